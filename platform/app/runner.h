@@ -1,0 +1,38 @@
+#pragma once
+// The command line and the two ways the game runs: in a window, or headless
+// at a fixed frame time driven by a script.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Engine;
+
+struct RunOptions {
+  bool headless = false;
+  std::string prefsPath;   // "" = the player's own store
+  std::string scene;       // "" = the first scene of the build list
+  float dt = 1.0f / 60.0f; // headless frame time
+  uint32_t seed = 12345;
+  std::string script;      // file, or "-" for standard input
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  std::vector<std::string> modeArgs;  // flags after a mode, like --csv for --dyno
+};
+
+// Extra ways to run the game, each named by a flag (--dyno, --balance); they
+// get the engine with the scenes registered and the store open.
+using RunMode = std::function<int(Engine&, const RunOptions&)>;
+void addRunMode(const std::string& flag, const std::string& help, RunMode mode);
+
+// Headless: frames at opts.dt, the script's commands, exit status of the script.
+int runHeadless(Engine& engine, const RunOptions& opts);
+// Windowed: the SDL window, renderer, audio and input (platform/app/window_main.cpp).
+int runWindowed(Engine& engine, const RunOptions& opts);
+
+// Parses the command line, opens the store, registers the scenes and runs.
+int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& registerScenes);
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#pragma once
+// The automation script: one command a line, '#' starts a comment.
+//
+//   load NAME | load #N           frames N | seconds S
+//   until COND [within S]         call Class.op
+//   print EXPR                    expect EXPR OP VALUE
+//   pref set KEY int|float|string VALUE
+//   dump [TARGET]
+//
+// EXPR and TARGET: Class.field, Class.static, tag:Player, path:Canvas/Pause,
+// then .active .position .euler .local.position .name .tag, or any field of a
+// behaviour on the object (.text, .interactable); also scene, scene.index,
+// timescale, volume, time, frame, pref:KEY, and the names other modules add.
+//
+// Other modules add commands (click, touch, key, bot, ...) and names through
+// the registry below.
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/value.h"
+
+namespace eng {
+
+class Engine;
+class Object;
+
+// A script error: the message already names what was wrong; the runner adds
+// the line number. Exit status: 1 for a failed expect/until, 2 for usage or parse.
+struct ScriptError {
+  std::string message;
+  int exitCode = 2;
+};
+
+struct ScriptContext {
+  Engine& engine;
+  std::ostream& out;
+  float frameTime;                      // the runner's fixed frame time
+  std::function<void(int)> runFrames;   // runs N frames (input, UI and bots hook in here)
+};
+
+class ScriptRegistry {
+ public:
+  using Command = std::function<void(ScriptContext&, const std::vector<std::string>& args)>;
+  using Name = std::function<std::optional<Value>(Engine&)>;
+  // A command by its first word; throws ScriptError on bad arguments.
+  static void addCommand(const std::string& word, Command c);
+  // A name usable in EXPR, like "ads.interstitials".
+  static void addName(const std::string& name, Name n);
+  static const Command* command(const std::string& word);
+  static const Name* name(const std::string& name);
+  // Called before and after each frame the script runs (bots, scripted input).
+  static void addFrameHook(std::function<void(Engine&)> before);
+  static const std::vector<std::function<void(Engine&)>>& frameHooks();
+};
+
+// Resolves EXPR to a value, or throws ScriptError naming the part not found.
+Value evaluate(Engine& engine, const std::string& expr);
+// Resolves TARGET to an object (tag:, path:, Class.field holding an object, Class).
+Object* resolveObject(Engine& engine, const std::string& target);
+
+// Runs a whole script; returns the exit status (0, 1 or 2) after printing one
+// line "script:LINE: message" to err on failure.
+int runScript(Engine& engine, const std::string& text, const std::string& scriptName, std::ostream& out,
+              std::ostream& err, float frameTime);
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#include "platform/core/application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/core/log.h"
+
+extern char** environ;
+
+namespace eng {
+
+bool Application::openURL(const std::string& url) {
+  openedUrls.push_back(url);
+  if (!launchUrls) return true;
+  // An argument vector: the URL is one argument, never parsed by a shell.
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+  if (rc != 0) {
+    Log::warning("could not open " + url + ": xdg-open is not available");
+    return false;
+  }
+  // xdg-open returns quickly once the browser has been handed the URL; reap
+  // it without blocking the frame.
+  waitpid(pid, nullptr, WNOHANG);
+  return true;
+}
+
+}  // namespace eng

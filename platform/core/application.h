@@ -1,0 +1,29 @@
+#pragma once
+// What the game asks of the application: its identifier, the platform kind,
+// the screen size, the sleep timeout, opening a URL and quitting.
+#include <string>
+#include <vector>
+
+namespace eng {
+
+enum class PlatformKind { Android, IPhone, WindowsDesktop, MacDesktop, LinuxDesktop, Editor };
+
+class Application {
+ public:
+  std::string identifier = "com.redline.dragrace";
+  // A Linux desktop counts as "desktop, other": the touch dispatcher listens
+  // to touches, and the left mouse button is reported as finger 0.
+  PlatformKind platform = PlatformKind::LinuxDesktop;
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  int sleepTimeout = -2;  // the platform's default; -1 never sleeps
+
+  // Opens a URL in the desktop's browser through xdg-open with an argument
+  // vector (never a shell). With launching off (headless runs and tests) the
+  // URL is only recorded.
+  bool openURL(const std::string& url);
+  bool launchUrls = true;
+  std::vector<std::string> openedUrls;
+};
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+// Safe references to objects and behaviours.
+//
+// The scene owns its objects and every object owns its behaviours through
+// shared pointers; everybody else holds a Ref, a weak pointer that reads as
+// missing (compares equal to nullptr) once the target has been destroyed. We
+// chose weak_ptr over a slot table with generation counters: the hierarchy is
+// small, lookups are rare next to the per-frame work, and weak_ptr gives the
+// same "stale reference is detected, never followed" guarantee for free.
+#include <memory>
+
+namespace eng {
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(const std::shared_ptr<T>& p) : p_(p) {}
+  template <class U>
+  Ref(const Ref<U>& o) : p_(o.weak()) {}
+  // From a raw pointer to something owned by the engine (objects and
+  // behaviours derive from enable_shared_from_this).
+  Ref(T* raw) {
+    if (raw) p_ = std::static_pointer_cast<T>(raw->sharedFromThisBase());
+  }
+
+  T* get() const {
+    auto s = p_.lock();
+    if (!s || s->isDestroyed()) return nullptr;
+    return s.get();
+  }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(std::nullptr_t) const { return get() == nullptr; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  const std::weak_ptr<T>& weak() const { return p_; }
+  void reset() { p_.reset(); }
+
+ private:
+  std::weak_ptr<T> p_;
+};
+
+}  // namespace eng

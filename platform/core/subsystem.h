@@ -1,0 +1,20 @@
+#pragma once
+// The engine's services (physics, renderer, input, audio, UI) plug into the
+// frame loop through this interface. Each is optional: headless tests run
+// with none, the game with all.
+namespace eng {
+
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  virtual void readInput() {}            // first in the frame
+  virtual void physicsStep(float) {}     // each fixed step, after fixedStep callbacks
+  virtual void afterPhysicsStep() {}     // trigger and collision callbacks
+  virtual void render() {}               // after afterUpdate
+  virtual void guiPass() {}              // after the behaviours' gui steps
+  virtual void endOfFrame() {}           // after end-of-frame routines (present, screenshots)
+  virtual void sceneUnloading() {}       // before the old scene's objects go
+  virtual void sceneLoaded() {}          // after the new scene's creations
+};
+
+}  // namespace eng

@@ -1,0 +1,24 @@
+#include "platform/core/testing.h"
+
+#include "platform/core/describe.h"
+#include "platform/core/log.h"
+
+namespace eng {
+
+EngineTest::EngineTest() {
+  Statics::resetAll();
+  Log::setQuiet(true);
+  engine_ = std::make_unique<Engine>();
+  engine_->app.launchUrls = false;
+}
+
+EngineTest::~EngineTest() {
+  engine_.reset();
+  Log::setQuiet(false);
+}
+
+void EngineTest::frames(int n, float dt) {
+  for (int i = 0; i < n; ++i) engine_->frame(dt);
+}
+
+}  // namespace eng

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/testing.h"
+#include "platform/core/tests/probe.h"
+
+namespace eng {
+namespace {
+
+using testing::Journal;
+using testing::Probe;
+using J = std::vector<std::string>;
+
+class Lifecycle : public EngineTest {
+ protected:
+  ~Lifecycle() override { engine_.reset(); }  // the probes write into j until the end
+  Journal j;
+  // Registers a scene "a" built by fn and loads it.
+  void loadScene(std::function<void(Engine&)> fn) {
+    engine().scenes.add(0, "a", std::move(fn));
+    engine().loadNow(0);
+  }
+};
+
+TEST_F(Lifecycle, SceneLoadCreatesAllBeforeAnyStartAndSkipsDisabledStart) {
+  loadScene([&](Engine& e) {
+    auto& a = e.createObject("A");
+    a.add<Probe>(j, "a1");
+    a.add<Probe>(j, "a2").setEnabled(false);
+    auto& b = e.createObject("B", &a);
+    b.add<Probe>(j, "b");
+    auto& hidden = e.createObject("Hidden");
+    hidden.setActive(false);
+    hidden.add<Probe>(j, "h");
+  });
+  EXPECT_EQ(j, (J{"a1.created", "a1.enabled", "a2.created", "b.created", "b.enabled"}));
+  j.clear();
+  frames(1);
+  EXPECT_EQ(j, (J{"a1.start", "b.start"}));  // a2 is disabled: created, never started
+  j.clear();
+  engine().findPath("A")->get<Probe>();
+  auto* a2 = engine().findPath("A")->getAllInChildren<Probe>()[1];
+  a2->setEnabled(true);
+  frames(1);
+  EXPECT_EQ(j, (J{"a2.enabled", "a2.start"}));
+}
+
+TEST_F(Lifecycle, FrameStepsRunInContractOrder) {
+  loadScene([&](Engine& e) { e.createObject("A").add<Probe>(j, "p", true); });
+  frames(1, 0.02f);  // exactly one fixed step
+  EXPECT_EQ(j, (J{"p.created", "p.enabled", "p.start", "p.fixed", "p.update", "p.afterUpdate", "p.gui"}));
+}
+
+TEST_F(Lifecycle, ActivationEnablingAndDestruction) {
+  Probe* p = nullptr;
+  loadScene([&](Engine& e) {
+    auto& root = e.createObject("Root");
+    auto& child = e.createObject("Child", &root);
+    p = &child.add<Probe>(j, "c");
+    root.setActive(false);
+  });
+  EXPECT_TRUE(j.empty());  // inactive in the hierarchy: nothing created yet
+  Object& root = *engine().findPath("Root");
+  struct Step {
+    std::function<void()> act;
+    J expect;
+  };
+  std::vector<Step> steps = {
+      {[&] { root.setActive(true); }, {"c.created", "c.enabled"}},
+      {[&] { frames(1); }, {"c.start"}},
+      {[&] { p->setEnabled(false); }, {"c.disabled"}},
+      {[&] { p->setEnabled(false); }, {}},
+      {[&] { p->setEnabled(true); }, {"c.enabled"}},
+      {[&] { root.setActive(false); }, {"c.disabled"}},
+      {[&] { p->setEnabled(false); }, {}},  // inactive object: no step
+      {[&] { root.setActive(true); }, {}},  // and still disabled
+      {[&] { p->setEnabled(true); }, {"c.enabled"}},
+      {[&] { engine().destroy(root); }, {}},  // deferred to the end of the frame
+      {[&] { frames(1); }, {"c.disabled", "c.destroyed"}},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    j.clear();
+    steps[i].act();
+    EXPECT_EQ(j, steps[i].expect) << "step " << i;
+  }
+}
+
+TEST_F(Lifecycle, InstantiateFillsTheTemplateBeforeCreation) {
+  loadScene([](Engine&) {});
+  int seenField = -1;
+  struct Reader : Behaviour {
+    ENG_BEHAVIOUR(Reader)
+    int value = 0;
+    int* seen = nullptr;
+    void created() override { *seen = value; }
+  };
+  Template t = [&](Object& o) {
+    o.name = "Made";
+    auto& r = o.add<Reader>();
+    r.seen = &seenField;
+    r.value = 7;  // set after add, as a scene sets fields
+  };
+  Object& made = engine().instantiate(t, {1, 2, 3}, quatFromEuler({0, 90, 0}));
+  EXPECT_EQ(seenField, 7);
+  EXPECT_EQ(made.transform.position(), glm::vec3(1, 2, 3));
+}
+
+TEST_F(Lifecycle, DestroyedReferencesReadAsMissing) {
+  loadScene([&](Engine& e) { e.createObject("A").add<Probe>(j, "p"); });
+  Object* a = engine().findPath("A");
+  Ref<Object> obj(a);
+  Ref<Probe> beh(a->get<Probe>());
+  ASSERT_TRUE(obj && beh);
+  engine().destroy(*a);
+  EXPECT_TRUE(obj) << "destroy waits for the end of the frame";
+  frames(1);
+  EXPECT_EQ(obj, nullptr);
+  EXPECT_EQ(beh, nullptr);
+  EXPECT_EQ(engine().findPath("A"), nullptr);
+
+  // A behaviour destroyed on its own leaves its object alive.
+  auto& b = engine().createObject("B");
+  Ref<Probe> bp(&b.add<Probe>(j, "bp"));
+  engine().destroy(*bp);
+  frames(1);
+  EXPECT_EQ(bp, nullptr);
+  EXPECT_EQ(b.get<Probe>(), nullptr);
+  EXPECT_NE(engine().findPath("B"), nullptr);
+}
+
+TEST_F(Lifecycle, QuitRunsQuittingOnce) {
+  loadScene([&](Engine& e) { e.createObject("A").add<Probe>(j, "p"); });
+  frames(1);
+  j.clear();
+  engine().quit();
+  engine().quit();
+  EXPECT_EQ(j, (J{"p.quitting"}));
+  EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(Lifecycle, FindByTagSeesActiveObjectsOnlyAndChildrenSearchIsDepthFirst) {
+  loadScene([&](Engine& e) {
+    auto& a = e.createObject("A");
+    a.tag = "Player";
+    a.setActive(false);
+    auto& b = e.createObject("B");
+    b.tag = "Player";
+    auto& b1 = e.createObject("B1", &b);
+    auto& b11 = e.createObject("B11", &b1);
+    b11.add<Probe>(j, "deep");
+    auto& b2 = e.createObject("B2", &b);
+    b2.add<Probe>(j, "shallow");
+  });
+  EXPECT_EQ(engine().findWithTag("Player")->name, "B");
+  EXPECT_EQ(engine().findAllWithTag("Player").size(), 1u);
+  EXPECT_EQ(engine().findWithTag("player"), nullptr) << "tags are case-sensitive";
+  Object& b = *engine().findPath("B");
+  EXPECT_EQ(b.getInChildren<Probe>()->name, "deep");
+  engine().findPath("B/B1")->setActive(false);
+  EXPECT_EQ(b.getInChildren<Probe>()->name, "shallow");
+}
+
+TEST_F(Lifecycle, SurvivingObjectsCrossSceneLoads) {
+  engine().scenes.add(0, "a", [&](Engine& e) {
+    auto& keep = e.createObject("Music");
+    keep.add<Probe>(j, "keep");
+    e.dontDestroyOnLoad(keep);
+    e.createObject("Local").add<Probe>(j, "local");
+  });
+  engine().scenes.add(1, "b", [&](Engine& e) { e.createObject("Other").add<Probe>(j, "other"); });
+  engine().loadNow(0);
+  frames(1);
+  j.clear();
+  engine().scenes.load("b");
+  frames(1);
+  EXPECT_EQ(j, (J{"local.disabled", "local.destroyed", "other.created", "other.enabled", "other.start"}));
+  EXPECT_NE(engine().findPath("Music"), nullptr);
+  EXPECT_EQ(engine().findPath("Local"), nullptr);
+  EXPECT_EQ(engine().scenes.activeName(), "b");
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+// The preference store: a persistent map from a case-sensitive key to an
+// int, a float or a string. A read never creates a key; a missing key, or a
+// key stored with another type, reads as the default. Each write is committed
+// to disk before the call returns.
+//
+// Backed by one SQLite file (WAL mode, bound parameters only). A file that is
+// not a readable store is moved aside as "<file>.damaged-<timestamp>" and the
+// game starts from defaults; a store that cannot be written keeps every value
+// in memory for the rest of the run. Either case logs one clear line.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Prefs {
+ public:
+  // Opens (or creates, mode 0600) the store at path. Never throws.
+  explicit Prefs(const std::string& path);
+  // A store that lives in memory only (tests of code above the store).
+  Prefs();
+  ~Prefs();
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
+
+  // $XDG_DATA_HOME/dragrace/prefs.sqlite3, else ~/.local/share/dragrace/...
+  static std::string defaultPath();
+
+  int getInt(std::string_view key, int def = 0) const;
+  float getFloat(std::string_view key, float def = 0.0f) const;
+  std::string getString(std::string_view key, std::string_view def = "") const;
+  void setInt(std::string_view key, int value);
+  void setFloat(std::string_view key, float value);
+  void setString(std::string_view key, std::string_view value);
+  bool hasKey(std::string_view key) const;
+
+  // False once a write could not reach the disk (values stay in memory).
+  bool persistent() const;
+  const std::string& path() const;
+
+  // The store of this process (set by the runner; tests install their own).
+  static Prefs& current();
+  static void setCurrent(Prefs* p);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+// Game time. Frame time = min(real frame time, 1/3 s) x time scale; game time
+// advances by frame time; real time and the frame count always advance. At
+// time scale 0 the frame time is 0, so timed calls, routine waits and fixed
+// steps all stand still while the frame loop goes on.
+namespace eng {
+
+class Time {
+ public:
+  static constexpr float kMaxFrameTime = 1.0f / 3.0f;  // a long hitch never jumps the game further
+  static constexpr float kFixedStep = 0.02f;          // physics and fixedStep, in game time
+
+  // Inside fixed steps this reads kFixedStep, elsewhere the frame time.
+  float deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float time() const { return time_; }                // game time since start
+  float fixedTime() const { return fixedTime_; }      // game time of the last fixed step
+  float realtimeSinceStartup() const { return realtime_; }
+  long frameCount() const { return frameCount_; }
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+  float fixedDeltaTime() const { return kFixedStep; }
+  bool inFixedStep() const { return inFixedStep_; }
+
+  // Frame loop only: starts a frame of the given real duration and returns
+  // the number of fixed steps due in it.
+  int beginFrame(float realDt);
+  void beginFixedStep();
+  void endFixedStep() { inFixedStep_ = false; }
+  void reset();
+
+ private:
+  float deltaTime_ = 0.0f;
+  float unscaledDeltaTime_ = 0.0f;
+  float time_ = 0.0f;
+  float fixedTime_ = 0.0f;
+  double fixedAccumulator_ = 0.0;
+  float realtime_ = 0.0f;
+  long frameCount_ = 0;
+  float timeScale_ = 1.0f;
+  bool inFixedStep_ = false;
+};
+
+}  // namespace eng
