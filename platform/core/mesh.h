@@ -4,14 +4,19 @@
 // through shared_ptr<const MeshData>; an object that wants to change its mesh
 // (a crash dent) asks its MeshFilter for its own copy first.
 //
-// Kept header-only and free of GL or Bullet so both sides can include it.
+// MeshFilter is the component that gives an object its mesh. Both are kept
+// header-only and free of GL or Bullet so the renderer and the physics can
+// include them without depending on each other.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+
+#include "platform/core/behaviour.h"
 
 namespace eng {
 
@@ -23,13 +28,15 @@ struct MeshData {
   glm::vec3 boundsMin{0.0f};
   glm::vec3 boundsMax{0.0f};
 
-  // Bumped by every writer through touch(), so a renderer or a collider can
-  // tell that its uploaded copy is stale without comparing vertices.
+  // Bumped by touch() and by the two recompute calls, so a renderer or a
+  // collider can tell that its uploaded copy is stale without comparing
+  // vertices. A writer that changes only colours calls touch().
   uint64_t version = 0;
   void touch() { ++version; }
 
   // Axis-aligned bounds of the positions; zero when there are none.
   void recomputeBounds() {
+    touch();
     if (positions.empty()) {
       boundsMin = boundsMax = glm::vec3(0.0f);
       return;
@@ -44,6 +51,7 @@ struct MeshData {
   // Smooth vertex normals: the area-weighted sum of the faces around each
   // vertex. Triangles with an index out of range are skipped.
   void recomputeNormals() {
+    touch();
     normals.assign(positions.size(), glm::vec3(0.0f));
     const size_t n = positions.size();
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -61,6 +69,40 @@ struct MeshData {
   }
 
   size_t triangleCount() const { return indices.size() / 3; }
+};
+
+// The mesh of an object. Many objects share one asset (a wheel, a road
+// section); an object that asks for mesh() gets its own copy, made on the
+// first ask, and from then on draws and collides with that copy, so a dent
+// never reaches the other objects sharing the asset.
+class MeshFilter : public Behaviour {
+  ENG_BEHAVIOUR(MeshFilter)
+
+  MeshFilter() = default;
+  explicit MeshFilter(std::shared_ptr<const MeshData> asset) : shared_(std::move(asset)) {}
+
+  // What the object draws: the shared asset, or its own copy once made.
+  // May be null (no mesh set).
+  std::shared_ptr<const MeshData> sharedMesh() const { return shared_; }
+  void setSharedMesh(std::shared_ptr<const MeshData> asset) {
+    shared_ = std::move(asset);
+    own_.reset();
+  }
+
+  // This object's own copy, made from the shared asset on the first call (an
+  // empty mesh if none is set). Writers call recomputeBounds() afterwards.
+  MeshData& mesh() {
+    if (!own_) {
+      own_ = shared_ ? std::make_shared<MeshData>(*shared_) : std::make_shared<MeshData>();
+      shared_ = own_;
+    }
+    return *own_;
+  }
+  bool hasOwnMesh() const { return own_ != nullptr; }
+
+ private:
+  std::shared_ptr<const MeshData> shared_;
+  std::shared_ptr<MeshData> own_;
 };
 
 }  // namespace eng

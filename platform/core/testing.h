@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace eng {
 

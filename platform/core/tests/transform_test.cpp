@@ -1,1 +1,86 @@
 #include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "platform/core/testing.h"
+
+namespace eng {
+namespace {
+
+void expectNear(const glm::vec3& a, const glm::vec3& b, const char* what) {
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-3f)))
+      << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+TEST(Euler, RoundTripsAndReadsBackInZeroTo360) {
+  struct Case {
+    glm::vec3 in, out;
+  };
+  for (Case c : {Case{{0, 0, 0}, {0, 0, 0}}, Case{{0, 90, 0}, {0, 90, 0}}, Case{{0, -90, 0}, {0, 270, 0}},
+                 Case{{10, 20, 30}, {10, 20, 30}}, Case{{0, 0, -5}, {0, 0, 355}}, Case{{0, 180, 0}, {0, 180, 0}},
+                 Case{{350, 400, 0}, {350, 40, 0}}}) {
+    expectNear(eulerFromQuat(quatFromEuler(c.in)), c.out, "euler");
+  }
+}
+
+TEST(Euler, AxesFollowTheHouseConvention) {
+  // A positive turn about y takes +z toward +x; z applies first, then x, then y.
+  expectNear(quatFromEuler({0, 90, 0}) * glm::vec3(0, 0, 1), {1, 0, 0}, "y turn");
+  glm::quat zThenY = quatFromEuler({0, 90, 90});
+  expectNear(zThenY * glm::vec3(1, 0, 0), quatFromEuler({0, 90, 0}) * (quatFromEuler({0, 0, 90}) * glm::vec3(1, 0, 0)),
+             "order");
+}
+
+class TransformTest : public EngineTest {};
+
+TEST_F(TransformTest, ChildFollowsParentAndReparentingKeepsTheWorldPose) {
+  Object& parent = engine().createObject("P");
+  parent.transform.setPosition({10, 0, 0});
+  parent.transform.setEulerAngles({0, 90, 0});
+  Object& child = engine().createObject("C", &parent);
+  child.transform.setLocalPosition({0, 0, 2});  // two metres ahead of the parent
+  expectNear(child.transform.position(), {12, 0, 0}, "world position");
+  expectNear(child.transform.forward(), {1, 0, 0}, "forward");
+  expectNear(child.transform.eulerAngles(), {0, 90, 0}, "world euler");
+
+  child.setParent(nullptr, true);  // detach keeping the world pose
+  expectNear(child.transform.position(), {12, 0, 0}, "after detach");
+  expectNear(child.transform.eulerAngles(), {0, 90, 0}, "after detach euler");
+  child.setParent(&parent, true);  // attach keeping it too
+  expectNear(child.transform.localPosition(), {0, 0, 2}, "after attach");
+
+  child.setParent(nullptr, false);  // local values kept instead
+  expectNear(child.transform.position(), {0, 0, 2}, "without keep");
+
+  parent.transform.setLocalScale({2, 2, 2});
+  child.setParent(&parent, true);
+  expectNear(child.transform.position(), {0, 0, 2}, "scaled parent");
+  expectNear(child.transform.lossyScale(), {1, 1, 1}, "scale kept");
+}
+
+TEST_F(TransformTest, SetWorldPositionUnderARotatedParentAndLookAt) {
+  Object& parent = engine().createObject("P");
+  parent.transform.setEulerAngles({0, 180, 0});
+  Object& child = engine().createObject("C", &parent);
+  child.transform.setPosition({0, 0, 5});
+  expectNear(child.transform.localPosition(), {0, 0, -5}, "local behind a turned parent");
+  child.transform.lookAt({0, 0, 10});
+  expectNear(child.transform.forward(), {0, 0, 1}, "looks at the target");
+}
+
+TEST_F(TransformTest, SiblingIndexOrdersChildren) {
+  Object& p = engine().createObject("P");
+  Object& a = *p.createChild("A");
+  Object& b = *p.createChild("B");
+  Object& c = *p.createChild("C");
+  EXPECT_EQ(c.siblingIndex(), 2);
+  c.setSiblingIndex(0);
+  EXPECT_EQ(p.children()[0]->name, "C");
+  EXPECT_EQ(a.siblingIndex(), 1);
+  a.setSiblingIndex(99);  // clamped to the last place
+  EXPECT_EQ(p.children().back().get(), &a);
+  EXPECT_EQ(b.siblingIndex(), 1);
+}
+
+}  // namespace
+}  // namespace eng
