@@ -38,7 +38,7 @@ struct ScriptContext {
   Engine& engine;
   std::ostream& out;
   float frameTime;                      // the runner's fixed frame time
-  std::function<void(int)> runFrames;   // runs N frames (input, UI and bots hook in here)
+  std::function<void(int)> runFrames;   // runs N frames (the frame hooks run before each)
 };
 
 class ScriptRegistry {
@@ -51,9 +51,11 @@ class ScriptRegistry {
   static void addName(const std::string& name, Name n);
   static const Command* command(const std::string& word);
   static const Name* name(const std::string& name);
-  // Called before and after each frame the script runs (bots, scripted input).
-  static void addFrameHook(std::function<void(Engine&)> before);
-  static const std::vector<std::function<void(Engine&)>>& frameHooks();
+  // Called before each frame the script runs (bots, scripted input).
+  // Returns an id for removeFrameHook.
+  static int addFrameHook(std::function<void(Engine&)> before);
+  static void removeFrameHook(int id);
+  static void runFrameHooks(Engine& engine);
 };
 
 // Resolves EXPR to a value, or throws ScriptError naming the part not found.
@@ -61,9 +63,16 @@ Value evaluate(Engine& engine, const std::string& expr);
 // Resolves TARGET to an object (tag:, path:, Class.field holding an object, Class).
 Object* resolveObject(Engine& engine, const std::string& target);
 
+// Runs one frame of the game; false once the game has quit. Headless runs use
+// engine.frame(frameTime); the window loop passes its own (events, present).
+using FrameFn = std::function<bool()>;
+
 // Runs a whole script; returns the exit status (0, 1 or 2) after printing one
 // line "script:LINE: message" to err on failure.
 int runScript(Engine& engine, const std::string& text, const std::string& scriptName, std::ostream& out,
-              std::ostream& err, float frameTime);
+              std::ostream& err, float frameTime, FrameFn frame = {});
+
+// Splits a script line into words; "double quotes" keep spaces in one word.
+std::vector<std::string> splitWords(const std::string& line);
 
 }  // namespace eng

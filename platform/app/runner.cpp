@@ -1,0 +1,158 @@
+#include "platform/app/runner.h"
+
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "platform/app/script.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+
+namespace eng {
+
+namespace {
+struct Mode {
+  std::string help;
+  RunMode run;
+};
+std::map<std::string, Mode>& modes() {
+  static std::map<std::string, Mode> m;
+  return m;
+}
+
+const char* kUsage =
+    "usage: dragrace [options]\n"
+    "  Starts the game in a window (the main menu). Options:\n"
+    "  --headless          run without a window or sound device, at a fixed frame time\n"
+    "  --script FILE|-     run an automation script (from a file, or - for standard input)\n"
+    "  --prefs FILE        use this preference store instead of the player's own\n"
+    "  --scene NAME        open this scene instead of the first one\n"
+    "  --dt SECONDS        headless frame time (default 1/60)\n"
+    "  --seed N            seed of the random generator (the camera shake)\n"
+    "  --width W --height H  window size (default 1280x720)\n"
+    "  --fullscreen        start in fullscreen (F11 toggles)\n"
+    "  --help              this text\n";
+
+struct UsageError {
+  std::string message;
+};
+
+std::string takeValue(int argc, char** argv, int& i) {
+  std::string flag = argv[i];
+  if (i + 1 >= argc) throw UsageError{flag + " needs a value"};
+  return argv[++i];
+}
+
+template <class T>
+T parseNumber(const std::string& flag, const std::string& text, T lo, T hi) {
+  std::istringstream in(text);
+  T v{};
+  if (!(in >> v) || !in.eof() || v < lo || v > hi) throw UsageError{flag + ": \"" + text + "\" is not a valid value"};
+  return v;
+}
+
+RunOptions parseOptions(int argc, char** argv, std::string& mode) {
+  RunOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--headless") o.headless = true;
+    else if (a == "--prefs") o.prefsPath = takeValue(argc, argv, i);
+    else if (a == "--scene") o.scene = takeValue(argc, argv, i);
+    else if (a == "--script") o.script = takeValue(argc, argv, i);
+    else if (a == "--dt") o.dt = parseNumber<float>(a, takeValue(argc, argv, i), 1e-4f, 1.0f);
+    else if (a == "--seed") o.seed = parseNumber<uint32_t>(a, takeValue(argc, argv, i), 0u, 4294967295u);
+    else if (a == "--width") o.width = parseNumber<int>(a, takeValue(argc, argv, i), 160, 16384);
+    else if (a == "--height") o.height = parseNumber<int>(a, takeValue(argc, argv, i), 120, 16384);
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (modes().count(a)) {
+      mode = a;
+      for (++i; i < argc; ++i) o.modeArgs.push_back(argv[i]);  // the rest belongs to the mode
+    } else if (a == "--help" || a == "-h") {
+      mode = "--help";
+    } else {
+      throw UsageError{"unknown option " + a};
+    }
+  }
+  return o;
+}
+
+bool readScript(const std::string& source, std::string& text) {
+  if (source == "-") {
+    std::ostringstream s;
+    s << std::cin.rdbuf();
+    text = s.str();
+    return true;
+  }
+  std::ifstream f(source);
+  if (!f) return false;
+  std::ostringstream s;
+  s << f.rdbuf();
+  text = s.str();
+  return true;
+}
+}  // namespace
+
+void addRunMode(const std::string& flag, const std::string& help, RunMode mode) {
+  modes()[flag] = Mode{help, std::move(mode)};
+}
+
+int runHeadless(Engine& engine, const RunOptions& opts) {
+  engine.app.launchUrls = false;  // a headless run never opens a browser
+  if (!opts.script.empty()) {
+    std::string text;
+    if (!readScript(opts.script, text)) {
+      std::cerr << "dragrace: cannot read script " << opts.script << "\n";
+      return 2;
+    }
+    return runScript(engine, text, opts.script == "-" ? "stdin" : opts.script, std::cout, std::cerr, opts.dt);
+  }
+  while (!engine.quitRequested()) engine.frame(opts.dt);
+  return 0;
+}
+
+int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& registerScenes) {
+  RunOptions opts;
+  std::string mode;
+  try {
+    opts = parseOptions(argc, argv, mode);
+  } catch (const UsageError& e) {
+    std::cerr << "dragrace: " << e.message << " (see --help)\n";
+    return 2;
+  }
+  if (mode == "--help") {
+    std::cout << kUsage;
+    for (auto& [flag, m] : modes()) std::cout << "  " << flag << "  " << m.help << "\n";
+    return 0;
+  }
+
+  Prefs prefs(opts.prefsPath.empty() ? Prefs::defaultPath() : opts.prefsPath);
+  Prefs::setCurrent(&prefs);
+  int status = 0;
+  {
+    Engine engine;
+    engine.random.seed(opts.seed);
+    engine.app.screenWidth = opts.width;
+    engine.app.screenHeight = opts.height;
+    registerScenes(engine);
+
+    if (!mode.empty()) {
+      status = modes()[mode].run(engine, opts);
+    } else {
+      std::string first = opts.scene.empty() ? engine.scenes.first() : opts.scene;
+      if (!opts.scene.empty() && !engine.scenes.has(opts.scene)) {
+        std::cerr << "dragrace: --scene: no scene \"" << opts.scene << "\" in the build list\n";
+        status = 2;
+      } else {
+        if (!first.empty()) engine.loadNow(engine.scenes.indexOf(first));
+        status = opts.headless ? runHeadless(engine, opts) : runWindowed(engine, opts);
+      }
+    }
+    if (!engine.quitRequested()) engine.quit();
+  }
+  Prefs::setCurrent(nullptr);
+  return status;
+}
+
+}  // namespace eng

@@ -1,0 +1,399 @@
+#include "platform/app/script.h"
+
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "platform/core/describe.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/prefs.h"
+
+namespace eng {
+
+namespace {
+struct Registry {
+  std::map<std::string, ScriptRegistry::Command> commands;
+  std::map<std::string, ScriptRegistry::Name> names;
+  std::map<int, std::function<void(Engine&)>> hooks;
+  int nextHook = 1;
+};
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+// Commands that come with the input, UI, race and window modules.
+const char* const kLaterCommands[] = {"click", "touch", "mouse", "key", "type", "slide", "bot", "screenshot"};
+
+[[noreturn]] void fail(std::string message, int code = 2) { throw ScriptError{std::move(message), code}; }
+
+std::vector<std::string> splitDots(const std::string& s) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (c == '.') {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+std::string join(const std::vector<std::string>& parts, size_t from, size_t to) {
+  std::string s;
+  for (size_t i = from; i < to; ++i) s += (i > from ? "." : "") + parts[i];
+  return s;
+}
+
+Value prefValue(const std::string& key) {
+  Prefs& p = Prefs::current();
+  // The store reads a key of another type as the default, which tells the
+  // key's type apart without a type query.
+  constexpr int kNoInt = -2147483647 - 1;
+  int i = p.getInt(key, kNoInt);
+  if (i != kNoInt || (p.hasKey(key) && p.getInt(key, 0) == kNoInt)) return i;
+  float f = p.getFloat(key, NAN);
+  if (!std::isnan(f)) return f;
+  if (p.hasKey(key)) return p.getString(key);
+  return std::monostate{};  // missing: compares as "none"
+}
+
+// A property of an object: the transform and flags, else a field of one of
+// its behaviours (".text" of a label, ".interactable" of a button).
+std::optional<Value> objectProperty(Object& o, const std::string& prop) {
+  if (prop == "active") return o.activeInHierarchy();
+  if (prop == "activeSelf") return o.activeSelf();
+  if (prop == "name") return o.name;
+  if (prop == "tag") return o.tag;
+  if (prop == "position") return o.transform.position();
+  if (prop == "euler") return o.transform.eulerAngles();
+  if (prop == "local.position") return o.transform.localPosition();
+  if (prop == "local.euler") return o.transform.localEulerAngles();
+  if (prop == "local.scale" || prop == "scale") return o.transform.localScale();
+  if (prop == "children") return static_cast<int>(o.children().size());
+  for (auto& b : o.behaviours())
+    if (!b->isDestroyed())
+      if (auto f = findField(*b, prop)) return f->get();
+  return std::nullopt;
+}
+
+Object* asObject(const Value& v) {
+  if (auto* ov = std::get_if<ObjectValue>(&v)) {
+    auto p = ov->object.lock();
+    return p && !p->isDestroyed() ? p.get() : nullptr;
+  }
+  return nullptr;
+}
+
+// Applies ".a.b" to a value that may be an object.
+Value followProperties(Value v, const std::vector<std::string>& parts, size_t from, const std::string& expr) {
+  for (size_t i = from; i < parts.size(); ++i) {
+    Object* o = asObject(v);
+    if (!o) {
+      if (std::holds_alternative<ObjectValue>(v)) fail("\"" + join(parts, 0, i) + "\" is missing (destroyed or not set) in " + expr);
+      fail("\"" + join(parts, 0, i) + "\" is not an object, it has no ." + parts[i]);
+    }
+    // Two-word properties first (local.position).
+    if (i + 1 < parts.size() && parts[i] == "local") {
+      if (auto p = objectProperty(*o, "local." + parts[i + 1])) {
+        v = *p;
+        ++i;
+        continue;
+      }
+    }
+    auto p = objectProperty(*o, parts[i]);
+    if (!p) fail("object \"" + o->name + "\" has no property or field \"" + parts[i] + "\" (in " + expr + ")");
+    v = *p;
+  }
+  return v;
+}
+
+// Longest "A/B/C" (names may hold dots) that names an object.
+Object* longestPath(Engine& e, const std::vector<std::string>& parts, size_t& used) {
+  for (size_t n = parts.size(); n >= 1; --n) {
+    if (Object* o = e.findPath(join(parts, 0, n))) {
+      used = n;
+      return o;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
+void ScriptRegistry::addCommand(const std::string& word, Command c) { registry().commands[word] = std::move(c); }
+void ScriptRegistry::addName(const std::string& name, Name n) { registry().names[name] = std::move(n); }
+const ScriptRegistry::Command* ScriptRegistry::command(const std::string& word) {
+  auto it = registry().commands.find(word);
+  return it == registry().commands.end() ? nullptr : &it->second;
+}
+const ScriptRegistry::Name* ScriptRegistry::name(const std::string& name) {
+  auto it = registry().names.find(name);
+  return it == registry().names.end() ? nullptr : &it->second;
+}
+int ScriptRegistry::addFrameHook(std::function<void(Engine&)> before) {
+  int id = registry().nextHook++;
+  registry().hooks[id] = std::move(before);
+  return id;
+}
+void ScriptRegistry::removeFrameHook(int id) { registry().hooks.erase(id); }
+void ScriptRegistry::runFrameHooks(Engine& engine) {
+  auto hooks = registry().hooks;  // a hook may remove itself
+  for (auto& [id, hook] : hooks) hook(engine);
+}
+
+std::vector<std::string> splitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::string cur;
+  bool inQuote = false, have = false;
+  for (char c : line) {
+    if (c == '"') {
+      inQuote = !inQuote;
+      have = true;
+    } else if (!inQuote && (c == ' ' || c == '\t' || c == '\r')) {
+      if (have) words.push_back(cur);
+      cur.clear();
+      have = false;
+    } else {
+      cur += c;
+      have = true;
+    }
+  }
+  if (inQuote) fail("a quote is not closed");
+  if (have) words.push_back(cur);
+  return words;
+}
+
+Value evaluate(Engine& e, const std::string& expr) {
+  if (expr.empty()) fail("an expression is missing");
+  if (expr == "scene") return e.scenes.activeName();
+  if (expr == "scene.index") return e.scenes.activeIndex();
+  if (expr == "timescale") return e.time.timeScale();
+  if (expr == "volume") return e.volume();
+  if (expr == "time") return e.time.time();
+  if (expr == "frame") return static_cast<int>(e.time.frameCount());
+  if (expr.rfind("pref:", 0) == 0) return prefValue(expr.substr(5));
+  if (auto* n = ScriptRegistry::name(expr)) {
+    if (auto v = (*n)(e)) return *v;
+    fail("\"" + expr + "\" has no value now");
+  }
+  if (expr.rfind("tag:", 0) == 0) {
+    auto parts = splitDots(expr.substr(4));
+    Object* o = e.findWithTag(parts[0]);
+    if (!o) fail("no active object tagged \"" + parts[0] + "\"");
+    return followProperties(ObjectValue{o->weak_from_this()}, parts, 1, expr);
+  }
+  if (expr.rfind("path:", 0) == 0) {
+    auto parts = splitDots(expr.substr(5));
+    size_t used = 0;
+    Object* o = longestPath(e, parts, used);
+    if (!o) fail("no object at path \"" + parts[0] + "\"");
+    return followProperties(ObjectValue{o->weak_from_this()}, parts, used, expr);
+  }
+  auto parts = splitDots(expr);
+  if (parts.size() < 2) fail("unknown name \"" + expr + "\"");
+  const std::string& cls = parts[0];
+  if (Behaviour* b = e.findBehaviour(cls)) {
+    if (auto f = findField(*b, parts[1])) return followProperties(f->get(), parts, 2, expr);
+    if (parts[1] == "enabled") return b->isEnabled();
+    if (!Statics::find(cls, parts[1])) fail("class " + cls + " has no field \"" + parts[1] + "\"");
+  }
+  if (Statics::hasClass(cls)) {
+    if (auto f = Statics::find(cls, parts[1])) return followProperties(f->get(), parts, 2, expr);
+    fail("class " + cls + " has no static \"" + parts[1] + "\"");
+  }
+  fail("no behaviour of class " + cls + " in the scene (in " + expr + ")");
+}
+
+Object* resolveObject(Engine& e, const std::string& target) {
+  if (target.rfind("tag:", 0) != 0 && target.rfind("path:", 0) != 0 && target.find('.') == std::string::npos) {
+    if (Behaviour* b = e.findBehaviour(target)) return &b->object();
+    fail("no behaviour of class " + target + " in the scene");
+  }
+  Value v = evaluate(e, target);
+  Object* o = asObject(v);
+  if (!o) fail("\"" + target + "\" is not an object");
+  return o;
+}
+
+namespace {
+
+void dumpObject(std::ostream& out, Object& o, int depth) {
+  out << std::string(depth * 2, ' ') << o.name;
+  if (o.tag != "Untagged") out << " [" << o.tag << "]";
+  if (!o.activeSelf()) out << " (inactive)";
+  bool first = true;
+  for (auto& b : o.behaviours()) {
+    if (b->isDestroyed()) continue;
+    out << (first ? " : " : ", ") << b->className();
+    if (!b->isEnabled()) out << " (disabled)";
+    if (auto t = findField(*b, "text")) out << " \"" << toString(t->get()) << "\"";
+    first = false;
+  }
+  out << "\n";
+  for (auto& c : o.children()) dumpObject(out, *c, depth + 1);
+}
+
+bool compareHolds(const Value& actual, const std::string& op, const std::string& text) {
+  Value want;
+  if (!parseAs(actual, text, want)) want = text;
+  if (std::holds_alternative<std::monostate>(actual)) want = text == "none" ? Value{} : Value{text};
+  int c = compareValues(actual, want);
+  if (op == "==") return c == 0;
+  if (op == "!=") return c != 0;
+  if (c == 2) return false;
+  if (op == "<") return c < 0;
+  if (op == "<=") return c <= 0;
+  if (op == ">") return c > 0;
+  if (op == ">=") return c >= 0;
+  fail("unknown comparison \"" + op + "\" (use == != < <= > >=)");
+}
+
+bool isComparison(const std::string& op) {
+  return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
+
+int parseCount(const std::string& s, const char* what) {
+  char* end = nullptr;
+  long n = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end || n < 0 || n > 100000000) fail(std::string("\"") + s + "\" is not a " + what);
+  return static_cast<int>(n);
+}
+
+float parseSeconds(const std::string& s) {
+  char* end = nullptr;
+  float v = std::strtof(s.c_str(), &end);
+  if (s.empty() || *end || !std::isfinite(v) || v < 0) fail("\"" + s + "\" is not a number of seconds");
+  return v;
+}
+
+void runCommand(ScriptContext& ctx, const std::vector<std::string>& w) {
+  Engine& e = ctx.engine;
+  const std::string& cmd = w[0];
+  auto need = [&](size_t n, const char* usage) {
+    if (w.size() != n) fail(std::string("usage: ") + usage);
+  };
+  if (cmd == "load") {
+    need(2, "load NAME | load #N");
+    bool ok = w[1][0] == '#' ? e.scenes.load(parseCount(w[1].substr(1), "build index")) : e.scenes.load(w[1]);
+    if (!ok) fail("no scene \"" + w[1] + "\" in the build list");
+    ctx.runFrames(1);
+  } else if (cmd == "frames") {
+    need(2, "frames N");
+    ctx.runFrames(parseCount(w[1], "frame count"));
+  } else if (cmd == "seconds") {
+    need(2, "seconds S");
+    ctx.runFrames(static_cast<int>(std::ceil(parseSeconds(w[1]) / ctx.frameTime - 1e-4)));
+  } else if (cmd == "until") {
+    if (!(w.size() == 4 || (w.size() == 6 && w[4] == "within")) || !isComparison(w[2]))
+      fail("usage: until EXPR OP VALUE [within SECONDS]");
+    float limit = w.size() == 6 ? parseSeconds(w[5]) : 120.0f;
+    int maxFrames = static_cast<int>(std::ceil(limit / ctx.frameTime));
+    for (int i = 0;; ++i) {
+      if (compareHolds(evaluate(e, w[1]), w[2], w[3])) break;
+      if (i >= maxFrames || e.quitRequested())
+        fail("until " + w[1] + " " + w[2] + " " + w[3] + " did not hold within " + w[1 + 4 * (w.size() == 6)] +
+                 (w.size() == 6 ? " s" : "120 s") + "; it is " + toString(evaluate(e, w[1])),
+             1);
+      ctx.runFrames(1);
+    }
+  } else if (cmd == "call") {
+    need(2, "call Class.op");
+    auto dot = w[1].find('.');
+    if (dot == std::string::npos) fail("usage: call Class.op");
+    std::string cls = w[1].substr(0, dot), op = w[1].substr(dot + 1);
+    Behaviour* b = e.findBehaviour(cls);
+    if (!b) fail("no behaviour of class " + cls + " in the scene");
+    auto fn = findOp(*b, op);
+    if (!fn) fail("class " + cls + " has no operation \"" + op + "\"");
+    fn();
+  } else if (cmd == "print") {
+    need(2, "print EXPR");
+    ctx.out << w[1] << " = " << toString(evaluate(e, w[1])) << "\n";
+  } else if (cmd == "expect") {
+    if (w.size() != 4 || !isComparison(w[2])) fail("usage: expect EXPR OP VALUE");
+    Value v = evaluate(e, w[1]);
+    if (!compareHolds(v, w[2], w[3]))
+      fail("expect " + w[1] + " " + w[2] + " " + w[3] + " failed: " + w[1] + " is " + toString(v), 1);
+  } else if (cmd == "pref") {
+    if (w.size() != 5 || w[1] != "set") fail("usage: pref set KEY int|float|string VALUE");
+    Prefs& p = Prefs::current();
+    Value v;
+    if (w[3] == "int") {
+      if (!parseAs(Value{0}, w[4], v)) fail("\"" + w[4] + "\" is not an int");
+      p.setInt(w[2], std::get<int>(v));
+    } else if (w[3] == "float") {
+      if (!parseAs(Value{0.0f}, w[4], v)) fail("\"" + w[4] + "\" is not a float");
+      p.setFloat(w[2], std::get<float>(v));
+    } else if (w[3] == "string") {
+      p.setString(w[2], w[4]);
+    } else {
+      fail("pref type must be int, float or string, not \"" + w[3] + "\"");
+    }
+  } else if (cmd == "dump") {
+    if (w.size() > 2) fail("usage: dump [TARGET]");
+    if (w.size() == 2) {
+      dumpObject(ctx.out, *resolveObject(e, w[1]), 0);
+    } else {
+      ctx.out << "scene " << e.scenes.activeName() << "\n";
+      for (auto& r : e.allRoots()) dumpObject(ctx.out, *r, 0);
+    }
+  } else if (auto* c = ScriptRegistry::command(cmd)) {
+    (*c)(ctx, w);
+  } else {
+    for (const char* later : kLaterCommands)
+      if (cmd == later) fail("command \"" + cmd + "\" is not available yet in this build");
+    fail("unknown command \"" + cmd + "\"");
+  }
+}
+}  // namespace
+
+int runScript(Engine& engine, const std::string& text, const std::string& scriptName, std::ostream& out,
+              std::ostream& err, float frameTime, FrameFn frame) {
+  ScriptContext ctx{engine, out, frameTime, {}};
+  ctx.runFrames = [&](int n) {
+    for (int i = 0; i < n && !engine.quitRequested(); ++i) {
+      ScriptRegistry::runFrameHooks(engine);
+      if (frame) {
+        if (!frame()) break;
+      } else {
+        engine.frame(frameTime);
+      }
+    }
+  };
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    try {
+      // '#' starts a comment, outside quotes.
+      bool inQuote = false;
+      for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') inQuote = !inQuote;
+        // ...at the start of a word, except "#N" (a build index).
+        bool wordStart = i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t';
+        bool buildIndex = i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]));
+        if (line[i] == '#' && !inQuote && wordStart && !buildIndex) {
+          line.resize(i);
+          break;
+        }
+      }
+      auto words = splitWords(line);
+      if (words.empty()) continue;
+      runCommand(ctx, words);
+      out.flush();
+    } catch (const ScriptError& e) {
+      out.flush();
+      err << scriptName << ":" << lineNo << ": " << e.message << "\n";
+      return e.exitCode;
+    }
+    if (engine.quitRequested()) break;
+  }
+  return 0;
+}
+
+}  // namespace eng

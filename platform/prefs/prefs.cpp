@@ -1,0 +1,161 @@
+#include "platform/prefs/prefs.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "platform/core/log.h"
+#include "platform/prefs/prefs_database.h"
+#include "platform/prefs/prefs_files.h"
+#include "platform/prefs/prefs_value.h"
+
+namespace eng {
+namespace {
+
+// Lets the cache be searched with a string_view without building a string.
+struct KeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+bool sameValue(const PrefValue& a, const PrefValue& b) {
+  if (a.index() != b.index()) return false;
+  // Floats by their bits: -0 and 0 differ, a NaN equals itself.
+  if (auto* fa = std::get_if<float>(&a))
+    return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+  return a == b;
+}
+
+std::string homeDir() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "";
+}
+
+Prefs* g_current = nullptr;
+
+}  // namespace
+
+// The in-memory map is the authority: reads never touch the disk, and a
+// write updates the map first, so the game keeps its values whatever the
+// disk does. The database only follows, while it can.
+struct Prefs::Impl {
+  std::string path;
+  std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>> values;
+  std::unique_ptr<PrefsDatabase> db;  // null: memory only
+
+  template <class T>
+  const T* find(std::string_view key) const {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+  }
+
+  void set(std::string_view key, PrefValue v) {
+    auto it = values.find(key);
+    if (it != values.end()) {
+      // Nothing to commit: the disk already holds it (or cannot be written).
+      if (sameValue(it->second, v)) return;
+      it->second = std::move(v);
+    } else {
+      it = values.emplace(std::string(key), std::move(v)).first;
+    }
+    if (!db) return;
+    std::string err = db->write(key, it->second);
+    if (err.empty()) return;
+    // After one failed write the store stops trying: writing later values
+    // while an earlier one is missing would leave a mix on disk that the
+    // game never held. One line says so, not one per write.
+    db.reset();
+    Log::warning("preferences: cannot write " + path + " (" + err +
+                 "); this run's changes are kept in memory only and will not be saved");
+  }
+};
+
+Prefs::Prefs() : impl_(std::make_unique<Impl>()) {}
+
+Prefs::Prefs(const std::string& path) : impl_(std::make_unique<Impl>()) {
+  impl_->path = path;
+  PrefsDatabase::Opened o = PrefsDatabase::open(path);
+  // Where a damaged file went, for the one line that reports it.
+  std::string setAsideNote;
+  if (o.state == PrefsDatabase::State::Damaged) {
+    std::string moveError;
+    std::string aside = prefs_files::setAside(path, moveError);
+    if (aside.empty()) {
+      Log::warning("preferences: " + path + " is damaged (" + o.reason + ") and could not be moved aside (" +
+                   moveError + "); starting from defaults kept in memory only, the file is left untouched");
+      return;
+    }
+    setAsideNote = path + " was damaged (" + o.reason + "); moved it to " + aside;
+    o = PrefsDatabase::open(path);
+  }
+  for (auto& [key, value] : o.rows) impl_->values.insert_or_assign(std::move(key), std::move(value));
+  impl_->db = std::move(o.db);
+
+  std::string prefix = setAsideNote.empty() ? "" : setAsideNote + "; ";
+  switch (o.state) {
+    case PrefsDatabase::State::Ready:
+      if (!setAsideNote.empty()) Log::warning("preferences: " + setAsideNote + " and started from defaults");
+      break;
+    case PrefsDatabase::State::ReadOnly:
+      Log::warning("preferences: " + prefix + "cannot write " + path + " (" + o.reason +
+                   "); starting with its saved values, changes this run are kept in memory only");
+      break;
+    default:
+      Log::warning("preferences: " + prefix + "cannot open " + path + " (" + o.reason +
+                   "); starting from defaults kept in memory only");
+      break;
+  }
+}
+
+Prefs::~Prefs() {
+  if (g_current == this) g_current = nullptr;
+}
+
+std::string Prefs::defaultPath() {
+  std::string base;
+  // The XDG rules ignore a relative XDG_DATA_HOME.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') base = xdg;
+  else if (std::string home = homeDir(); !home.empty()) base = home + "/.local/share";
+  else return "";
+  std::string dir = base + "/dragrace";
+  prefs_files::makeDirs(dir);  // a failure shows when the store opens
+  return dir + "/prefs.sqlite3";
+}
+
+int Prefs::getInt(std::string_view key, int def) const {
+  const int* v = impl_->find<int>(key);
+  return v ? *v : def;
+}
+
+float Prefs::getFloat(std::string_view key, float def) const {
+  const float* v = impl_->find<float>(key);
+  return v ? *v : def;
+}
+
+std::string Prefs::getString(std::string_view key, std::string_view def) const {
+  const std::string* v = impl_->find<std::string>(key);
+  return v ? *v : std::string(def);
+}
+
+void Prefs::setInt(std::string_view key, int value) { impl_->set(key, value); }
+void Prefs::setFloat(std::string_view key, float value) { impl_->set(key, value); }
+void Prefs::setString(std::string_view key, std::string_view value) { impl_->set(key, std::string(value)); }
+bool Prefs::hasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
+
+bool Prefs::persistent() const { return impl_->db != nullptr; }
+const std::string& Prefs::path() const { return impl_->path; }
+
+Prefs& Prefs::current() {
+  if (g_current) return *g_current;
+  // Code that runs without a store installed still works, on memory.
+  static Prefs fallback;
+  return fallback;
+}
+
+void Prefs::setCurrent(Prefs* p) { g_current = p; }
+
+}  // namespace eng

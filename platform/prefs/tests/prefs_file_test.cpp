@@ -1,0 +1,246 @@
+// The store's file on a bad day: damaged, unwritable, or failing mid-run.
+// The game must keep going with one clear line and lose nothing it can keep.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/prefs/tests/temp_dir.h"
+
+namespace eng {
+namespace {
+
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+namespace fs = std::filesystem;
+
+// These cases log on purpose; the lines are checked through LogCapture.
+class QuietLog : public ::testing::Environment {
+  void SetUp() override { Log::setQuiet(true); }
+  void TearDown() override { Log::setQuiet(false); }
+};
+[[maybe_unused]] auto* const kQuietLog = ::testing::AddGlobalTestEnvironment(new QuietLog);
+
+bool runningAsRoot() { return geteuid() == 0; }
+
+// A saved store with enough rows to span several pages.
+void saveStore(const std::string& path, int keys = 300) {
+  Prefs p(path);
+  p.setInt("cash", 8000);
+  for (int i = 0; i < keys; ++i) p.setString("filler" + std::to_string(i), std::string(40, 'x'));
+}
+
+void foreignDatabase(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES ('x', 1);",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+std::vector<fs::path> setAsideFiles(const TempDir& dir) {
+  std::vector<fs::path> out;
+  for (auto& e : fs::directory_iterator(dir.path()))
+    if (e.path().filename().string().find(".damaged-") != std::string::npos &&
+        e.path().extension() != ".sqlite3-wal")
+      out.push_back(e.path());
+  return out;
+}
+
+TEST(PrefsDamaged, IsSetAsideWithOneLineAndTheStoreStartsAfresh) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"garbage bytes", [](const std::string& p) { writeFile(p, std::string(5000, '\xAB')); }},
+      {"a short text file", [](const std::string& p) { writeFile(p, "cash=8000\n"); }},
+      {"a store cut in half",
+       [](const std::string& p) {
+         saveStore(p);
+         fs::resize_file(p, fs::file_size(p) / 2);
+       }},
+      {"a store overwritten in the middle",
+       [](const std::string& p) {
+         saveStore(p);
+         std::string bytes = readFile(p);
+         for (size_t i = 4096; i < bytes.size() && i < 3 * 4096; ++i) bytes[i] = '\xFF';
+         writeFile(p, bytes);
+       }},
+      {"another program's database", foreignDatabase},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string path = dir / "prefs.sqlite3";
+    c.make(path);
+    std::string original = readFile(path);
+    {
+      LogCapture log;
+      Prefs p(path);
+      ASSERT_EQ(log.lines().size(), 1u) << c.what;
+      const std::string& line = log.lines()[0];
+      auto aside = setAsideFiles(dir);
+      ASSERT_EQ(aside.size(), 1u) << c.what << ": " << line;
+      EXPECT_NE(line.find("damaged"), std::string::npos) << line;
+      EXPECT_NE(line.find(aside[0].string()), std::string::npos) << c.what << ": " << line;
+      EXPECT_EQ(readFile(aside[0]), original) << c.what;
+      std::string stamp = aside[0].filename().string().substr(std::string("prefs.sqlite3.damaged-").size());
+      EXPECT_EQ(stamp.size(), std::string("20261223-041500").size()) << stamp;
+
+      EXPECT_TRUE(p.persistent()) << c.what;
+      EXPECT_FALSE(p.hasKey("cash")) << c.what;
+      p.setInt("cash", 5);
+    }
+    LogCapture log;
+    Prefs again(path);
+    EXPECT_EQ(again.getInt("cash"), 5) << c.what;
+    EXPECT_TRUE(log.lines().empty()) << c.what;
+  }
+}
+
+TEST(PrefsDamaged, ASecondDamagedFileDoesNotOverwriteTheFirst) {
+  TempDir dir;
+  std::string path = dir / "prefs.sqlite3";
+  writeFile(path, "first");
+  { Prefs p(path); }
+  writeFile(path, "second");
+  { Prefs p(path); }
+  auto aside = setAsideFiles(dir);
+  ASSERT_EQ(aside.size(), 2u);
+  std::string a = readFile(aside[0]), b = readFile(aside[1]);
+  EXPECT_TRUE((a == "first" && b == "second") || (a == "second" && b == "first")) << a << " " << b;
+}
+
+// Checks that a store which cannot be written keeps working on memory.
+void expectKeepsValuesInMemory(Prefs& p, LogCapture& log, const std::string& what) {
+  EXPECT_FALSE(p.persistent()) << what;
+  for (int i = 1; i <= 3; ++i) {
+    p.setInt("cash", i * 1000);
+    p.setString("p1", "name" + std::to_string(i));
+  }
+  EXPECT_EQ(p.getInt("cash"), 3000) << what;
+  EXPECT_EQ(p.getString("p1"), "name3") << what;
+  ASSERT_EQ(log.lines().size(), 1u) << what;
+  EXPECT_NE(log.lines()[0].find(p.path()), std::string::npos) << log.lines()[0];
+}
+
+TEST(PrefsUnwritable, KeepsValuesInMemoryWithOneLine) {
+  struct Case {
+    const char* what;
+    bool needsNonRoot;  // permission bits do not stop root
+    std::function<std::string(const TempDir&)> make;  // returns the store's path
+    int savedCash;      // what the store must still read (0: nothing readable)
+  } cases[] = {
+      {"parent is a regular file", false,
+       [](const TempDir& d) {
+         writeFile(d / "file", "x");
+         return d / "file/prefs.sqlite3";
+       },
+       0},
+      {"inside /proc", false, [](const TempDir&) { return std::string("/proc/dragrace-prefs-test/p.sqlite3"); }, 0},
+      {"read-only directory", true,
+       [](const TempDir& d) {
+         fs::create_directory(d / "ro");
+         saveStore(d / "ro/prefs.sqlite3", 1);
+         chmod((d / "ro").c_str(), 0500);
+         return d / "ro/prefs.sqlite3";
+       },
+       8000},
+      {"read-only file", true,
+       [](const TempDir& d) {
+         saveStore(d / "prefs.sqlite3", 1);
+         chmod((d / "prefs.sqlite3").c_str(), 0400);
+         return d / "prefs.sqlite3";
+       },
+       8000},
+  };
+  for (const Case& c : cases) {
+    if (c.needsNonRoot && runningAsRoot()) {
+      std::cout << "[   NOTE   ] running as root: '" << c.what << "' is covered by the other rows\n";
+      continue;
+    }
+    TempDir dir;
+    std::string path = c.make(dir);
+    LogCapture log;
+    Prefs p(path);
+    EXPECT_EQ(p.getInt("cash"), c.savedCash) << c.what;
+    expectKeepsValuesInMemory(p, log, c.what);
+  }
+}
+
+// The disk fills up (or the file reaches a size limit) in the middle of a
+// run. Works as root too: the file size limit applies to every user.
+TEST(PrefsUnwritable, AWriteThatFailsMidRunSwitchesToMemory) {
+  TempDir dir;
+  std::string path = dir / "prefs.sqlite3";
+  LogCapture log;
+  {
+    Prefs p(path);
+    p.setInt("cash", 8000);
+    ASSERT_TRUE(p.persistent());
+
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tight = old;
+    tight.rlim_cur = 64 * 1024;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing us
+    setrlimit(RLIMIT_FSIZE, &tight);
+    p.setString("big", std::string(1 << 20, 'b'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(p.getString("big").size(), size_t{1} << 20);
+    EXPECT_EQ(p.getInt("cash"), 8000);
+    expectKeepsValuesInMemory(p, log, "write past the size limit");
+  }
+  // What was committed before the failure is still there; the file is fine.
+  LogCapture reopenLog;
+  Prefs again(path);
+  EXPECT_TRUE(reopenLog.lines().empty());
+  EXPECT_EQ(again.getInt("cash"), 8000);
+  EXPECT_FALSE(again.hasKey("big"));
+  EXPECT_TRUE(again.persistent());
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+TEST(PrefsFileMode, OnlyTheOwnerMayReadTheStore) {
+  struct Case {
+    const char* what;
+    bool existing;  // a file from before, made world-readable
+    mode_t umaskValue;
+  } cases[] = {{"new file, permissive umask", false, 0}, {"existing world-readable file", true, 022}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string path = dir / "prefs.sqlite3";
+    if (c.existing) {
+      saveStore(path, 1);
+      chmod(path.c_str(), 0644);
+    }
+    mode_t oldMask = umask(c.umaskValue);
+    {
+      Prefs p(path);
+      p.setInt("cash", 1);
+      EXPECT_EQ(modeOf(path), 0600u) << c.what;
+      for (const char* suffix : {"-wal", "-shm"})
+        if (fs::exists(path + suffix)) {
+          EXPECT_EQ(modeOf(path + suffix), 0600u) << c.what << suffix;
+        }
+      EXPECT_TRUE(fs::exists(path + "-wal")) << "the store runs on a WAL journal";
+    }
+    umask(oldMask);
+  }
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,9 @@
+#include "scenes/build_list.h"
+
+#include "platform/core/engine.h"
+
+void registerScenes(eng::Engine&) {
+  // The game's scenes join the list as they are built.
+}
+
+void registerModules() {}
