@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <thread>
+
 #include "platform/core/log.h"
 
 extern char** environ;
@@ -20,9 +22,9 @@ bool Application::openURL(const std::string& url) {
     Log::warning("could not open " + url + ": xdg-open is not available");
     return false;
   }
-  // xdg-open returns quickly once the browser has been handed the URL; reap
-  // it without blocking the frame.
-  waitpid(pid, nullptr, WNOHANG);
+  // xdg-open returns once the browser has the URL; reap it off the frame loop
+  // so that it leaves no zombie behind.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
 }
 

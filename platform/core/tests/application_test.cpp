@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/testing.h"
+
+namespace eng {
+namespace {
+
+// openURL hands the URL to xdg-open as one argument: a URL full of shell
+// syntax must arrive intact and run nothing.
+TEST(OpenUrl, PassesTheUrlAsOneArgumentWithoutAShell) {
+  char dirTemplate[] = "/tmp/dragrace-url-XXXXXX";
+  ASSERT_TRUE(mkdtemp(dirTemplate));
+  std::string dir = dirTemplate;
+  std::string fake = dir + "/xdg-open";
+  {
+    std::ofstream f(fake);
+    f << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << dir << "/args\"\n";
+  }
+  chmod(fake.c_str(), 0755);
+  std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
+
+  Application app;
+  std::string url = "https://example.com/a b?x=1;touch " + dir + "/pwned&y=$(id)";
+  EXPECT_TRUE(app.openURL(url));
+  std::string got;
+  for (int i = 0; i < 200 && got.empty(); ++i) {  // the child writes the file
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(dir + "/args");
+    std::stringstream s;
+    s << in.rdbuf();
+    got = s.str();
+  }
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(got, "1\n" + url + "\n");
+  EXPECT_NE(access((dir + "/pwned").c_str(), F_OK), 0) << "nothing in the URL may run";
+  EXPECT_EQ(app.openedUrls, std::vector<std::string>{url});
+  std::system(("rm -rf " + dir).c_str());
+}
+
+TEST(OpenUrl, WithLaunchingOffOnlyRecords) {
+  Application app;
+  app.launchUrls = false;
+  EXPECT_TRUE(app.openURL("market://details?id=x"));
+  EXPECT_EQ(app.openedUrls.size(), 1u);
+}
+
+}  // namespace
+}  // namespace eng
