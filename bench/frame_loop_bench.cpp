@@ -43,7 +43,7 @@ void BM_FrameWithPendingCalls(benchmark::State& state) {
   eng::Engine e;
   fill(e, 100);
   auto* s = e.findObjectOfType<Spinner>();
-  for (int i = 0; i < state.range(0); ++i) s->invoke("ping", 1000.0f + i);
+  for (int i = 0; i < state.range(0); ++i) s->invoke("ping", 1.0e6f + static_cast<float>(i));  // never due during the run
   for (auto _ : state) e.frame(1.0f / 60);
   state.counters["pending"] = static_cast<double>(e.pendingCalls());
 }
