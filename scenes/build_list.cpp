@@ -1,9 +1,10 @@
 #include "scenes/build_list.h"
 
+#include "platform/ads/ad_script.h"
 #include "platform/core/engine.h"
 
 void registerScenes(eng::Engine&) {
   // The game's scenes join the list as they are built.
 }
 
-void registerModules() {}
+void registerModules() { eng::registerAdScript(); }

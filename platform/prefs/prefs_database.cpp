@@ -2,9 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -46,9 +44,17 @@ struct Status {
   bool ok() const { return rc == SQLITE_OK; }
 };
 
-Status failure(sqlite3* db, int rc) {
-  return Status{rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+// SQLite's message, with the system's reason when there is one ("disk I/O
+// error: No space left on device").
+std::string describeError(sqlite3* db, int rc) {
+  if (!db) return sqlite3_errstr(rc);
+  std::string msg = sqlite3_errmsg(db);
+  if (int e = sqlite3_system_errno(db); e != 0 && (rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB)
+    msg += std::string(": ") + std::strerror(e);
+  return msg;
 }
+
+Status failure(sqlite3* db, int rc) { return Status{rc, describeError(db, rc)}; }
 
 // Runs a query that yields one value in one row (pragmas, counts).
 Status queryOne(sqlite3* db, const char* sql, std::string& text, long long* number = nullptr) {
@@ -297,7 +303,7 @@ std::string PrefsDatabase::write(std::string_view key, const PrefValue& value) {
     sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
   }
   int rc = sqlite3_step(upsert_);
-  std::string err = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+  std::string err = rc == SQLITE_DONE ? "" : describeError(db_, rc);
   // Release the statement's hold on the WAL read snapshot and the bound text.
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);

@@ -46,8 +46,11 @@ std::string makeDirs(const std::string& dir) {
     std::string err = makeDirs(parent);
     if (!err.empty()) return err;
   }
-  if (::mkdir(dir.c_str(), kDirMode) != 0 && errno != EEXIST)
+  if (::mkdir(dir.c_str(), kDirMode) != 0) {
+    if (errno == EEXIST) return "";
     return "cannot create " + dir + ": " + std::strerror(errno);
+  }
+  ::chmod(dir.c_str(), kDirMode);  // the umask may have taken the owner's bits too
   return "";
 }
 

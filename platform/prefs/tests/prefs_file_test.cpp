@@ -219,7 +219,11 @@ TEST(PrefsFileMode, OnlyTheOwnerMayReadTheStore) {
     const char* what;
     bool existing;  // a file from before, made world-readable
     mode_t umaskValue;
-  } cases[] = {{"new file, permissive umask", false, 0}, {"existing world-readable file", true, 022}};
+  } cases[] = {
+      {"new file, permissive umask", false, 0},
+      {"new file, umask that takes the owner's write bit", false, 0277},
+      {"existing world-readable file", true, 022},
+  };
   for (const Case& c : cases) {
     TempDir dir;
     std::string path = dir / "prefs.sqlite3";

@@ -1,0 +1,89 @@
+#pragma once
+// The advertising service: the game calls initialize(), showInterstitial()
+// and showRewardedVideo(callback); the rest is for the window, the input
+// layer and the automation script.
+//
+// The desktop has no ad network, so a house provider shows the game's own
+// card (ad_card.h). At most one card is up at a time; a request while one is
+// up is dropped (a dropped rewarded video answers "not watched").
+//
+// A run without a window (headless, tests) shows nothing: it counts the
+// requests, and a rewarded video answers with the outcome the script chose
+// (watched, unless `ads rewarded close`).
+//
+// Answers always come at the start of the next frame, from the frame loop,
+// never from inside the call that asked: the game sees the same order in a
+// window and headless.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/ads/ad_card.h"
+#include "platform/core/subsystem.h"
+
+namespace eng {
+
+class Engine;
+
+class AdService : public Subsystem {
+ public:
+  // The service of the current engine, made on first use, so each engine
+  // (each test) starts with no card and zero counts. With no engine at all, a
+  // service with no frame loop, whose rewarded videos answer at once.
+  static AdService& instance();
+  explicit AdService(Engine& engine);
+
+  // The game's calls.
+  // The house provider has nothing to load; this records that the game
+  // started the service. Requests before it are served all the same.
+  void initialize() { initialized_ = true; }
+  bool initialized() const { return initialized_; }
+  void showInterstitial();
+  void showRewardedVideo(std::function<void(bool completed)> onDone);
+
+  // The window's side. Only a window that draws the card turns cards on.
+  void setShowsCards(bool shows) { showsCards_ = shows; }
+  bool showsCards() const { return showsCards_; }
+  bool showing() const { return card_.has_value(); }
+  // While a card is up the game gets no pointer, touch or key input.
+  bool blocksInput() const { return showing(); }
+  std::optional<AdCardView> view() const;
+  // The card's close control, or the back key while a card is up.
+  bool requestClose();
+
+  // The script's choice for rewarded videos in a run without cards.
+  void setRewardedCompletes(bool completes) { rewardedCompletes_ = completes; }
+
+  // Every request counts, shown or dropped.
+  int interstitialRequests() const { return interstitials_; }
+  int rewardedRequests() const { return rewarded_; }
+  int droppedRequests() const { return dropped_; }
+
+  // Frame loop.
+  void readInput() override;       // answers of the frame before
+  void endOfFrame() override;      // the card's clock, in real time
+  void sceneUnloading() override;  // pending answers go with their scene
+
+ private:
+  AdService() = default;  // the one without an engine
+  void open(AdKind kind, std::function<void(bool)> onDone);
+  void answer(std::function<void(bool)> onDone, bool watched);
+  void closeCard(bool watched);
+  float now() const;
+
+  struct Answer {
+    std::function<void(bool)> onDone;
+    bool watched;
+  };
+  Engine* engine_ = nullptr;
+  bool initialized_ = false;
+  bool showsCards_ = false;
+  bool rewardedCompletes_ = true;
+  std::optional<AdCard> card_;
+  std::function<void(bool)> onDone_;  // the rewarded card's caller
+  float cardClock_ = 0.0f;            // real time the card last advanced to
+  std::vector<Answer> answers_;       // for the start of the next frame
+  int interstitials_ = 0, rewarded_ = 0, dropped_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,152 @@
+// The advertising service in the frame loop: one card at a time, input held
+// back while it is up, real time even when the race is frozen, and answers
+// that arrive at the start of the next frame.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/ads/ad_service.h"
+#include "platform/core/testing.h"
+
+namespace eng {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class AdServiceTest : public EngineTest {
+ protected:
+  void SetUp() override { frames(1); }
+  AdService& ads() { return AdService::instance(); }
+  // Frames covering s seconds of real time.
+  void seconds(float s) { frames(static_cast<int>(s / kDt + 0.5f)); }
+  // A rewarded request whose answer lands in `answers`.
+  void askRewarded() {
+    ads().showRewardedVideo([this](bool watched) { answers.push_back(watched); });
+  }
+  std::vector<bool> answers;
+};
+
+TEST_F(AdServiceTest, EachEngineHasItsOwnService) {
+  AdService* made = &ads();
+  EXPECT_EQ(made, engine().findSubsystem<AdService>());
+  EXPECT_EQ(ads().interstitialRequests(), 0);
+  EXPECT_FALSE(ads().showsCards());
+}
+
+TEST_F(AdServiceTest, InterstitialBlocksInputAndClosesOnlyAfterTwoRealSeconds) {
+  ads().setShowsCards(true);
+  engine().time.setTimeScale(0.0f);  // the results freeze the race; the card's clock goes on
+  ads().showInterstitial();
+  EXPECT_TRUE(ads().showing());
+  EXPECT_TRUE(ads().blocksInput());
+  ASSERT_TRUE(ads().view());
+  EXPECT_EQ(ads().view()->kind, AdKind::Interstitial);
+  EXPECT_FALSE(ads().view()->closeEnabled);
+
+  seconds(1.9f);
+  EXPECT_FALSE(ads().requestClose());
+  EXPECT_TRUE(ads().blocksInput());
+  seconds(0.2f);
+  EXPECT_TRUE(ads().view()->closeEnabled);
+  EXPECT_TRUE(ads().requestClose());
+  EXPECT_FALSE(ads().showing());
+  EXPECT_FALSE(ads().blocksInput());
+  EXPECT_FALSE(ads().view());
+  EXPECT_EQ(ads().interstitialRequests(), 1);
+}
+
+TEST_F(AdServiceTest, RewardedAnswersAtTheStartOfTheFrameAfterItEnds) {
+  struct Case {
+    const char* what;
+    float closeAfter;  // < 0: watched to the end
+    bool expectWatched;
+  } cases[] = {{"watched to the end", -1.0f, true}, {"closed after 1 s", 1.0f, false}, {"closed at once", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    answers.clear();
+    ads().setShowsCards(true);
+    askRewarded();
+    EXPECT_TRUE(answers.empty()) << "never inside the call";
+    EXPECT_TRUE(ads().blocksInput());
+    if (c.closeAfter >= 0) {
+      seconds(c.closeAfter);
+      EXPECT_TRUE(ads().requestClose());
+    } else {
+      float start = engine().time.realtimeSinceStartup();
+      seconds(AdCard::kRewardedSeconds - 0.1f);
+      EXPECT_TRUE(ads().showing()) << "the video is still running";
+      EXPECT_TRUE(answers.empty());
+      for (int i = 0; i < 20 && ads().showing(); ++i) frames(1);
+      EXPECT_NEAR(engine().time.realtimeSinceStartup() - start, AdCard::kRewardedSeconds, kDt);
+    }
+    EXPECT_FALSE(ads().showing());
+    EXPECT_TRUE(answers.empty()) << "the answer waits for the next frame";
+    frames(1);
+    EXPECT_EQ(answers, std::vector<bool>{c.expectWatched});
+    frames(10);
+    EXPECT_EQ(answers.size(), 1u) << "one answer per video";
+  }
+}
+
+TEST_F(AdServiceTest, ARequestWhileACardIsUpIsDropped) {
+  ads().setShowsCards(true);
+  ads().showInterstitial();
+  seconds(1.0f);
+  ads().showInterstitial();
+  askRewarded();
+  EXPECT_EQ(ads().droppedRequests(), 2);
+  EXPECT_EQ(ads().interstitialRequests(), 2);
+  EXPECT_EQ(ads().rewardedRequests(), 1);
+  EXPECT_EQ(ads().view()->kind, AdKind::Interstitial);
+  frames(1);
+  EXPECT_EQ(answers, std::vector<bool>{false}) << "a dropped video is not watched";
+  // The card on screen is still the first one: its 2 s are up a second later.
+  seconds(1.0f);
+  EXPECT_TRUE(ads().requestClose());
+  EXPECT_FALSE(ads().showing());
+}
+
+TEST_F(AdServiceTest, WithoutAWindowNothingShowsAndTheScriptDecides) {
+  ads().showInterstitial();
+  EXPECT_FALSE(ads().showing());
+  EXPECT_FALSE(ads().blocksInput());
+  EXPECT_EQ(ads().interstitialRequests(), 1);
+
+  askRewarded();
+  askRewarded();  // the first is still in flight
+  EXPECT_FALSE(ads().blocksInput());
+  EXPECT_TRUE(answers.empty());
+  frames(1);
+  EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+  EXPECT_EQ(ads().droppedRequests(), 1);
+
+  answers.clear();
+  ads().setRewardedCompletes(false);
+  askRewarded();
+  frames(1);
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_EQ(ads().rewardedRequests(), 3);
+}
+
+TEST_F(AdServiceTest, AnAnswerForAnUnloadedSceneIsDropped) {
+  engine().scenes.add(0, "store", [](Engine&) {});
+  engine().scenes.add(1, "levels", [](Engine&) {});
+  engine().loadNow(0);
+  askRewarded();
+  engine().loadNow(1);
+  frames(2);
+  EXPECT_TRUE(answers.empty());
+
+  // An interstitial card stays up over the next scene (the level select
+  // shows one while it loads the level).
+  ads().setShowsCards(true);
+  ads().showInterstitial();
+  engine().scenes.load("store");
+  frames(2);
+  EXPECT_EQ(engine().scenes.activeName(), "store");
+  EXPECT_TRUE(ads().showing());
+}
+
+}  // namespace
+}  // namespace eng
