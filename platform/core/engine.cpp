@@ -256,8 +256,15 @@ void Engine::forEachLive(const std::function<void(Behaviour&)>& fn) {
 
 // ---- the frame -------------------------------------------------------------
 
+// By index: a hook may add a subsystem (the first sound made lazily adds the
+// audio service), which a range-for over the vector would not survive.
+template <class Fn>
+void Engine::eachSubsystem(Fn&& fn) {
+  for (size_t i = 0; i < subsystems_.size(); ++i) fn(subsystems_[i]);
+}
+
 void Engine::frame(float realDt) {
-  for (auto* s : subsystems_) s->readInput();
+  eachSubsystem([&](Subsystem* s) { s->readInput(); });
   int fixedSteps = time.beginFrame(realDt);
 
   int due = scenes.takeDueLoad();
@@ -268,8 +275,8 @@ void Engine::frame(float realDt) {
   for (int i = 0; i < fixedSteps; ++i) {
     time.beginFixedStep();
     forEachLive([](Behaviour& b) { b.fixedStep(); });
-    for (auto* s : subsystems_) s->physicsStep(Time::kFixedStep);
-    for (auto* s : subsystems_) s->afterPhysicsStep();
+    eachSubsystem([&](Subsystem* s) { s->physicsStep(Time::kFixedStep); });
+    eachSubsystem([&](Subsystem* s) { s->afterPhysicsStep(); });
     time.endFixedStep();
   }
 
@@ -277,11 +284,11 @@ void Engine::frame(float realDt) {
   runTimedCalls();
   resumeRoutines(WaitKind::NextFrame);
   forEachLive([](Behaviour& b) { b.afterUpdate(); });
-  for (auto* s : subsystems_) s->render();
+  eachSubsystem([&](Subsystem* s) { s->render(); });
   forEachLive([](Behaviour& b) { b.gui(); });
-  for (auto* s : subsystems_) s->guiPass();
+  eachSubsystem([&](Subsystem* s) { s->guiPass(); });
   resumeRoutines(WaitKind::EndOfFrame);
-  for (auto* s : subsystems_) s->endOfFrame();
+  eachSubsystem([&](Subsystem* s) { s->endOfFrame(); });
   runDestruction();
 }
 
@@ -291,7 +298,7 @@ void Engine::loadNow(int buildIndex) {
     Log::error("no scene with build index " + std::to_string(buildIndex));
     return;
   }
-  for (auto* s : subsystems_) s->sceneUnloading();
+  eachSubsystem([&](Subsystem* s) { s->sceneUnloading(); });
   unloadScene();
   scenes.setActive(buildIndex);
   live_ = false;
@@ -299,7 +306,7 @@ void Engine::loadNow(int buildIndex) {
   live_ = true;
   auto roots = roots_;
   for (auto& r : roots) runLifecycleOnActivation(*r);
-  for (auto* s : subsystems_) s->sceneLoaded();
+  eachSubsystem([&](Subsystem* s) { s->sceneLoaded(); });
 }
 
 void Engine::unloadScene() {

@@ -127,6 +127,8 @@ class Engine {
  private:
   struct TimedCall;
   struct RoutineSlot;
+  template <class Fn>
+  void eachSubsystem(Fn&& fn);
   void runLifecycleOnActivation(Object& o);
   void runCreated(Behaviour& b);
   void callEnabled(Behaviour& b);

@@ -180,3 +180,29 @@ TEST_F(Lifecycle, SurvivingObjectsCrossSceneLoads) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// A service made lazily from inside another's hook (the first sound adds the
+// audio service) joins the frame without upsetting the one being called.
+TEST(Subsystems, OneAddedDuringAHookJoinsTheFrame) {
+  struct Late : Subsystem {
+    explicit Late(Engine&) {}
+    int renders = 0;
+    void render() override { ++renders; }
+  };
+  struct Early : Subsystem {
+    explicit Early(Engine& e) : engine(e) {}
+    Engine& engine;
+    void readInput() override { engine.subsystem<Late>(); }
+  };
+  Engine e;
+  e.subsystem<Early>();
+  for (int i = 0; i < 3; ++i) e.frame(1.0f / 60);
+  ASSERT_NE(e.findSubsystem<Late>(), nullptr);
+  EXPECT_EQ(e.findSubsystem<Late>()->renders, 3);
+}
+
+}  // namespace
+}  // namespace eng
