@@ -1,0 +1,43 @@
+// How long the synthesised sounds take to make. They are made once per
+// process, on first use, so this is what the first menu (music, click) and
+// the first race (engines, countdown) wait for.
+#include <benchmark/benchmark.h>
+
+#include "content/audio/sounds.h"
+
+namespace {
+
+template <eng::AudioClipPtr (*Make)()>
+void BM_Make(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Make());
+}
+
+void BM_EngineLoop(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(sounds::make::engineLoop(static_cast<int>(state.range(0))));
+}
+
+// Everything the game uses, as the first run makes it.
+void BM_AllSounds(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(sounds::make::click());
+    benchmark::DoNotOptimize(sounds::make::swipe());
+    benchmark::DoNotOptimize(sounds::make::coins());
+    benchmark::DoNotOptimize(sounds::make::countdownBeep());
+    benchmark::DoNotOptimize(sounds::make::startTone());
+    benchmark::DoNotOptimize(sounds::make::countdown());
+    benchmark::DoNotOptimize(sounds::make::gearChange());
+    benchmark::DoNotOptimize(sounds::make::boost());
+    benchmark::DoNotOptimize(sounds::make::tyreScreech());
+    for (int car = 0; car < sounds::kEngineVoices; ++car) benchmark::DoNotOptimize(sounds::make::engineLoop(car));
+    benchmark::DoNotOptimize(sounds::make::menuMusic());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Make<sounds::make::click>)->Name("click")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Make<sounds::make::countdown>)->Name("countdown")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Make<sounds::make::tyreScreech>)->Name("tyreScreech")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Make<sounds::make::menuMusic>)->Name("menuMusic")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineLoop)->Name("engineLoop")->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllSounds)->Name("allSounds")->Unit(benchmark::kMillisecond);

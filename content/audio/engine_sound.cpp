@@ -1,0 +1,147 @@
+// Engine sounds: one loop per car of the roster, each with its own character
+// (cylinders, exhaust resonances, roughness, a supercharger's whine), made as
+// the engine at a steady speed. The game plays it looping and raises the
+// pitch with rpm.
+#include <algorithm>
+#include <array>
+
+#include "content/audio/sounds.h"
+#include "content/audio/synth.h"
+
+namespace sounds {
+
+namespace {
+
+using namespace synth;
+
+// The loop is the engine at kLoopRpm: at that speed one engine cycle (two
+// turns of the crank) takes 1/25 s, so the loop holds a whole number of them.
+constexpr float kLoopRpm = 3000.0f;
+constexpr float kLoopSeconds = 2.0f;
+
+struct EngineVoice {
+  const char* name;
+  int cylinders;
+  float formants[3];   // exhaust resonances, Hz
+  float formantQ;
+  float roughness;     // 0..1: uneven firing and cycle-to-cycle variation
+  float rumble;        // 0..1: the once-a-cycle lope of a big engine
+  float brightness;    // low-pass corner of the whole, Hz
+  float whine;         // 0..1: supercharger or turbo whine
+  float whineRatio;    // whine frequency over the firing frequency
+};
+
+// Roster order, cheapest first: the later cars are bigger and angrier.
+constexpr std::array<EngineVoice, kEngineVoices> kVoices = {{
+    {"gtr", 6, {320, 900, 2100}, 2.5f, 0.25f, 0.15f, 4200, 0.35f, 7.0f},
+    {"hatch", 4, {280, 1100, 2600}, 2.0f, 0.35f, 0.10f, 5000, 0.10f, 6.0f},
+    {"coupe", 6, {260, 780, 1900}, 2.5f, 0.20f, 0.20f, 4000, 0.05f, 5.0f},
+    {"muscle", 8, {180, 520, 1400}, 3.0f, 0.55f, 0.60f, 3000, 0.00f, 5.0f},
+    {"rally", 4, {350, 1300, 3000}, 2.2f, 0.45f, 0.15f, 5500, 0.45f, 8.0f},
+    {"gt", 8, {220, 640, 1700}, 2.8f, 0.35f, 0.40f, 3600, 0.25f, 4.5f},
+    {"v10", 10, {300, 850, 2300}, 3.2f, 0.20f, 0.20f, 5200, 0.05f, 6.0f},
+    {"super", 8, {240, 700, 1800}, 3.0f, 0.30f, 0.35f, 4200, 0.60f, 4.0f},
+    {"hyper", 12, {330, 950, 2500}, 3.5f, 0.15f, 0.10f, 6000, 0.30f, 3.5f},
+    {"dragster", 8, {160, 480, 1200}, 3.0f, 0.70f, 0.80f, 2800, 0.70f, 3.0f},
+}};
+
+Buffer makeEngine(const EngineVoice& v, uint32_t seed) {
+  const int n = samplesFor(kLoopSeconds);
+  const float cycleHz = kLoopRpm / 120.0f;  // four strokes: one cycle per two turns
+  const int cycles = static_cast<int>(std::lround(cycleHz * kLoopSeconds));
+  const float firingHz = cycleHz * static_cast<float>(v.cylinders);
+  Noise noise(seed);
+
+  // Each cylinder fires a little early or late, and a little harder or
+  // softer, the same every cycle (the engine's own beat); every firing also
+  // varies a little on its own (combustion is never exactly the same).
+  std::vector<float> offset(v.cylinders), strength(v.cylinders);
+  for (int c = 0; c < v.cylinders; ++c) {
+    offset[c] = v.roughness * 0.12f * noise.bipolar();
+    strength[c] = 1.0f + v.roughness * 0.35f * noise.bipolar();
+  }
+  // Each firing is a pressure pulse (a sharp rise, a quick fall) and a
+  // burst of combustion noise; both ring through the exhaust below.
+  Buffer pulses(static_cast<size_t>(n), 0.0f), bursts(static_cast<size_t>(n), 0.0f);
+  const float interval = 1.0f / firingHz;
+  const float rise = interval * 0.02f, fall = interval * (0.07f + 0.08f * v.rumble);
+  const float burstFall = interval * 0.35f;
+  const int kernel = samplesFor(std::max(fall, burstFall) * 6.0f);
+  for (int cycle = 0; cycle < cycles; ++cycle) {
+    // Alternate cycles pull a little harder: the loop holds an even number.
+    float alternate = cycle % 2 ? 1.0f : -1.0f;
+    for (int c = 0; c < v.cylinders; ++c) {
+      // The lope: the firings swell and sag once a cycle.
+      float lope = 1.0f + v.rumble * (0.45f * std::sin(kTwoPi * static_cast<float>(c) / v.cylinders + 0.7f) +
+                                      0.15f * alternate);
+      float at = (static_cast<float>(cycle * v.cylinders + c) + offset[c]) * interval;
+      float gain = strength[c] * lope * (1.0f + v.roughness * 0.2f * noise.bipolar());
+      int start = static_cast<int>(std::floor(at * kRate));
+      for (int k = 0; k < kernel; ++k) {
+        float t = (static_cast<float>(start + k) - at * kRate) / kRate;
+        if (t < 0.0f) continue;
+        int i = ((start + k) % n + n) % n;
+        pulses[i] += gain * (1.0f - std::exp(-t / rise)) * std::exp(-t / fall);
+        bursts[i] += gain * std::exp(-t / burstFall);
+      }
+    }
+  }
+
+  // The exhaust: the pulses and bursts ring through three resonances over a
+  // low body, and the whole is darkened. Run twice round the loop and keep
+  // the second pass, so the filters join their own tail.
+  Biquad formants[3] = {Biquad::bandpass(v.formants[0], v.formantQ), Biquad::bandpass(v.formants[1], v.formantQ),
+                        Biquad::bandpass(v.formants[2], v.formantQ)};
+  const float formantGain[3] = {1.0f, 0.9f, 0.6f};
+  auto body = Biquad::lowpass(firingHz * 1.2f, 0.9f);
+  auto dark = Biquad::lowpass(v.brightness, 0.707f);
+  auto mech = Biquad::highpass(2500.0f);
+  Buffer hiss(static_cast<size_t>(n));
+  for (float& h : hiss) h = noise.bipolar();
+  const float whineHz = fitToLoop(firingHz * v.whineRatio, kLoopSeconds);
+  const float burstLevel = 0.25f + 0.5f * v.roughness;
+  Buffer out(static_cast<size_t>(n));
+  for (int pass = 0; pass < 2; ++pass) {
+    Oscillator whine;
+    for (int i = 0; i < n; ++i) {
+      float e = pulses[i] + burstLevel * bursts[i] * hiss[i];
+      float s = 0.7f * body.process(pulses[i]);
+      for (int f = 0; f < 3; ++f) s += formantGain[f] * formants[f].process(e);
+      // Valve and chain noise, louder on each firing.
+      s += 0.04f * mech.process(hiss[i]) * (0.3f + std::min(bursts[i], 1.5f));
+      s += 0.1f * v.whine * whine.sine(whineHz);
+      s = dark.process(s);
+      if (pass == 1) out[i] = s;
+    }
+  }
+  // Saturation, harder for the rougher engines: they sound pushed, not polite.
+  normalize(out, 1.0f);
+  const float drive = 1.5f + 1.5f * v.roughness;
+  for (float& s : out) s = softClip(drive * s);
+  // A loop can lose its offset exactly: take away its mean.
+  double mean = 0.0;
+  for (float s : out) mean += s;
+  mean /= n;
+  for (float& s : out) s -= static_cast<float>(mean);
+  normalize(out, 0.8f);
+  return out;
+}
+
+}  // namespace
+
+float enginePitch(float rpm) {
+  // Slower than the true ratio (rpm / kLoopRpm) so the idle still sounds
+  // like an engine and the red line not like a bee; 1 near kLoopRpm.
+  constexpr float kIdlePitch = 0.55f, kPitchPerRpm = 1.0f / 6000.0f, kMaxPitch = 2.4f;
+  return std::clamp(kIdlePitch + std::max(rpm, 0.0f) * kPitchPerRpm, kIdlePitch, kMaxPitch);
+}
+
+namespace make {
+eng::AudioClipPtr engineLoop(int carIndex) {
+  int i = ((carIndex % kEngineVoices) + kEngineVoices) % kEngineVoices;
+  std::string name = std::string("engine_") + kVoices[i].name;
+  return eng::AudioClip::fromFloat(name, makeEngine(kVoices[i], 1000u + static_cast<uint32_t>(i)));
+}
+}  // namespace make
+
+}  // namespace sounds

@@ -1,0 +1,38 @@
+// Every sound is synthesised on first use and kept for the process.
+#include "content/audio/sounds.h"
+
+#include <array>
+#include <mutex>
+
+namespace sounds {
+
+namespace {
+// One instance, and so one static, per maker.
+template <eng::AudioClipPtr (*Make)()>
+eng::AudioClipPtr once() {
+  static const eng::AudioClipPtr clip = Make();  // made once, thread-safe
+  return clip;
+}
+}  // namespace
+
+eng::AudioClipPtr click() { return once<make::click>(); }
+eng::AudioClipPtr swipe() { return once<make::swipe>(); }
+eng::AudioClipPtr coins() { return once<make::coins>(); }
+eng::AudioClipPtr countdownBeep() { return once<make::countdownBeep>(); }
+eng::AudioClipPtr startTone() { return once<make::startTone>(); }
+eng::AudioClipPtr countdown() { return once<make::countdown>(); }
+eng::AudioClipPtr gearChange() { return once<make::gearChange>(); }
+eng::AudioClipPtr boost() { return once<make::boost>(); }
+eng::AudioClipPtr tyreScreech() { return once<make::tyreScreech>(); }
+eng::AudioClipPtr menuMusic() { return once<make::menuMusic>(); }
+
+eng::AudioClipPtr engineLoop(int carIndex) {
+  static std::mutex mutex;
+  static std::array<eng::AudioClipPtr, kEngineVoices> clips;
+  int i = ((carIndex % kEngineVoices) + kEngineVoices) % kEngineVoices;
+  std::lock_guard lock(mutex);
+  if (!clips[i]) clips[i] = make::engineLoop(i);
+  return clips[i];
+}
+
+}  // namespace sounds

@@ -1,0 +1,55 @@
+#pragma once
+// The game's sounds and music, synthesised by our own code. Each is made the
+// first time it is asked for and kept for the rest of the process, so every
+// scene and every engine shares one copy.
+//
+// One-shots are mono (they can be placed in the world); the music is stereo.
+// Loops (engine, tyre screech, menu music) join without a click.
+#include "platform/audio/audio_clip.h"
+
+namespace sounds {
+
+// Front end.
+eng::AudioClipPtr click();  // a button press
+eng::AudioClipPtr swipe();  // the level ring turning
+eng::AudioClipPtr coins();  // cash paid
+
+// The race start: a beep per count and the tone of the start.
+eng::AudioClipPtr countdownBeep();
+eng::AudioClipPtr startTone();
+// The whole start in one clip for the countdown's audio source: three beeps a
+// second apart from 2 s, then the start tone at 5 s, when the cars go.
+eng::AudioClipPtr countdown();
+constexpr float kCountdownStart = 5.0f;  // seconds from the clip's start to the start tone
+
+// The race.
+eng::AudioClipPtr gearChange();   // clunk and blow-off valve
+eng::AudioClipPtr boost();        // the booster's rush
+eng::AudioClipPtr tyreScreech();  // loops
+
+// The engine of a car by roster index (0..9; others wrap round): a loop of
+// the engine at a steady speed. Play it looping and set the source's pitch
+// to enginePitch(rpm) every frame.
+constexpr int kEngineVoices = 10;
+eng::AudioClipPtr engineLoop(int carIndex);
+float enginePitch(float rpm);
+
+// The front end's music: a 48 s loop of chords, bass, drums and melody.
+eng::AudioClipPtr menuMusic();
+
+// The same, made afresh each call (benchmarks, the WAV writer).
+namespace make {
+eng::AudioClipPtr click();
+eng::AudioClipPtr swipe();
+eng::AudioClipPtr coins();
+eng::AudioClipPtr countdownBeep();
+eng::AudioClipPtr startTone();
+eng::AudioClipPtr countdown();
+eng::AudioClipPtr gearChange();
+eng::AudioClipPtr boost();
+eng::AudioClipPtr tyreScreech();
+eng::AudioClipPtr engineLoop(int carIndex);
+eng::AudioClipPtr menuMusic();
+}  // namespace make
+
+}  // namespace sounds

@@ -1,0 +1,183 @@
+// The synthesised sounds, checked by their numbers: length, level, clean
+// ends, loops that join, and music that moves through its chords.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "content/audio/sounds.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+
+// The first channel as floats.
+std::vector<float> firstChannel(const eng::AudioClip& c) {
+  std::vector<float> out(static_cast<size_t>(c.frames()));
+  for (int i = 0; i < c.frames(); ++i) out[i] = c.samples()[static_cast<size_t>(i) * c.channels()] / 32768.0f;
+  return out;
+}
+
+float peak(const std::vector<float>& s) {
+  float m = 0;
+  for (float v : s) m = std::max(m, std::fabs(v));
+  return m;
+}
+
+double rms(const std::vector<float>& s, float from, float to) {
+  size_t a = static_cast<size_t>(from * kRate), b = std::min(s.size(), static_cast<size_t>(to * kRate));
+  double sum = 0;
+  for (size_t i = a; i < b; ++i) sum += s[i] * s[i];
+  return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0.0;
+}
+
+// The strength of one frequency over a stretch (Goertzel), per sample.
+double toneStrength(const std::vector<float>& s, float from, float to, float hz) {
+  size_t a = static_cast<size_t>(from * kRate), b = std::min(s.size(), static_cast<size_t>(to * kRate));
+  double w = 2.0 * std::numbers::pi * hz / kRate, coeff = 2.0 * std::cos(w), s1 = 0, s2 = 0;
+  for (size_t i = a; i < b; ++i) {
+    double s0 = s[i] + coeff * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  return std::sqrt(s1 * s1 + s2 * s2 - coeff * s1 * s2) / static_cast<double>(b - a);
+}
+
+// How sharp the signal turns at sample i (the second difference): a click
+// is a sharp turn that nothing around it matches.
+float bend(const std::vector<float>& s, size_t i) {
+  size_t n = s.size();
+  return std::fabs(s[(i + n - 1) % n] - 2 * s[i % n] + s[(i + 1) % n]);
+}
+
+struct ClipCase {
+  const char* name;
+  std::function<eng::AudioClipPtr()> get;
+  float minSeconds, maxSeconds;
+  int channels;
+  bool loops;
+};
+
+const ClipCase kClips[] = {
+    {"click", sounds::click, 0.03f, 0.15f, 1, false},
+    {"swipe", sounds::swipe, 0.15f, 0.6f, 1, false},
+    {"coins", sounds::coins, 0.5f, 2.0f, 1, false},
+    {"countdownBeep", sounds::countdownBeep, 0.1f, 0.5f, 1, false},
+    {"startTone", sounds::startTone, 0.3f, 1.5f, 1, false},
+    {"countdown", sounds::countdown, 5.2f, 7.0f, 1, false},
+    {"gearChange", sounds::gearChange, 0.2f, 1.0f, 1, false},
+    {"boost", sounds::boost, 0.8f, 3.0f, 1, false},
+    {"tyreScreech", sounds::tyreScreech, 0.8f, 4.0f, 1, true},
+    {"engine gtr", [] { return sounds::engineLoop(0); }, 1.0f, 4.0f, 1, true},
+    {"engine dragster", [] { return sounds::engineLoop(9); }, 1.0f, 4.0f, 1, true},
+    {"menuMusic", sounds::menuMusic, 30.0f, 60.0f, 2, true},
+};
+
+TEST(SoundsTest, EveryClipHasItsShapeAndLevel) {
+  for (const auto& c : kClips) {
+    SCOPED_TRACE(c.name);
+    eng::AudioClipPtr clip = c.get();
+    ASSERT_TRUE(clip);
+    EXPECT_GE(clip->length(), c.minSeconds);
+    EXPECT_LE(clip->length(), c.maxSeconds);
+    EXPECT_EQ(clip->channels(), c.channels);
+    std::vector<float> s = firstChannel(*clip);
+    EXPECT_GT(peak(s), 0.3f) << "loud enough to hear";
+    EXPECT_LT(peak(s), 0.99f) << "headroom, no clipping";
+    if (c.loops) {
+      // The join, end to start, turns no sharper than the sound does anywhere.
+      float sharpest = 0;
+      for (size_t i = 1; i + 1 < s.size(); ++i) sharpest = std::max(sharpest, bend(s, i));
+      EXPECT_LE(bend(s, 0), sharpest);
+      EXPECT_LE(bend(s, s.size() - 1), sharpest);
+    } else {
+      EXPECT_LT(std::fabs(s.front()), 0.05f) << "starts without a click";
+      EXPECT_LT(std::fabs(s.back()), 0.01f) << "ends in silence";
+    }
+  }
+}
+
+TEST(SoundsTest, MadeOnceAndAlwaysTheSame) {
+  EXPECT_EQ(sounds::click(), sounds::click());
+  EXPECT_EQ(sounds::engineLoop(3), sounds::engineLoop(13)) << "car indexes wrap round";
+  EXPECT_NE(sounds::click(), sounds::swipe());
+  EXPECT_EQ(sounds::make::gearChange()->samples(), sounds::gearChange()->samples());
+}
+
+TEST(SoundsTest, EveryCarHasItsOwnEngine) {
+  for (int a = 0; a < sounds::kEngineVoices; ++a)
+    for (int b = a + 1; b < sounds::kEngineVoices; ++b)
+      EXPECT_NE(sounds::engineLoop(a)->samples(), sounds::engineLoop(b)->samples()) << a << " and " << b;
+}
+
+TEST(SoundsTest, EnginePitchRisesWithRpmWithinLimits) {
+  float last = sounds::enginePitch(-100.0f);
+  EXPECT_EQ(last, sounds::enginePitch(0.0f));
+  for (float rpm = 500.0f; rpm <= 20000.0f; rpm += 500.0f) {
+    float p = sounds::enginePitch(rpm);
+    EXPECT_GE(p, last) << rpm;
+    last = p;
+  }
+  EXPECT_GT(sounds::enginePitch(7000.0f), 1.5f * sounds::enginePitch(1000.0f));
+  EXPECT_LE(last, 2.5f) << "the red line does not sound like a bee";
+  EXPECT_GE(sounds::enginePitch(0.0f), 0.5f);
+}
+
+TEST(SoundsTest, CountdownBeepsThenTheStartTone) {
+  std::vector<float> s = firstChannel(*sounds::countdown());
+  struct Moment {
+    float from, to;
+    bool sounding;
+    float hz;
+  };
+  const Moment moments[] = {
+      {0.0f, 1.9f, false, 0}, {2.0f, 2.15f, true, 880}, {2.5f, 2.9f, false, 0},  {3.0f, 3.15f, true, 880},
+      {4.0f, 4.15f, true, 880}, {4.4f, 4.9f, false, 0}, {5.0f, 5.4f, true, 1760},
+  };
+  for (const auto& m : moments) {
+    SCOPED_TRACE(testing::Message() << m.from << " s");
+    if (!m.sounding) {
+      EXPECT_LT(rms(s, m.from, m.to), 0.001);
+      continue;
+    }
+    EXPECT_GT(rms(s, m.from, m.to), 0.1);
+    float other = m.hz == 880 ? 1760 : 880;
+    EXPECT_GT(toneStrength(s, m.from, m.to, m.hz), 3 * toneStrength(s, m.from, m.to, other));
+  }
+  EXPECT_FLOAT_EQ(sounds::kCountdownStart, 5.0f);
+}
+
+// The menu music: never a dead bar, a bass that follows the chords, a beat,
+// and the chord tones changing from bar to bar.
+TEST(SoundsTest, MusicMovesThroughItsChords) {
+  auto clip = sounds::menuMusic();
+  std::vector<float> s = firstChannel(*clip);
+  constexpr float kBar = 2.0f;
+  int bars = static_cast<int>(clip->length() / kBar);
+  for (int b = 0; b < bars; ++b) EXPECT_GT(rms(s, b * kBar, (b + 1) * kBar), 0.05) << "bar " << b;
+
+  // Bar 0 is A minor (bass A, 110 Hz), bar 1 F major (bass F, 87.3 Hz).
+  EXPECT_GT(toneStrength(s, 0.0f, 2.0f, 110.0f), 2 * toneStrength(s, 0.0f, 2.0f, 87.31f));
+  EXPECT_GT(toneStrength(s, 2.0f, 4.0f, 87.31f), 2 * toneStrength(s, 2.0f, 4.0f, 110.0f));
+  // E is in A minor but not in F major; F is the other way round.
+  EXPECT_GT(toneStrength(s, 0.0f, 2.0f, 329.63f), 2 * toneStrength(s, 0.0f, 2.0f, 349.23f));
+  EXPECT_GT(toneStrength(s, 2.0f, 4.0f, 349.23f), 2 * toneStrength(s, 2.0f, 4.0f, 329.63f));
+
+  // From bar 4 the kick lands on the beat: the start of beat 1 is louder
+  // than the off-beat after it.
+  for (int b = 4; b < 16; ++b)
+    EXPECT_GT(rms(s, b * kBar, b * kBar + 0.06f), 1.5 * rms(s, b * kBar + 0.25f, b * kBar + 0.31f)) << "bar " << b;
+
+  // Both sides carry the music, and they differ (it is stereo, not mono twice).
+  const auto& pcm = clip->samples();
+  double diff = 0, sum = 0;
+  for (size_t i = 0; i + 1 < pcm.size(); i += 2) {
+    diff += std::fabs(pcm[i] - pcm[i + 1]);
+    sum += std::fabs(pcm[i]) + std::fabs(pcm[i + 1]);
+  }
+  EXPECT_GT(diff / sum, 0.05);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "platform/audio/audio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace eng {
+
+namespace {
+AudioOutput gOutput = AudioOutput::Loopback;
+
+// Our axes are x right, y up, z forward; OpenAL's are x right, y up, z toward
+// the viewer. Flipping z keeps left and right where the player expects them.
+glm::vec3 toAl(const glm::vec3& v) { return {v.x, v.y, -v.z}; }
+}  // namespace
+
+struct Audio::Device {
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+
+  ~Device() {
+    if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
+    if (context) alcDestroyContext(context);
+    if (device) alcCloseDevice(device);
+  }
+};
+
+// The loopback mix: stereo floats at 44100 Hz, no HRTF and no output limiter,
+// so what a test measures is the sources' gains and nothing else.
+std::unique_ptr<Audio::Device> Audio::openLoopback() {
+  auto openFn = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto renderFn = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (!openFn || !renderFn) return nullptr;
+  auto d = std::make_unique<Device>();
+  d->device = openFn(nullptr);
+  if (!d->device) return nullptr;
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                          ALC_FREQUENCY, Audio::kSampleRate, ALC_HRTF_SOFT, ALC_FALSE,
+                          ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+  d->context = alcCreateContext(d->device, attrs);
+  if (!d->context) return nullptr;
+  d->renderSamples = renderFn;
+  return d;
+}
+
+std::unique_ptr<Audio::Device> Audio::openSpeakers() {
+  auto d = std::make_unique<Device>();
+  d->device = alcOpenDevice(nullptr);
+  if (!d->device) return nullptr;
+  d->context = alcCreateContext(d->device, nullptr);
+  if (!d->context) return nullptr;
+  return d;
+}
+
+void Audio::setOutput(AudioOutput output) { gOutput = output; }
+AudioOutput Audio::output() { return gOutput; }
+
+Audio::Audio(Engine& engine) : engine_(engine) {
+  if (gOutput == AudioOutput::Speakers) {
+    device_ = openSpeakers();
+    loopback_ = false;
+    if (!device_) Log::warning("audio: no sound device could be opened; the game runs silent");
+  }
+  if (!device_) {
+    device_ = openLoopback();
+    loopback_ = true;
+    if (!device_) Log::warning("audio: OpenAL has no loopback device; sources keep their state without sound");
+  }
+  if (!device_) return;
+  makeCurrent();
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  alDopplerFactor(0.0f);  // nothing reports velocities; a shifting pitch would only be noise
+}
+
+Audio::~Audio() {
+  // Behaviours that outlive their engine's audio go silent; they leave the
+  // lists as they detach, so walk copies.
+  for (AudioSource* s : std::vector<AudioSource*>(sources_)) s->detachFromAudio();
+  for (AudioListener* l : listeners_) l->audio_ = nullptr;
+  if (device_) {
+    makeCurrent();
+    for (auto& [id, up] : uploads_) alDeleteBuffers(1, &up.buffer);
+  }
+}
+
+void Audio::makeCurrent() const {
+  if (device_ && alcGetCurrentContext() != device_->context) alcMakeContextCurrent(device_->context);
+}
+
+std::vector<float> Audio::render(int frames) {
+  if (!device_ || !loopback_ || frames <= 0) return {};
+  makeCurrent();
+  rendered_ = true;
+  pushToDevice();
+  std::vector<float> out(static_cast<size_t>(frames) * 2);
+  device_->renderSamples(device_->device, out.data(), frames);
+  advanceSources(0.0f);  // picks up the sources that ended inside the mix
+  return out;
+}
+
+int Audio::playingSources() const {
+  return static_cast<int>(std::count_if(sources_.begin(), sources_.end(), [](auto* s) { return s->isPlaying(); }));
+}
+
+void Audio::endOfFrame() {
+  makeCurrent();
+  pushToDevice();
+  advanceSources(engine_.time.unscaledDeltaTime());
+  // A finished one-shot takes its temporary object with it (deferred to the
+  // end of this frame, like any destroy).
+  for (AudioSource* s : sources_)
+    if (s->oneShot_ && !s->oneShotDone_ && s->state_ == AudioSource::State::Stopped) {
+      s->oneShotDone_ = true;
+      engine_.destroy(s->object());
+    }
+}
+
+void Audio::pushToDevice() {
+  if (!device_) return;
+  // The global volume lives in the engine (it survives scene loads); read it
+  // every time rather than keeping a copy that could go stale.
+  alListenerf(AL_GAIN, engine_.volume());
+  glm::vec3 pos(0.0f), fwd(0, 0, 1), up(0, 1, 0);
+  if (AudioListener* l = activeListener()) {
+    pos = l->transform().position();
+    fwd = l->transform().forward();
+    up = l->transform().up();
+  }
+  glm::vec3 p = toAl(pos), f = toAl(fwd), u = toAl(up);
+  const ALfloat orientation[] = {f.x, f.y, f.z, u.x, u.y, u.z};
+  alListener3f(AL_POSITION, p.x, p.y, p.z);
+  alListenerfv(AL_ORIENTATION, orientation);
+  for (AudioSource* s : sources_) s->pushSettings();
+}
+
+void Audio::advanceSources(float seconds) {
+  for (AudioSource* s : sources_) {
+    if (s->state_ != AudioSource::State::Playing) continue;
+    if (deviceClockRuns()) {
+      ALint state = AL_STOPPED;
+      if (device_ && s->handle_) alGetSourcei(s->handle_, AL_SOURCE_STATE, &state);
+      if (state == AL_STOPPED || state == AL_INITIAL) s->finish();
+    } else if (s->clip) {
+      // Nobody mixes this device, so count the time ourselves: a headless
+      // race's clicks still end, and their objects still go away.
+      s->clock_ += static_cast<double>(seconds) * std::max(s->pitch, 0.0f);
+      if (!s->loop && s->clock_ >= s->clip->length()) s->finish();
+    }
+  }
+}
+
+void Audio::addSource(AudioSource& s) { sources_.push_back(&s); }
+void Audio::removeSource(AudioSource& s) { std::erase(sources_, &s); }
+void Audio::addListener(AudioListener& l) { listeners_.push_back(&l); }
+void Audio::removeListener(AudioListener& l) { std::erase(listeners_, &l); }
+
+AudioListener* Audio::activeListener() const {
+  for (AudioListener* l : listeners_)
+    if (l->isActiveAndEnabled()) return l;
+  return nullptr;
+}
+
+unsigned Audio::newSourceHandle() {
+  if (!device_) return 0;
+  makeCurrent();
+  alGetError();
+  ALuint h = 0;
+  alGenSources(1, &h);
+  if (alGetError() != AL_NO_ERROR) {
+    Log::warning("audio: OpenAL has no free source; a sound is skipped");
+    return 0;
+  }
+  return h;
+}
+
+void Audio::deleteSourceHandle(unsigned handle) {
+  if (!device_ || !handle) return;
+  makeCurrent();
+  ALuint h = handle;
+  alSourceStop(h);
+  alDeleteSources(1, &h);
+}
+
+unsigned Audio::bufferFor(const AudioClipPtr& clip) {
+  if (!device_ || !clip || clip->frames() == 0) return 0;
+  auto it = uploads_.find(clip->id());
+  if (it != uploads_.end()) return it->second.buffer;
+  makeCurrent();
+  // Buffers of clips that no source or cache holds any more go first, so a
+  // long session does not collect them.
+  for (auto i = uploads_.begin(); i != uploads_.end();) {
+    if (i->second.clip.expired()) {
+      alDeleteBuffers(1, &i->second.buffer);
+      i = uploads_.erase(i);
+    } else {
+      ++i;
+    }
+  }
+  alGetError();
+  ALuint b = 0;
+  alGenBuffers(1, &b);
+  ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+  alBufferData(b, format, clip->samples().data(), static_cast<ALsizei>(clip->samples().size() * sizeof(int16_t)),
+               clip->sampleRate());
+  if (alGetError() != AL_NO_ERROR) {
+    Log::warning("audio: clip '" + clip->name() + "' could not be loaded into OpenAL");
+    alDeleteBuffers(1, &b);
+    return 0;
+  }
+  uploads_[clip->id()] = Upload{clip, b};
+  return b;
+}
+
+}  // namespace eng

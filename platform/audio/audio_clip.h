@@ -1,0 +1,48 @@
+#pragma once
+// A sound in memory: 16-bit PCM, mono (positional) or stereo (music), at
+// 44100 Hz unless made otherwise. Clips are shared: the synthesised ones are
+// made once per process and every source that plays one holds it.
+//
+// The samples live here, not in OpenAL: an OpenAL buffer belongs to one
+// device, and each engine (every test makes one) opens its own device, so the
+// Audio subsystem uploads a clip to its device the first time a source plays it.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class AudioClip {
+ public:
+  static constexpr int kSampleRate = 44100;
+
+  // Interleaved samples when stereo. A channel count other than 1 or 2, a
+  // rate <= 0, or samples that do not divide into frames are reported in the
+  // log and give a silent mono clip instead.
+  AudioClip(std::string name, std::vector<int16_t> samples, int channels = 1, int sampleRate = kSampleRate);
+  // Floats in -1..1 (clipped outside) converted to 16-bit.
+  static std::shared_ptr<AudioClip> fromFloat(std::string name, std::span<const float> samples, int channels = 1,
+                                              int sampleRate = kSampleRate);
+
+  const std::string& name() const { return name_; }
+  int channels() const { return channels_; }
+  int sampleRate() const { return sampleRate_; }
+  int frames() const { return static_cast<int>(samples_.size()) / channels_; }
+  float length() const { return static_cast<float>(frames()) / static_cast<float>(sampleRate_); }  // seconds
+  const std::vector<int16_t>& samples() const { return samples_; }
+  // Unique for the life of the process (a freed clip's address can be reused).
+  uint64_t id() const { return id_; }
+
+ private:
+  std::string name_;
+  std::vector<int16_t> samples_;
+  int channels_ = 1;
+  int sampleRate_ = kSampleRate;
+  uint64_t id_;
+};
+
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+}  // namespace eng

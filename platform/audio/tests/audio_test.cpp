@@ -1,0 +1,247 @@
+// Audio through the loopback device: what a player would hear, measured.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/describe.h"
+#include "platform/core/log.h"
+#include "platform/core/testing.h"
+
+namespace eng {
+namespace {
+
+constexpr int kRate = Audio::kSampleRate;
+constexpr int kSettle = 1024;   // frames for OpenAL's gain ramps to settle
+constexpr int kMeasure = 4410;  // 0.1 s
+
+AudioClipPtr sineClip(float seconds, float hz = 440.0f, float amplitude = 0.5f) {
+  std::vector<float> s(static_cast<size_t>(seconds * kRate));
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] = amplitude * std::sin(2.0f * std::numbers::pi_v<float> * hz * static_cast<float>(i) / kRate);
+  return AudioClip::fromFloat("sine", s);
+}
+
+struct Loudness {
+  double left = 0, right = 0;
+  double both() const { return std::sqrt((left * left + right * right) / 2); }
+};
+
+Loudness rms(const std::vector<float>& mix) {
+  Loudness l;
+  size_t frames = mix.size() / 2;
+  for (size_t i = 0; i < frames; ++i) {
+    l.left += mix[2 * i] * mix[2 * i];
+    l.right += mix[2 * i + 1] * mix[2 * i + 1];
+  }
+  l.left = std::sqrt(l.left / std::max<size_t>(frames, 1));
+  l.right = std::sqrt(l.right / std::max<size_t>(frames, 1));
+  return l;
+}
+
+class AudioTest : public EngineTest {
+ protected:
+  Audio& audio() { return engine().subsystem<Audio>(); }
+  // What is heard over the next 0.1 s, after the gains have settled.
+  Loudness listen() {
+    audio().render(kSettle);
+    return rms(audio().render(kMeasure));
+  }
+  AudioSource& source(AudioClipPtr clip, bool loop = true) {
+    auto& s = engine().createObject("speaker").add<AudioSource>();
+    s.playOnAwake = false;
+    s.clip = std::move(clip);
+    s.loop = loop;
+    return s;
+  }
+};
+
+TEST_F(AudioTest, TestsMixIntoMemory) {
+  ASSERT_TRUE(audio().hasDevice());
+  EXPECT_TRUE(audio().isLoopback());
+}
+
+struct VolumeCase {
+  float sourceVolume;
+  float globalVolume;
+  double expectedRatio;  // against a source at 1 with the global volume at 1
+};
+
+TEST_F(AudioTest, SourceAndGlobalVolumeScaleWhatIsHeard) {
+  auto& s = source(sineClip(1.0f));
+  s.play();
+  double full = listen().both();
+  ASSERT_GT(full, 0.05);
+  const VolumeCase cases[] = {
+      {0.5f, 1.0f, 0.5}, {0.25f, 1.0f, 0.25}, {0.0f, 1.0f, 0.0},
+      {1.0f, 0.0f, 0.0}, {1.0f, 0.5f, 0.5},   {1.0f, 1.0f, 1.0},
+  };
+  for (const auto& c : cases) {
+    s.volume = c.sourceVolume;
+    engine().setVolume(c.globalVolume);
+    EXPECT_NEAR(listen().both() / full, c.expectedRatio, 0.02)
+        << "source " << c.sourceVolume << ", global " << c.globalVolume;
+  }
+}
+
+TEST_F(AudioTest, PauseSilencesAndResumeCarriesOn) {
+  auto& s = source(sineClip(2.0f), /*loop=*/false);
+  s.play();
+  EXPECT_GT(listen().both(), 0.05);
+  s.pause();
+  float pausedAt = s.time();
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_TRUE(s.isPaused());
+  EXPECT_LT(listen().both(), 1e-4);
+  EXPECT_NEAR(s.time(), pausedAt, 1e-3) << "a paused source stands still";
+
+  s.unPause();
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_GT(listen().both(), 0.05);
+  EXPECT_GT(s.time(), pausedAt) << "resume carries on, it does not start over";
+  EXPECT_LT(s.time(), pausedAt + 0.5f);
+
+  s.stop();
+  s.unPause();  // only a paused source resumes
+  EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioTest, PlayStartsOverAndNeedsAClip) {
+  auto& s = source(sineClip(2.0f), false);
+  s.play();
+  listen();
+  EXPECT_GT(s.time(), 0.1f);
+  s.play();
+  EXPECT_LT(s.time(), 0.01f);
+
+  auto& silent = source(nullptr);
+  silent.play();
+  EXPECT_FALSE(silent.isPlaying());
+}
+
+TEST_F(AudioTest, ClipThatDoesNotLoopEndsAndALoopGoesOn) {
+  auto& once = source(sineClip(0.05f), /*loop=*/false);
+  auto& looped = source(sineClip(0.05f), /*loop=*/true);
+  once.play();
+  looped.play();
+  listen();  // 0.12 s, past both clips' end
+  EXPECT_FALSE(once.isPlaying());
+  EXPECT_TRUE(looped.isPlaying());
+  EXPECT_EQ(audio().playingSources(), 1);
+}
+
+TEST_F(AudioTest, ClipAtAPointEndsAndFreesItsSource) {
+  Ref<Object> shot = &AudioSource::playClipAtPoint(engine(), sineClip(0.1f), {0, 0, 0}, 0.8f).object();
+  frames(1);
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(shot->get<AudioSource>()->isPlaying());
+  EXPECT_GT(listen().both(), 0.05);
+  audio().render(kRate / 10);  // well past its end
+  frames(1);
+  EXPECT_FALSE(shot) << "the temporary object is gone";
+  EXPECT_EQ(audio().playingSources(), 0);
+  EXPECT_LT(listen().both(), 1e-4);
+}
+
+// Headless runs never mix: the frames' real time ends the clip instead, and
+// a frozen game (time scale 0) does not hold it.
+TEST_F(AudioTest, UnmixedClipAtAPointEndsWithRealTime) {
+  engine().time.setTimeScale(0.0f);
+  Ref<Object> shot = &AudioSource::playClipAtPoint(engine(), sineClip(0.25f), {0, 0, 0}).object();
+  frames(12);  // 0.2 s
+  EXPECT_TRUE(shot);
+  frames(4);  // 0.27 s
+  EXPECT_FALSE(shot);
+}
+
+TEST_F(AudioTest, ClipAtAPointWithoutAClipIsGoneAtTheFrameEnd) {
+  Ref<Object> shot = &AudioSource::playClipAtPoint(engine(), nullptr, {0, 0, 0}).object();
+  frames(1);
+  EXPECT_FALSE(shot);
+}
+
+TEST_F(AudioTest, SpatialSourcesFollowTheListener) {
+  auto& camera = engine().createObject("camera");
+  camera.add<AudioListener>();
+  camera.transform.setPosition({0, 0, -10});
+  auto& s = source(sineClip(1.0f));
+  s.spatial = true;
+  s.play();
+
+  s.transform().setPosition({0, 0, -10});
+  double atEars = listen().both();
+  s.transform().setPosition({0, 0, 0});  // 10 m ahead
+  EXPECT_NEAR(listen().both() / atEars, 0.1, 0.02) << "inverse distance beyond 1 m";
+
+  s.transform().setPosition({5, 0, -10});  // to the right of the listener
+  Loudness right = listen();
+  EXPECT_GT(right.right, 2 * right.left);
+  camera.transform.setEulerAngles({0, 180, 0});  // turned round: now on the left
+  Loudness left = listen();
+  EXPECT_GT(left.left, 2 * left.right);
+}
+
+TEST_F(AudioTest, ActivationPlaysOnAwakeAndDeactivationStops) {
+  auto& counter = engine().createObject("startCounter");
+  counter.setActive(false);
+  auto& s = counter.add<AudioSource>();
+  s.clip = sineClip(1.0f);
+  EXPECT_FALSE(s.isPlaying());
+  counter.setActive(true);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_GT(listen().both(), 0.05);
+  counter.setActive(false);
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_LT(listen().both(), 1e-4);
+}
+
+TEST_F(AudioTest, PitchChangesPlaybackSpeed) {
+  auto& s = source(sineClip(4.0f), false);
+  s.pitch = 2.0f;
+  s.play();
+  audio().render(kRate / 2);
+  EXPECT_NEAR(s.time(), 1.0f, 0.05f);
+}
+
+TEST_F(AudioTest, StereoClipKeepsItsSides) {
+  std::vector<float> leftOnly(static_cast<size_t>(kRate) * 2, 0.0f);
+  for (size_t i = 0; i < leftOnly.size(); i += 2)
+    leftOnly[i] = 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * 440.0f * static_cast<float>(i / 2) / kRate);
+  auto& s = source(AudioClip::fromFloat("left", leftOnly, 2));
+  s.spatial = true;  // a stereo clip is never placed: it plays as it is
+  s.transform().setPosition({50, 0, 0});
+  s.play();
+  Loudness l = listen();
+  EXPECT_GT(l.left, 0.1);
+  EXPECT_LT(l.right, 0.01 * l.left);
+}
+
+TEST_F(AudioTest, MisshapenClipIsReportedAndStaysSilent) {
+  LogCapture log;
+  auto clip = std::make_shared<AudioClip>("bad", std::vector<int16_t>(10, 1000), 3);
+  EXPECT_TRUE(log.contains("bad"));
+  EXPECT_EQ(clip->frames(), 0);
+  auto& s = source(clip);
+  s.play();
+  EXPECT_LT(listen().both(), 1e-4);
+}
+
+TEST_F(AudioTest, FieldsAreReadableByName) {
+  auto& s = source(sineClip(1.0f));
+  s.play();
+  auto playing = findField(s, "isPlaying");
+  ASSERT_TRUE(playing);
+  EXPECT_EQ(std::get<bool>(playing->get()), true);
+  auto volume = findField(s, "volume");
+  ASSERT_TRUE(volume && volume->set);
+  volume->set(Value{0.25f});
+  EXPECT_FLOAT_EQ(s.volume, 0.25f);
+  findOp(s, "pause")();
+  EXPECT_TRUE(s.isPaused());
+}
+
+}  // namespace
+}  // namespace eng
