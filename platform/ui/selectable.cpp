@@ -1,0 +1,63 @@
+#include "platform/ui/selectable.h"
+
+#include <algorithm>
+
+#include "platform/core/describe.h"
+#include "platform/ui/font.h"
+#include "platform/ui/ui_draw.h"
+
+namespace eng {
+
+namespace {
+constexpr float kHintSize = 24.0f;      // em size of the hint's text
+constexpr float kHintHeight = 34.0f;    // the badge
+constexpr float kHintPadding = 8.0f;    // text to the badge's ends
+constexpr float kHintInset = 4.0f;      // from the control's corner
+constexpr float kHintMinPixels = 11.0f; // the hint stays readable on a small phone
+const glm::vec4 kHintBadge{0.06f, 0.07f, 0.09f, 0.82f};
+const glm::vec4 kHintText{1.0f, 1.0f, 1.0f, 0.95f};
+}  // namespace
+
+std::string Selectable::hintText() const {
+  std::string s = key != Key::None ? keyLabel(key) : "";
+  if (padButton) s += (s.empty() ? "" : "  ") + padButtonLabel(*padButton);
+  return s;
+}
+
+glm::vec4 Selectable::stateTint() const {
+  if (!interactable) return {0.72f, 0.72f, 0.72f, 0.62f};
+  if (isPressed()) return {0.86f, 0.86f, 0.86f, 1.0f};
+  return glm::vec4(1.0f);
+}
+
+glm::vec2 Selectable::pressOffset() const {
+  return interactable && isPressed() ? glm::vec2(0.0f, -kPressDepth) : glm::vec2(0.0f);
+}
+
+void Selectable::describe(Describer& d) { d.field("interactable", interactable); }
+
+void Selectable::disabled() {
+  pointersDown_ = 0;
+  keyHeld_ = false;
+}
+
+void Selectable::drawOver(const UiDraw& d) {
+  if (!showHint) return;
+  const std::string hint = hintText();
+  if (hint.empty()) return;
+  const float ppu = d.rect.pixelsPerUnit();
+  const float grow = ppu > 0.0f ? std::max(1.0f, kHintMinPixels / (kHintSize * ppu)) : 1.0f;
+  TextStyle style;
+  style.size = kHintSize * grow;
+  style.bold = true;
+  style.wrap = false;
+  style.alignment = TextAnchor::MiddleCenter;
+  const float w = Font::bold().measure(hint, style.size) + 2.0f * kHintPadding * grow;
+  const float h = kHintHeight * grow;
+  const glm::vec2 max = d.rect.max - glm::vec2(kHintInset);
+  const glm::vec2 min = max - glm::vec2(w, h);
+  d.roundRect(min, max, h * 0.3f, d.tinted(kHintBadge));
+  d.text(min, max, hint, style, d.tinted(kHintText));
+}
+
+}  // namespace eng

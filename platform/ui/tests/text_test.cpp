@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/draw2d.h"
+#include "platform/ui/font.h"
+#include "platform/ui/label3d.h"
+#include "platform/ui/tests/ui_fixture.h"
+
+namespace eng::testing {
+namespace {
+
+// The bounding box (left, top, right, bottom) of everything drawn.
+glm::vec4 inkBox(const Draw2D& d) {
+  glm::vec4 b{1e9f, 1e9f, -1e9f, -1e9f};
+  for (auto& v : d.vertices()) {
+    b.x = std::min(b.x, v.position.x);
+    b.y = std::min(b.y, v.position.y);
+    b.z = std::max(b.z, v.position.x);
+    b.w = std::max(b.w, v.position.y);
+  }
+  return b;
+}
+
+std::vector<std::string> lines(std::string_view text, const TextLayout& l) {
+  std::vector<std::string> out;
+  for (auto& line : l.lines) out.emplace_back(text.substr(line.begin, line.end - line.begin));
+  return out;
+}
+
+TEST(Font, LinesBreakAtNewlinesAndAtSpacesThatWouldOverflow) {
+  Font& f = Font::regular();
+  ASSERT_TRUE(f.loaded());
+  const float size = 40.0f;
+  const float word = f.measure("Reward", size);
+  struct Case {
+    const char* text;
+    float width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"Get\nReward !", 0.0f, {"Get", "Reward !"}},
+      {"Get Reward", 0.0f, {"Get Reward"}},
+      {"Get Reward", word * 1.2f, {"Get", "Reward"}},  // the space at the break is dropped
+      {"Get Reward", f.measure("Get Reward", size), {"Get Reward"}},  // fits exactly
+      {"Reward", f.measure("Rew", size) + 0.5f, {"Rew", "ard"}},  // a word longer than a line breaks between letters
+      {"", 100.0f, {""}},
+      {"a\n\nb", 0.0f, {"a", "", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextLayout l = f.layout(c.text, size, c.width);
+    EXPECT_EQ(lines(c.text, l), c.lines);
+    if (c.width > 0.0f) {
+      for (auto& line : l.lines) EXPECT_LE(line.width, c.width + 0.01f);
+    }
+  }
+}
+
+TEST(Font, BakedSizesAreExactWhereTextIsSmallAndSharedAbove) {
+  EXPECT_EQ(Font::bakedSizeFor(13.4f), 13);
+  EXPECT_EQ(Font::bakedSizeFor(40.0f), 40);
+  EXPECT_EQ(Font::bakedSizeFor(49.0f), 48);
+  EXPECT_EQ(Font::bakedSizeFor(90.0f), 88);
+  EXPECT_EQ(Font::bakedSizeFor(700.0f), Font::kMaxBakedSize);
+  Font& f = Font::bold();
+  GlyphAtlas* a = f.atlas(26.0f);
+  size_t n = f.atlasCount();
+  EXPECT_EQ(f.atlas(26.2f), a);
+  EXPECT_EQ(f.atlasCount(), n);
+  ASSERT_NE(a->glyph('A'), nullptr);
+  EXPECT_GT(a->glyph('A')->x1, a->glyph('A')->x0);
+  // A glyph outside the first set is added when first asked for.
+  EXPECT_EQ(a->glyphs.count(0x416), 0u);  // Cyrillic capital Zhe
+  const BakedGlyph* zhe = f.glyph(*a, 0x416);
+  ASSERT_NE(zhe, nullptr);
+  EXPECT_EQ(a->glyphs.count(0x416), 1u);
+}
+
+TEST(Utf8, CodepointsAndBoundaries) {
+  const std::string s = "aé€";  // 1, 2 and 3 bytes
+  EXPECT_EQ(codepointCount(s), 3u);
+  EXPECT_EQ(nextBoundary(s, 1), 3u);
+  EXPECT_EQ(prevBoundary(s, 6), 3u);
+  EXPECT_EQ(prevBoundary(s, 3), 1u);
+  std::string out;
+  size_t i = 0;
+  while (i < s.size()) appendUtf8(out, nextCodepoint(s, i));
+  EXPECT_EQ(out, s);
+  std::string bad = "\xC3";  // cut short
+  i = 0;
+  EXPECT_EQ(nextCodepoint(bad, i), 0xFFFDu);
+  EXPECT_EQ(i, 1u);
+}
+
+TEST_F(UiTest, LabelDrawsItsTextInsideItsRectByAlignment) {
+  struct Case {
+    TextAnchor align;
+    int col, row;  // 0 left/top, 1 middle, 2 right/bottom
+  };
+  const Case cases[] = {{TextAnchor::UpperLeft, 0, 0}, {TextAnchor::MiddleCenter, 1, 1},
+                        {TextAnchor::LowerRight, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.align));
+    Text& t = ui::text(*canvasObject, "Label", ui::Center, {0, 0}, {900, 300}, "Get Reward !", 60.0f, c.align);
+    Draw2D d;
+    d.begin(uiOf().screenSize(), glm::mat4(1.0f));
+    uiOf().draw(d);
+    ASSERT_FALSE(d.empty());
+    const glm::vec4 ink = inkBox(d);
+    // The rect is 600x200 px at (340, 260).
+    EXPECT_GE(ink.x, 340.0f);
+    EXPECT_GE(ink.y, 260.0f);
+    EXPECT_LE(ink.z, 940.0f);
+    EXPECT_LE(ink.w, 460.0f);
+    const float cx = (ink.x + ink.z) * 0.5f, cy = (ink.y + ink.w) * 0.5f;
+    const float wantX[] = {340.0f + (ink.z - ink.x) * 0.5f, 640.0f, 940.0f - (ink.z - ink.x) * 0.5f};
+    const float wantY[] = {260.0f + (ink.w - ink.y) * 0.5f, 360.0f, 460.0f - (ink.w - ink.y) * 0.5f};
+    EXPECT_NEAR(cx, wantX[c.col], 6.0f);
+    EXPECT_NEAR(cy, wantY[c.row], 8.0f);
+    engine().destroy(t.object());
+    frame();
+  }
+}
+
+TEST_F(UiTest, GuiLabelDrawsInScreenPixelsForThisFrameOnly) {
+  struct Fps : Behaviour {
+    ENG_BEHAVIOUR(Fps)
+    void gui() override { gui::label({1180.0f, 10.0f, 150.0f, 20.0f}, "FPS: 60"); }
+  };
+  Fps& fps = engine().createObject("fps").add<Fps>();
+  frame();
+  ASSERT_EQ(uiOf().guiLabels().size(), 1u);
+  EXPECT_EQ(uiOf().guiLabels()[0].text, "FPS: 60");
+  Draw2D d;
+  d.begin(uiOf().screenSize(), glm::mat4(1.0f));
+  uiOf().drawGui(d);
+  const glm::vec4 ink = inkBox(d);
+  EXPECT_GE(ink.x, 1180.0f);
+  EXPECT_GE(ink.y, 10.0f);
+  EXPECT_LE(ink.w, 31.0f);
+  fps.setEnabled(false);
+  frame();
+  EXPECT_TRUE(uiOf().guiLabels().empty());
+}
+
+TEST_F(UiTest, WorldLabelDrawsWhereTheCameraSeesItAndNotBehindIt) {
+  Object& car = engine().createObject("car");
+  Label3D& name = car.add<Label3D>();
+  name.text = "plyr1";
+  // A camera at the origin looking down +z, 60 degrees high, 16:9.
+  const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+  const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.3f, 1000.0f) * view;
+  struct Case {
+    glm::vec3 at;
+    bool drawn;
+  };
+  for (Case c : {Case{{0, 0, 10}, true}, Case{{0, 0, -10}, false}}) {
+    car.transform.setPosition(c.at);
+    Draw2D d;
+    d.begin(uiOf().screenSize(), vp);
+    uiOf().draw(d);
+    EXPECT_EQ(!d.empty(), c.drawn);
+    if (!c.drawn) continue;
+    const glm::vec4 ink = inkBox(d);
+    // Mirrored by lookAt's right-handed view: only the centre is checked.
+    EXPECT_NEAR((ink.x + ink.z) * 0.5f, 640.0f, 8.0f);
+    EXPECT_NEAR((ink.y + ink.w) * 0.5f, 360.0f, 8.0f);
+  }
+}
+
+}  // namespace
+}  // namespace eng::testing

@@ -1,0 +1,139 @@
+// Window tests (run under Xvfb): the UI drawn by the real renderer, checked
+// by the frame's pixels.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/testing.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_build.h"
+
+namespace eng {
+namespace {
+
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  int count = 0;
+  void add(int x, int y) {
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x);
+    bottom = std::max(bottom, y);
+    ++count;
+  }
+};
+
+class UiWindowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    Window::Options o;
+    o.width = 640;
+    o.height = 360;
+    o.samples = 0;
+    o.vsync = false;
+    window_ = std::make_unique<Window>(engine(), o);
+    ASSERT_TRUE(window_->ok()) << window_->error() << " (window tests run under xvfb-run)";
+    renderer_ = &engine().subsystem<Renderer>();
+    renderer_->setWindow(window_.get());
+    Ui::of(engine()).attachRenderer(*renderer_);
+    canvas_ = &ui::canvas(engine());
+    ui::panel(*canvas_, "Background").add<Image>().color = {0.0f, 0.0f, 0.0f, 1.0f};
+  }
+  void TearDown() override {
+    if (renderer_) renderer_->setWindow(nullptr);
+    window_.reset();
+  }
+  void frame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) window_->handleEvent(e);
+    frames(1);
+  }
+  // The pixels that pass a test, and their bounding box.
+  Box find(const std::function<bool(int r, int g, int b)>& want) {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer_->readFrame(px, w, h));
+    EXPECT_EQ(w, engine().app.screenWidth) << "the frame read back is not the window's size";
+    Box box;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        if (want(p[0], p[1], p[2])) box.add(x, y);
+      }
+    return box;
+  }
+
+  std::unique_ptr<Window> window_;
+  Renderer* renderer_ = nullptr;
+  Object* canvas_ = nullptr;
+};
+
+bool bright(int r, int g, int b) { return r > 128 && g > 128 && b > 128; }
+
+TEST_F(UiWindowTest, LabelPutsTextPixelsInsideItsRect) {
+  // 1200x400 reference pixels at the centre: (140, 80)-(500, 280) on a 640x360 screen.
+  Text& t = ui::text(*canvas_, "Title", ui::Center, {0, 0}, {1200, 400}, "Drag Race 88", 120.0f);
+  t.color = glm::vec4(1.0f);
+  frame();
+  Box ink = find(bright);
+  EXPECT_GT(ink.count, 400);  // a real line of glyphs, not a speck
+  EXPECT_GE(ink.left, 140);
+  EXPECT_LE(ink.right, 500);
+  EXPECT_GE(ink.top, 80);
+  EXPECT_LE(ink.bottom, 280);
+  // Centred: as much room on either side.
+  EXPECT_NEAR(ink.left - 140, 500 - ink.right, 6);
+}
+
+TEST_F(UiWindowTest, ResizingKeepsTheLayoutProportional) {
+  ui::image(*canvas_, "Marker", ui::TopRight, {-60, -60}, {300, 150}, {1.0f, 0.0f, 0.0f, 1.0f});
+  auto red = [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; };
+  frame();
+  Box small = find(red);
+  window_->resize(960, 540);
+  for (int i = 0; i < 3 && engine().app.screenWidth != 960; ++i) frame();
+  ASSERT_EQ(engine().app.screenWidth, 960) << "the window manager did not resize the window";
+  frame();
+  Box large = find(red);
+  // 640 wide: scale 1/3; 960 wide: scale 1/2.
+  EXPECT_NEAR(small.left, 640 - 20 - 100, 1);
+  EXPECT_NEAR(small.top, 20, 1);
+  EXPECT_NEAR(large.left, 960 - 30 - 150, 1);
+  EXPECT_NEAR(large.top, 30, 1);
+  EXPECT_NEAR(large.right - large.left + 1, (small.right - small.left + 1) * 1.5, 1.5);
+  EXPECT_NEAR(large.bottom - large.top + 1, (small.bottom - small.top + 1) * 1.5, 1.5);
+}
+
+TEST_F(UiWindowTest, ButtonPlateAndGuiLabelShow) {
+  ui::button(*canvas_, "Go", ui::Center, {0, 0}, {600, 200}, "GO");
+  struct Fps : Behaviour {
+    ENG_BEHAVIOUR(Fps)
+    void gui() override { gui::label({540.0f, 10.0f, 100.0f, 20.0f}, "FPS: 60"); }
+  };
+  engine().createObject("fps").add<Fps>();
+  frame();
+  auto orange = [](int r, int g, int b) { return r > 200 && g > 90 && g < 180 && b < 60; };
+  Box plate = find(orange);
+  EXPECT_NEAR(plate.left, 220, 2);   // 600x200 reference: 200x67 pixels at the centre
+  EXPECT_NEAR(plate.right, 419, 2);
+  Box label = find([&](int r, int g, int b) { return bright(r, g, b); });
+  EXPECT_GE(label.count, 20);  // the white GO and the FPS label
+  Box fps = Box{};
+  {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer_->readFrame(px, w, h));
+    for (int y = 0; y < 40; ++y)
+      for (int x = 500; x < w; ++x) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        if (bright(p[0], p[1], p[2])) fps.add(x, y);
+      }
+  }
+  EXPECT_GT(fps.count, 15);
+  EXPECT_GE(fps.left, 540);
+  EXPECT_GE(fps.top, 10);
+}
+
+}  // namespace
+}  // namespace eng

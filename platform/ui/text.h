@@ -1,0 +1,43 @@
+#pragma once
+// A text label: DejaVu Sans in its colour, aligned in its rectangle, lines
+// broken at '\n' and (with wrap on) where a line would leave the rectangle.
+// Labels let presses through unless made raycast targets.
+#include <string>
+
+#include "platform/ui/font.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_draw.h"
+
+namespace eng {
+
+class Text : public Graphic {
+  ENG_BEHAVIOUR(Text)
+
+ public:
+  std::string text;
+  float fontSize = 40.0f;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool bold = false;
+  bool wrap = true;
+  float lineSpacing = 1.0f;
+  glm::vec4 shadow{0.0f};  // drop shadow colour; alpha 0: none
+
+  Text() { raycastTarget = false; }
+
+  TextStyle style() const;
+  // The lines as drawn in a rectangle this wide (cached while nothing changes).
+  const TextLayout& layout(float width);
+
+  void describe(Describer& d) override;
+  void draw(const UiDraw& d) override;
+
+ private:
+  struct Cache {
+    std::string text;
+    float size = -1.0f, width = -1.0f, spacing = 0.0f;
+    bool bold = false, wrap = false;
+    TextLayout layout;
+  } cache_;
+};
+
+}  // namespace eng
