@@ -1,0 +1,79 @@
+#pragma once
+// Roadside props (trees, cacti, rocks, buildings, lamp posts, grandstands),
+// the far backdrop (mountains, clouds), and the themes that dress a level:
+// its sky, sun, ground and the kind of roadside it has.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "content/meshes/road_mesh.h"
+#include "platform/core/mesh.h"
+
+namespace eng {
+class Object;
+class Camera;
+class Light;
+}  // namespace eng
+
+namespace eng::content {
+
+// --- Props (each stands on the ground at its origin) ----------------------
+std::shared_ptr<MeshData> pineTree(float height, const glm::vec3& leaves, bool snow = false);
+std::shared_ptr<MeshData> roundTree(float height, const glm::vec3& leaves);
+std::shared_ptr<MeshData> palmTree(float height);
+std::shared_ptr<MeshData> cactus(float height);
+std::shared_ptr<MeshData> rock(float size, const glm::vec3& color, uint32_t seed);
+std::shared_ptr<MeshData> lampPost(float height);
+// A grandstand along z (its front faces -x), with a crowd of coloured dots.
+std::shared_ptr<MeshData> grandstand(float length, uint32_t seed);
+
+// A block of a building with rows of windows. The windows are a mesh of
+// their own so that at night they can be drawn glowing (unlit).
+struct BuildingMeshes {
+  std::shared_ptr<MeshData> walls;
+  std::shared_ptr<MeshData> windows;
+};
+BuildingMeshes building(const glm::vec3& size, const glm::vec3& wall, const glm::vec3& window, uint32_t seed);
+
+// --- Themes ---------------------------------------------------------------
+enum class Roadside { Countryside, Forest, Desert, Coast, City, Snow, Industrial, Canyon, Stadium };
+
+struct Theme {
+  std::string name;
+  glm::vec3 skyTop, skyHorizon, skyGround;
+  float fogStart = 150.0f, fogEnd = 950.0f;
+  glm::vec3 sunEuler;  // the light's rotation (pitch down, heading)
+  glm::vec3 sunColor;
+  float sunIntensity = 1.0f;
+  glm::vec3 ambientSky, ambientGround;
+  glm::vec3 ground;       // the wide ground plane
+  glm::vec3 verge;        // the strip beside the road
+  glm::vec3 mountains;
+  bool snowCaps = false;
+  bool night = false;     // windows and lamps glow
+  Roadside roadside = Roadside::Countryside;
+  float propDensity = 1.0f;
+};
+
+// The look of race level 1..10 and of the two-player race (11); other
+// numbers wrap onto these.
+const Theme& levelTheme(int level);
+
+// Sky, fog and sun from the theme; either pointer may be null.
+void applyTheme(const Theme& theme, Camera* camera, Light* light);
+
+// The road dressed for the theme: the road look's verge colour.
+RoadLook themedRoad(const Theme& theme);
+
+// Props along both sides of the road from zFrom to zTo, merged into a few
+// meshes per stretch of road (few draw calls, culled by stretch), as
+// children of parent. The same seed gives the same roadside.
+void addRoadside(Object& parent, const Theme& theme, const RoadLook& road, float zFrom, float zTo, uint32_t seed);
+
+// The ground plane, mountains on the horizon and clouds, around the stretch
+// of road from zFrom to zTo.
+void addBackdrop(Object& parent, const Theme& theme, float zFrom, float zTo, uint32_t seed);
+
+}  // namespace eng::content

@@ -1,0 +1,121 @@
+// The windowed run: the SDL window, the renderer, the speakers and the input
+// of a player. With --script the same script language as headless runs drives
+// the window at the fixed frame time, and `screenshot FILE` can save frames.
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/app/runner.h"
+#include "platform/app/script.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/ui/ui.h"
+
+namespace eng {
+
+namespace {
+
+// A minimised window presents nothing, so vsync no longer paces the loop;
+// this keeps the game going without spinning a core.
+constexpr Uint32 kMinimisedFrameDelayMs = 16;
+
+// `screenshot FILE`: a PNG of the frame last shown. Registered with the
+// script language for every run; headless runs have no renderer and say so.
+const bool kScreenshotCommand = [] {
+  ScriptRegistry::addCommand("screenshot", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+    if (args.size() != 2) throw ScriptError{"screenshot needs one FILE"};
+    Renderer* renderer = ctx.engine.findSubsystem<Renderer>();
+    if (!renderer) throw ScriptError{"screenshot works in windowed runs only (this run has no window)"};
+    std::string error;
+    if (!renderer->saveScreenshot(args[1], error)) throw ScriptError{"screenshot " + args[1] + ": " + error, 1};
+    ctx.out << "screenshot " << args[1] << "\n";
+  });
+  return true;
+}();
+
+// Detaches the renderer from the window while the GL context still exists.
+struct RendererWindowGuard {
+  Renderer& renderer;
+  ~RendererWindowGuard() { renderer.setWindow(nullptr); }
+};
+
+void pumpEvents(Engine& engine, Window& window) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    window.handleEvent(e);
+    handleSdlEvent(e);
+    if (e.type == SDL_QUIT) engine.quit();
+  }
+}
+
+bool readScriptText(const std::string& source, std::string& text) {
+  std::ostringstream s;
+  if (source == "-") {
+    s << std::cin.rdbuf();
+  } else {
+    std::ifstream f(source);
+    if (!f) return false;
+    s << f.rdbuf();
+  }
+  text = s.str();
+  return true;
+}
+
+}  // namespace
+
+int runWindowed(Engine& engine, const RunOptions& opts) {
+  (void)kScreenshotCommand;
+  Audio::setOutput(AudioOutput::Speakers);
+  engine.subsystem<Audio>();
+
+  Window::Options wo;
+  wo.width = opts.width;
+  wo.height = opts.height;
+  wo.fullscreen = opts.fullscreen;
+  Window window(engine, wo);
+  if (!window.ok()) {
+    std::cerr << "dragrace: " << window.error() << " (the game can still run with --headless)\n";
+    return 2;
+  }
+  Renderer& renderer = engine.subsystem<Renderer>();
+  renderer.setWindow(&window);
+  RendererWindowGuard guard{renderer};
+  Ui::of(engine).attachRenderer(renderer);
+
+  if (!opts.script.empty()) {
+    std::string text;
+    if (!readScriptText(opts.script, text)) {
+      std::cerr << "dragrace: cannot read script " << opts.script << "\n";
+      return 2;
+    }
+    FrameFn frame = [&] {
+      pumpEvents(engine, window);
+      if (engine.quitRequested()) return false;
+      engine.frame(opts.dt);
+      return !engine.quitRequested();
+    };
+    return runScript(engine, text, opts.script == "-" ? "stdin" : opts.script, std::cout, std::cerr, opts.dt,
+                     frame);
+  }
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  while (!engine.quitRequested()) {
+    pumpEvents(engine, window);
+    if (engine.quitRequested()) break;
+    const Clock::time_point now = Clock::now();
+    const float realDt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine.frame(realDt);
+    if (window.minimised()) SDL_Delay(kMinimisedFrameDelayMs);
+  }
+  return 0;
+}
+
+}  // namespace eng

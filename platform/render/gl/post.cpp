@@ -1,0 +1,90 @@
+#include "platform/render/gl/post.h"
+
+namespace eng::gl {
+
+BlurTargets::~BlurTargets() { release(); }
+
+void BlurTargets::release() {
+  const GLuint fbos[] = {msaaFbo_, sceneFbo_, trailFbo_[0], trailFbo_[1]};
+  glDeleteFramebuffers(4, fbos);
+  const GLuint rbs[] = {msaaColor_, msaaDepth_, sceneDepth_};
+  glDeleteRenderbuffers(3, rbs);
+  const GLuint texs[] = {sceneTex_, trailTex_[0], trailTex_[1]};
+  glDeleteTextures(3, texs);
+  msaaFbo_ = msaaColor_ = msaaDepth_ = sceneFbo_ = sceneTex_ = sceneDepth_ = 0;
+  trailFbo_[0] = trailFbo_[1] = trailTex_[0] = trailTex_[1] = 0;
+  size_ = glm::ivec2(0);
+  hasTrail_ = false;
+}
+
+GLuint BlurTargets::colorTexture(glm::ivec2 size) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+void BlurTargets::ensure(glm::ivec2 size, int samples) {
+  if (size == size_ && samples == samples_ && sceneFbo_) return;
+  release();
+  size_ = size;
+  samples_ = samples;
+  if (samples > 0) {
+    glGenRenderbuffers(1, &msaaColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glGenRenderbuffers(1, &msaaDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glGenFramebuffers(1, &msaaFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  }
+  sceneTex_ = colorTexture(size);
+  glGenFramebuffers(1, &sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
+  if (samples == 0) {
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  }
+  for (int i = 0; i < 2; ++i) {
+    trailTex_[i] = colorTexture(size);
+    glGenFramebuffers(1, &trailFbo_[i]);
+    glBindFramebuffer(GL_FRAMEBUFFER, trailFbo_[i]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, trailTex_[i], 0);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void BlurTargets::bindScene() { glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaaFbo_ : sceneFbo_); }
+
+void BlurTargets::resolveScene() {
+  if (samples_ == 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void BlurTargets::beginBlur() {
+  const int previous = current_;
+  current_ = 1 - current_;
+  glBindFramebuffer(GL_FRAMEBUFFER, trailFbo_[current_]);
+  glViewport(0, 0, size_.x, size_.y);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneTex_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, hasTrail_ ? trailTex_[previous] : sceneTex_);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace eng::gl

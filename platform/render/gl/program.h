@@ -1,0 +1,30 @@
+#pragma once
+// A linked GLSL program; release() it while its context is current (the
+// destructor does not touch GL, since the context may be gone by then). Sources are written in the subset shared by GLSL
+// 3.30 core and GLSL ES 3.00; the version line is added here.
+#include <string>
+
+#include <epoxy/gl.h>
+
+namespace eng::gl {
+
+class Program {
+ public:
+  Program() = default;
+  ~Program() = default;
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Compiles and links; false with the compiler's message in error.
+  bool build(const char* name, const std::string& vertex, const std::string& fragment, std::string& error);
+  GLuint id() const { return id_; }
+  GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+  void use() const { glUseProgram(id_); }
+  // Deletes the program; needs the context it was made in to be current.
+  void release();
+
+ private:
+  GLuint id_ = 0;
+};
+
+}  // namespace eng::gl

@@ -1,0 +1,239 @@
+#pragma once
+// The renderer's GLSL, in the subset of GLSL 3.30 core that GLSL ES 3.00 also
+// accepts (Program adds the version line).
+namespace eng::gl::shaders {
+
+// The sky and the fog share one colour function, so that far things fade
+// into exactly the sky behind them.
+inline constexpr const char* kSkyFunctions = R"(
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunDir;     // toward the sun
+uniform vec3 uSunColor;
+
+vec3 skyColor(vec3 dir, float sunDisc) {
+  float y = dir.y;
+  vec3 c;
+  if (y >= 0.0) {
+    c = mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.55));
+  } else {
+    c = mix(uSkyHorizon, uSkyGround, clamp(-y * 6.0, 0.0, 1.0));
+  }
+  float s = max(dot(dir, uSunDir), 0.0);
+  c += uSunColor * (0.22 * pow(s, 10.0) + sunDisc * (smoothstep(0.9992, 0.9996, s) * 1.5 + 0.35 * pow(s, 300.0)));
+  return c;
+}
+)";
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vec4 w = uModel * vec4(aPosition, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vColor = aColor;
+  gl_Position = uViewProj * w;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uCameraPos;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec2 uFog;          // start, 1 / (end - start); 0 in .y: none
+uniform vec4 uColor;
+uniform float uVertexColors;
+uniform float uUnlit;
+uniform vec3 uEmissive;
+uniform vec2 uSpecular;     // strength, exponent
+uniform float uReflect;
+uniform float uGrain;
+uniform float uFogOn;
+layout(location = 0) out vec4 fragColor;
+
+float hash(vec2 p) {
+  p = fract(p * vec2(0.1031, 0.1030));
+  p += dot(p, p.yx + 33.33);
+  return fract((p.x + p.y) * p.x);
+}
+float valueNoise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  float a = hash(i), b = hash(i + vec2(1.0, 0.0));
+  float c = hash(i + vec2(0.0, 1.0)), d = hash(i + vec2(1.0, 1.0));
+  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+
+void main() {
+  vec4 base = uColor * mix(vec4(1.0), vColor, uVertexColors);
+  vec3 toEye = uCameraPos - vWorld;
+  float dist = length(toEye);
+  vec3 v = toEye / max(dist, 1e-4);
+  vec3 rgb = base.rgb;
+  if (uGrain > 0.0) {
+    // Two octaves of noise on the ground plane, faded out with distance
+    // before it would shimmer.
+    float fade = clamp(1.0 - dist / 70.0, 0.0, 1.0);
+    float n = valueNoise(vWorld.xz * 1.3) * 0.6 + valueNoise(vWorld.xz * 7.0) * 0.4;
+    rgb *= 1.0 + uGrain * fade * (n - 0.5) * 0.6;
+  }
+  if (uUnlit < 0.5) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, uSunDir), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 lit = rgb * (ambient + uLightColor * ndl);
+    if (uSpecular.x > 0.0) {
+      vec3 h = normalize(uSunDir + v);
+      lit += uLightColor * uSpecular.x * pow(max(dot(n, h), 0.0), uSpecular.y) * step(0.0, ndl);
+    }
+    if (uReflect > 0.0) {
+      float fres = 0.06 + 0.94 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+      vec3 env = skyColor(reflect(-v, n), 1.0);
+      lit = mix(lit, env, clamp(uReflect * fres, 0.0, 1.0));
+    }
+    rgb = lit;
+  }
+  rgb += uEmissive;
+  if (uFogOn > 0.5 && uFog.y > 0.0) {
+    float f = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
+    rgb = mix(rgb, skyColor(-v, 0.0), f * f * (3.0 - 2.0 * f));
+  }
+  fragColor = vec4(rgb, base.a);
+}
+)";
+
+// A full-screen triangle at the far plane; each pixel looks up its view ray.
+inline constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+  fragColor = vec4(skyColor(dir, 1.0), 1.0);
+}
+)";
+
+// Blob shadows: soft ellipses lying on the ground, batched in world space.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aUvAlpha;   // xy: -1..1 across the blob, z: opacity
+uniform mat4 uViewProj;
+out vec3 vUvAlpha;
+out vec3 vWorld;
+void main() {
+  vUvAlpha = aUvAlpha;
+  vWorld = aPosition;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+in vec3 vUvAlpha;
+in vec3 vWorld;
+uniform vec3 uCameraPos;
+uniform vec2 uFog;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  // A rounded rectangle (cars are long): full strength over the inner 70
+  // percent, fading out across the rim.
+  vec2 q = abs(vUvAlpha.xy);
+  float r = length(max(q - vec2(0.7), 0.0)) / 0.3;
+  float a = vUvAlpha.z * (1.0 - smoothstep(0.0, 1.0, r));
+  if (uFog.y > 0.0) a *= 1.0 - clamp((length(uCameraPos - vWorld) - uFog.x) * uFog.y, 0.0, 1.0);
+  fragColor = vec4(0.0, 0.0, 0.02, a);
+}
+)";
+
+inline constexpr const char* k2dVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* k2dFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+// Motion blur: samples toward the centre of the screen (speed streaks) and
+// blends with the trail of the previous frames.
+inline constexpr const char* kBlurVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBlurFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uHistory;
+uniform float uAmount;
+uniform float uTrail;   // 0 on the first blurred frame (no trail yet)
+layout(location = 0) out vec4 fragColor;
+const int kTaps = 8;
+void main() {
+  vec2 toCentre = vec2(0.5) - vUv;
+  // Streaks grow toward the edges; the middle (the car) stays sharp.
+  float edge = smoothstep(0.05, 0.7, length(toCentre) * 1.4);
+  vec2 stepUv = toCentre * (uAmount * 0.09 * edge / float(kTaps));
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < kTaps; ++i) sum += texture(uScene, vUv + stepUv * float(i)).rgb;
+  vec3 streaked = sum / float(kTaps);
+  vec3 trail = texture(uHistory, vUv).rgb;
+  fragColor = vec4(mix(streaked, trail, uTrail * uAmount * 0.6), 1.0);
+}
+)";
+
+// Puts a texture on the whole screen (the blurred frame onto the window).
+inline constexpr const char* kCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  fragColor = vec4(texture(uSource, vUv).rgb, 1.0);
+}
+)";
+
+}  // namespace eng::gl::shaders

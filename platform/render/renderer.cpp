@@ -1,0 +1,670 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/mesh.h"
+#include "platform/render/blob_shadow.h"
+#include "platform/render/camera.h"
+#include "platform/render/frustum.h"
+#include "platform/render/gl/gpu_cache.h"
+#include "platform/render/gl/post.h"
+#include "platform/render/gl/program.h"
+#include "platform/render/gl/shaders.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/motion_blur_effect.h"
+#include "platform/render/png.h"
+#include "platform/render/window.h"
+
+namespace eng {
+
+namespace {
+
+// Below this the blur is invisible, so the frame takes the direct path.
+constexpr float kBlurThreshold = 0.002f;
+// Blob shadows float this far above the ground so they never fight with it.
+constexpr float kShadowLift = 0.025f;
+// GPU copies of vanished meshes and textures are freed this often (frames).
+constexpr long kSweepInterval = 240;
+
+bool sameLook(const Material& a, const Material& b) {
+  return a.color == b.color && a.vertexColors == b.vertexColors && a.unlit == b.unlit && a.emissive == b.emissive &&
+         a.specular == b.specular && a.gloss == b.gloss && a.reflectivity == b.reflectivity && a.grain == b.grain &&
+         a.fog == b.fog;
+}
+
+struct DrawItem {
+  const gl::GpuMesh* mesh;
+  glm::mat4 model;
+  const Material* material;
+  float distance;  // from the camera, for sorting
+};
+
+struct ShadowVertex {
+  glm::vec3 position;
+  glm::vec3 uvAlpha;
+};
+
+struct MeshUniforms {
+  GLint viewProj, model, normalMatrix, cameraPos, lightColor, ambientSky, ambientGround, fog, color, vertexColors,
+      unlit, emissive, specular, reflect, grain, fogOn;
+  GLint skyTop, skyHorizon, skyGround, sunDir, sunColor;
+};
+
+struct SkyUniforms {
+  GLint skyTop, skyHorizon, skyGround, sunDir, sunColor;
+};
+
+SkyUniforms skyUniforms(const gl::Program& p) {
+  return SkyUniforms{p.uniform("uSkyTop"), p.uniform("uSkyHorizon"), p.uniform("uSkyGround"), p.uniform("uSunDir"),
+                     p.uniform("uSunColor")};
+}
+
+void setVec3(GLint at, const glm::vec3& v) { glUniform3f(at, v.x, v.y, v.z); }
+
+}  // namespace
+
+struct Renderer::Impl {
+  explicit Impl(Engine& e) : engine(e) {}
+  ~Impl() { releaseGl(); }
+
+  Engine& engine;
+  Window* window = nullptr;
+  bool glReady = false;
+  bool glFailed = false;
+
+  gl::Program meshProgram, skyProgram, shadowProgram, uiProgram, blurProgram, copyProgram;
+  MeshUniforms mu{};
+  SkyUniforms skyU{}, meshSkyU{};
+  GLint skyInvViewProj = -1, skyCameraPos = -1;
+  GLint shadowViewProj = -1, shadowCameraPos = -1, shadowFog = -1;
+  GLint uiScreen = -1, uiTexture = -1;
+  GLint blurScene = -1, blurHistory = -1, blurAmount = -1, blurTrail = -1;
+  std::unique_ptr<gl::MeshCache> meshes;
+  std::unique_ptr<gl::TextureCache> textures;
+  std::unique_ptr<gl::BlurTargets> blurTargets;
+  GLuint emptyVao = 0, shadowVao = 0, shadowVbo = 0, shadowIbo = 0, uiVao = 0, uiVbo = 0, uiIbo = 0;
+  int windowSamples = 0;
+
+  Draw2D draw2d;
+  struct OverlaySlot {
+    int id;
+    int order;
+    Overlay fn;
+  };
+  std::vector<OverlaySlot> overlays;
+  int nextOverlayId = 1;
+
+  Ref<Camera> camera;
+  Stats stats;
+  bool frameOpen = false;       // render() ran, endOfFrame() not yet
+  bool framePresented = false;  // a whole frame has been shown
+  bool lastBlurred = false;
+  glm::ivec2 frameSize{0};
+
+  // Per-frame scene lists, kept to reuse their memory.
+  std::vector<DrawItem> opaque, transparent;
+  std::vector<ShadowVertex> shadowVerts;
+  std::vector<uint32_t> shadowIndices;
+  const Light* light = nullptr;
+  Camera* firstCamera = nullptr;
+  std::vector<const BlobShadow*> blobs;
+
+  bool ensureGl();
+  void releaseGl();
+  Camera* findMainCamera();
+  void collect(const Object& o, const Frustum& frustum, const glm::vec3& eye);
+  void gatherScene(Camera* cam, float aspect);
+  void drawScene(Camera* cam, glm::ivec2 size);
+  void drawItems(const std::vector<DrawItem>& items);
+  void drawShadows();
+  void drawSky(Camera& cam, float aspect);
+  void draw2dList();
+  void composeFrame(Camera* cam, glm::ivec2 size, float blur);
+  void showBlurResult(glm::ivec2 size);
+};
+
+bool Renderer::Impl::ensureGl() {
+  if (glReady) return true;
+  if (glFailed || !window) return false;
+  std::string error;
+  namespace s = gl::shaders;
+  const std::string sky = s::kSkyFunctions;
+  if (!meshProgram.build("mesh", s::kMeshVertex, sky + s::kMeshFragment, error) ||
+      !skyProgram.build("sky", s::kSkyVertex, sky + s::kSkyFragment, error) ||
+      !shadowProgram.build("shadow", s::kShadowVertex, s::kShadowFragment, error) ||
+      !uiProgram.build("2d", s::k2dVertex, s::k2dFragment, error) ||
+      !blurProgram.build("blur", s::kBlurVertex, s::kBlurFragment, error) ||
+      !copyProgram.build("copy", s::kBlurVertex, s::kCopyFragment, error)) {
+    Log::error("Renderer: " + error);
+    for (gl::Program* p : {&meshProgram, &skyProgram, &shadowProgram, &uiProgram, &blurProgram, &copyProgram})
+      p->release();
+    glFailed = true;
+    return false;
+  }
+  const gl::Program& m = meshProgram;
+  mu = MeshUniforms{m.uniform("uViewProj"),     m.uniform("uModel"),         m.uniform("uNormalMatrix"),
+                    m.uniform("uCameraPos"),    m.uniform("uLightColor"),    m.uniform("uAmbientSky"),
+                    m.uniform("uAmbientGround"), m.uniform("uFog"),          m.uniform("uColor"),
+                    m.uniform("uVertexColors"), m.uniform("uUnlit"),         m.uniform("uEmissive"),
+                    m.uniform("uSpecular"),     m.uniform("uReflect"),       m.uniform("uGrain"),
+                    m.uniform("uFogOn"),        -1, -1, -1, -1, -1};
+  meshSkyU = skyUniforms(meshProgram);
+  skyU = skyUniforms(skyProgram);
+  skyInvViewProj = skyProgram.uniform("uInvViewProj");
+  skyCameraPos = skyProgram.uniform("uCameraPos");
+  shadowViewProj = shadowProgram.uniform("uViewProj");
+  shadowCameraPos = shadowProgram.uniform("uCameraPos");
+  shadowFog = shadowProgram.uniform("uFog");
+  uiScreen = uiProgram.uniform("uScreen");
+  uiTexture = uiProgram.uniform("uTexture");
+  blurScene = blurProgram.uniform("uScene");
+  blurHistory = blurProgram.uniform("uHistory");
+  blurAmount = blurProgram.uniform("uAmount");
+  blurTrail = blurProgram.uniform("uTrail");
+
+  meshes = std::make_unique<gl::MeshCache>();
+  textures = std::make_unique<gl::TextureCache>();
+  glGenVertexArrays(1, &emptyVao);
+
+  glGenVertexArrays(1, &shadowVao);
+  glGenBuffers(1, &shadowVbo);
+  glGenBuffers(1, &shadowIbo);
+  glBindVertexArray(shadowVao);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
+                        reinterpret_cast<void*>(offsetof(ShadowVertex, uvAlpha)));
+
+  glGenVertexArrays(1, &uiVao);
+  glGenBuffers(1, &uiVbo);
+  glGenBuffers(1, &uiIbo);
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+  using V = Draw2D::Vertex;
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<void*>(offsetof(V, rgba)));
+  glBindVertexArray(0);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetIntegerv(GL_SAMPLES, &windowSamples);
+  blurTargets = std::make_unique<gl::BlurTargets>();
+  glReady = true;
+  return true;
+}
+
+void Renderer::Impl::releaseGl() {
+  if (!glReady) return;
+  // The window's context must still be current; the runner destroys the
+  // renderer before the window.
+  blurTargets.reset();
+  meshes.reset();
+  textures.reset();
+  const GLuint vaos[] = {emptyVao, shadowVao, uiVao};
+  glDeleteVertexArrays(3, vaos);
+  const GLuint buffers[] = {shadowVbo, shadowIbo, uiVbo, uiIbo};
+  glDeleteBuffers(4, buffers);
+  for (gl::Program* p : {&meshProgram, &skyProgram, &shadowProgram, &uiProgram, &blurProgram, &copyProgram})
+    p->release();
+  glReady = false;
+}
+
+Camera* Renderer::Impl::findMainCamera() {
+  if (Object* tagged = engine.findWithTag("MainCamera"))
+    if (Camera* c = tagged->get<Camera>(); c && c->isActiveAndEnabled()) return c;
+  return firstCamera;
+}
+
+void Renderer::Impl::collect(const Object& o, const Frustum& frustum, const glm::vec3& eye) {
+  const MeshRenderer* renderer = nullptr;
+  for (const auto& b : o.behaviours()) {
+    if (b->isDestroyed() || !b->isEnabled()) continue;
+    const std::type_info& t = typeid(*b);
+    if (t == typeid(MeshRenderer)) renderer = static_cast<const MeshRenderer*>(b.get());
+    else if (t == typeid(BlobShadow)) blobs.push_back(static_cast<const BlobShadow*>(b.get()));
+    else if (t == typeid(Light) && !light) light = static_cast<const Light*>(b.get());
+  }
+  if (renderer) {
+    const MeshFilter* filter = o.get<MeshFilter>();
+    std::shared_ptr<const MeshData> mesh = filter ? filter->sharedMesh() : nullptr;
+    if (mesh) {
+      const glm::mat4 model = o.transform.localToWorld();
+      if (frustum.intersects(mesh->boundsMin, mesh->boundsMax, model)) {
+        if (const gl::GpuMesh* gpu = meshes->get(mesh)) {
+          const float d = glm::length(glm::vec3(model[3]) - eye);
+          (renderer->material.color.w < 0.999f ? transparent : opaque)
+              .push_back(DrawItem{gpu, model, &renderer->material, d});
+        }
+      } else {
+        ++stats.meshesCulled;
+      }
+    }
+  }
+  for (const auto& c : o.children())
+    if (c->activeSelf() && !c->isDestroyed()) collect(*c, frustum, eye);
+}
+
+void Renderer::Impl::gatherScene(Camera* cam, float aspect) {
+  opaque.clear();
+  transparent.clear();
+  blobs.clear();
+  light = nullptr;
+  stats.meshesCulled = 0;
+  if (!cam) return;
+  const Frustum frustum(cam->viewProjection(aspect));
+  const glm::vec3 eye = cam->transform().position();
+  for (const auto& root : engine.allRoots())
+    if (root->activeSelf() && !root->isDestroyed()) collect(*root, frustum, eye);
+  // Opaque near to far: hidden pixels then fail the depth test before any
+  // shading, which matters more on a fill-bound phone (and a software
+  // rasteriser) than rebinding buffers. Transparent: far to near.
+  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+  std::sort(transparent.begin(), transparent.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  stats.meshesDrawn = static_cast<int>(opaque.size() + transparent.size());
+}
+
+void Renderer::Impl::drawItems(const std::vector<DrawItem>& items) {
+  const gl::GpuMesh* boundMesh = nullptr;
+  const Material* look = nullptr;
+  bool flipped = false;
+  bool culling = true;
+  for (const DrawItem& it : items) {
+    if (it.mesh != boundMesh) {
+      glBindVertexArray(it.mesh->vao);
+      boundMesh = it.mesh;
+    }
+    const Material& m = *it.material;
+    if (!look || !sameLook(*look, m)) {
+      glUniform4f(mu.color, m.color.x, m.color.y, m.color.z, m.color.w);
+      glUniform1f(mu.vertexColors, m.vertexColors ? 1.0f : 0.0f);
+      glUniform1f(mu.unlit, m.unlit ? 1.0f : 0.0f);
+      setVec3(mu.emissive, m.emissive);
+      glUniform2f(mu.specular, m.specular, std::max(m.gloss, 1.0f));
+      glUniform1f(mu.reflect, m.reflectivity);
+      glUniform1f(mu.grain, m.grain);
+      glUniform1f(mu.fogOn, m.fog ? 1.0f : 0.0f);
+      look = &m;
+    }
+    if (m.doubleSided == culling) {
+      culling = !m.doubleSided;
+      culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    }
+    const glm::mat3 linear(it.model);
+    // A mirrored object turns its triangles inside out.
+    const bool mirror = glm::determinant(linear) < 0.0f;
+    if (mirror != flipped) {
+      flipped = mirror;
+      glFrontFace(mirror ? GL_CCW : GL_CW);
+    }
+    glUniformMatrix4fv(mu.model, 1, GL_FALSE, &it.model[0][0]);
+    const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
+    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+    glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+  }
+  if (flipped) glFrontFace(GL_CW);
+  if (!culling) glEnable(GL_CULL_FACE);
+}
+
+void Renderer::Impl::drawShadows() {
+  shadowVerts.clear();
+  shadowIndices.clear();
+  for (const BlobShadow* s : blobs) {
+    if (!s->isActiveAndEnabled() || s->opacity <= 0.0f) continue;
+    const Transform& t = s->transform();
+    glm::vec3 fwd = t.forward();
+    fwd.y = 0.0f;
+    if (glm::dot(fwd, fwd) < 1e-8f) fwd = glm::vec3(0, 0, 1);
+    fwd = glm::normalize(fwd);
+    const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
+    glm::vec3 centre = t.position();
+    centre.y = s->groundHeight + kShadowLift;
+    const glm::vec3 hx = right * (0.5f * s->width), hz = fwd * (0.5f * s->length);
+    const uint32_t base = static_cast<uint32_t>(shadowVerts.size());
+    const float a = std::clamp(s->opacity, 0.0f, 1.0f);
+    shadowVerts.push_back({centre - hx - hz, {-1, -1, a}});
+    shadowVerts.push_back({centre + hx - hz, {1, -1, a}});
+    shadowVerts.push_back({centre + hx + hz, {1, 1, a}});
+    shadowVerts.push_back({centre - hx + hz, {-1, 1, a}});
+    shadowIndices.insert(shadowIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  if (shadowIndices.empty()) return;
+  glBindVertexArray(shadowVao);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVerts.size() * sizeof(ShadowVertex)),
+               shadowVerts.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowIndices.size() * 4), shadowIndices.data(),
+               GL_STREAM_DRAW);
+  glDisable(GL_CULL_FACE);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shadowIndices.size()), GL_UNSIGNED_INT, nullptr);
+  glEnable(GL_CULL_FACE);
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+}
+
+void Renderer::Impl::drawSky(Camera& cam, float aspect) {
+  skyProgram.use();
+  const glm::mat4 inv = glm::inverse(cam.viewProjection(aspect));
+  glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
+  setVec3(skyCameraPos, cam.transform().position());
+  glBindVertexArray(emptyVao);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);  // the full-screen triangle winds the other way
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  ++stats.drawCalls;
+}
+
+void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size) {
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  if (!cam) {
+    glClearColor(0.05f, 0.05f, 0.06f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+  const glm::vec3 bg = cam->backgroundColor;
+  glClearColor(bg.x, bg.y, bg.z, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // The sun: the scene's light, else a default high in the sky behind the camera.
+  const glm::vec3 sunDir = light ? -glm::normalize(light->transform().forward()) : glm::normalize(glm::vec3(0.3f, 0.8f, -0.5f));
+  const glm::vec3 sunColor = light ? light->color * light->intensity : glm::vec3(1.0f);
+  const glm::vec3 ambSky = light ? light->ambientSky : glm::vec3(0.45f, 0.5f, 0.58f);
+  const glm::vec3 ambGround = light ? light->ambientGround : glm::vec3(0.25f, 0.23f, 0.2f);
+  const glm::vec2 fog = cam->fogEnd > cam->fogStart ? glm::vec2(cam->fogStart, 1.0f / (cam->fogEnd - cam->fogStart))
+                                                    : glm::vec2(0.0f);
+  const glm::mat4 vp = cam->viewProjection(aspect);
+  const glm::vec3 eye = cam->transform().position();
+  auto setSky = [&](const SkyUniforms& u) {
+    setVec3(u.skyTop, cam->skyTop);
+    setVec3(u.skyHorizon, cam->skyHorizon);
+    setVec3(u.skyGround, cam->skyGround);
+    setVec3(u.sunDir, sunDir);
+    setVec3(u.sunColor, sunColor);
+  };
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The view flips z (the camera looks along +z), so front faces wind
+  // clockwise on the screen.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+
+  meshProgram.use();
+  glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, &vp[0][0]);
+  setVec3(mu.cameraPos, eye);
+  setVec3(mu.lightColor, sunColor);
+  setVec3(mu.ambientSky, ambSky);
+  setVec3(mu.ambientGround, ambGround);
+  glUniform2f(mu.fog, fog.x, fog.y);
+  setSky(meshSkyU);
+  drawItems(opaque);
+
+  if (cam->clearToSky) {
+    skyProgram.use();
+    setSky(skyU);
+    drawSky(*cam, aspect);
+  }
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  shadowProgram.use();
+  glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, &vp[0][0]);
+  setVec3(shadowCameraPos, eye);
+  glUniform2f(shadowFog, fog.x, fog.y);
+  drawShadows();
+
+  if (!transparent.empty()) {
+    meshProgram.use();
+    drawItems(transparent);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::composeFrame(Camera* cam, glm::ivec2 size, float blur) {
+  if (blur < kBlurThreshold || !cam) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawScene(cam, size);
+    if (blurTargets) blurTargets->forgetTrail();
+    lastBlurred = false;
+    return;
+  }
+  blurTargets->ensure(size, windowSamples);
+  blurTargets->bindScene();
+  drawScene(cam, size);
+  blurTargets->resolveScene();
+  blurTargets->beginBlur();
+  blurProgram.use();
+  glUniform1i(blurScene, 0);
+  glUniform1i(blurHistory, 1);
+  glUniform1f(blurAmount, blur);
+  glUniform1f(blurTrail, blurTargets->hasTrail() ? 1.0f : 0.0f);
+  glBindVertexArray(emptyVao);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  blurTargets->endBlur();
+  showBlurResult(size);
+  lastBlurred = true;
+}
+
+// A drawn copy rather than a blit: a blit may not write into a multisampled
+// window.
+void Renderer::Impl::showBlurResult(glm::ivec2 size) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  copyProgram.use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, blurTargets->resultTexture());
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+}
+
+void Renderer::Impl::draw2dList() {
+  if (draw2d.empty() || frameSize.x <= 0 || frameSize.y <= 0) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, frameSize.x, frameSize.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  uiProgram.use();
+  glUniform2f(uiScreen, static_cast<float>(frameSize.x), static_cast<float>(frameSize.y));
+  glUniform1i(uiTexture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(uiVao);
+  const auto& v = draw2d.vertices();
+  const auto& idx = draw2d.indices();
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Draw2D::Vertex)), v.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STREAM_DRAW);
+  bool scissor = false;
+  for (const Draw2D::Run& r : draw2d.runs()) {
+    if (r.indexCount == 0) continue;
+    if (r.clipped) {
+      if (!scissor) glEnable(GL_SCISSOR_TEST);
+      scissor = true;
+      const int x = static_cast<int>(std::floor(r.clip.x));
+      const int y = static_cast<int>(std::floor(r.clip.y));
+      const int w = std::max(0, static_cast<int>(std::ceil(r.clip.x + r.clip.w)) - x);
+      const int h = std::max(0, static_cast<int>(std::ceil(r.clip.y + r.clip.h)) - y);
+      glScissor(x, frameSize.y - (y + h), w, h);  // GL counts rows from the bottom
+    } else if (scissor) {
+      glDisable(GL_SCISSOR_TEST);
+      scissor = false;
+    }
+    glBindTexture(GL_TEXTURE_2D, textures->get(r.texture.get(), r.texture));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(r.firstIndex) * sizeof(uint32_t)));
+    ++stats.drawCalls;
+  }
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+// --- Renderer --------------------------------------------------------------
+
+Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setWindow(Window* window) {
+  if (!window) impl_->releaseGl();
+  impl_->window = window;
+}
+
+int Renderer::addOverlay(Overlay overlay, int order) {
+  const int id = impl_->nextOverlayId++;
+  auto& list = impl_->overlays;
+  // Stable: after every overlay of the same or lower order.
+  auto at = std::upper_bound(list.begin(), list.end(), order,
+                             [](int o, const Impl::OverlaySlot& s) { return o < s.order; });
+  list.insert(at, Impl::OverlaySlot{id, order, std::move(overlay)});
+  return id;
+}
+
+void Renderer::removeOverlay(int id) {
+  auto& list = impl_->overlays;
+  list.erase(std::remove_if(list.begin(), list.end(), [id](const Impl::OverlaySlot& s) { return s.id == id; }),
+             list.end());
+}
+
+Draw2D& Renderer::draw2d() { return impl_->draw2d; }
+
+Camera* Renderer::mainCamera() const { return impl_->camera.get(); }
+
+const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::render() {
+  Impl& m = *impl_;
+  m.frameOpen = false;
+  m.stats = Stats{};
+  if (!m.window || !m.ensureGl()) return;
+  const glm::ivec2 size = m.window->drawableSize();
+  m.frameSize = size;
+  if (size.x <= 0 || size.y <= 0) {
+    // Minimised: nothing to draw into, but the game goes on.
+    m.draw2d.begin(glm::vec2(0.0f), glm::mat4(1.0f));
+    return;
+  }
+  const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+
+  // The first active camera, in case none is tagged: one walk of the roots.
+  m.firstCamera = m.engine.findObjectOfType<Camera>();
+  if (m.firstCamera && !m.firstCamera->isActiveAndEnabled()) m.firstCamera = nullptr;
+  Camera* cam = m.findMainCamera();
+  m.camera = Ref<Camera>(cam);
+  m.gatherScene(cam, aspect);
+
+  float blur = 0.0f;
+  if (cam)
+    if (auto* mb = cam->object().get<MotionBlurEffect>(); mb && mb->isEnabled())
+      blur = std::clamp(mb->amount, 0.0f, 1.0f);
+  m.stats.motionBlur = blur >= kBlurThreshold;
+  m.composeFrame(cam, size, blur);
+
+  m.draw2d.begin(glm::vec2(size), cam ? cam->viewProjection(aspect) : glm::mat4(1.0f));
+  for (size_t i = 0; i < m.overlays.size(); ++i) {
+    Overlay fn = m.overlays[i].fn;  // a drawer may remove itself
+    if (fn) fn(m.draw2d);
+  }
+  m.frameOpen = true;
+}
+
+void Renderer::endOfFrame() {
+  Impl& m = *impl_;
+  if (!m.glReady || !m.window) return;
+  if (m.frameOpen) {
+    m.draw2dList();
+    m.window->present();
+    m.framePresented = m.frameSize.x > 0 && m.frameSize.y > 0;
+    m.frameOpen = false;
+  }
+  if (m.engine.time.frameCount() % kSweepInterval == 0) {
+    m.meshes->sweep();
+    m.textures->sweep();
+  }
+}
+
+bool Renderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+  Impl& m = *impl_;
+  if (!m.glReady || !m.framePresented) return false;
+  // The presented buffer cannot be read back reliably, so the last frame is
+  // drawn again from the same state: the scene (or, with blur, its kept
+  // result) and the same 2D list, which stays until the next render().
+  const glm::ivec2 size = m.frameSize;
+  if (m.window->drawableSize() != size) return false;
+  Camera* cam = m.camera.get();
+  if (m.lastBlurred && m.blurTargets && m.blurTargets->hasTrail()) {
+    m.showBlurResult(size);
+  } else {
+    m.gatherScene(cam, static_cast<float>(size.x) / static_cast<float>(size.y));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m.drawScene(cam, size);
+  }
+  m.draw2dList();
+  rgba.assign(static_cast<size_t>(size.x) * size.y * 4, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL's rows run bottom to top.
+  const size_t row = static_cast<size_t>(size.x) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < size.y / 2; ++y) {
+    uint8_t* a = rgba.data() + row * y;
+    uint8_t* b = rgba.data() + row * (size.y - 1 - y);
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.data(), tmp.data() + row, b);
+  }
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // a screenshot is opaque
+  width = size.x;
+  height = size.y;
+  return true;
+}
+
+bool Renderer::saveScreenshot(const std::string& path, std::string& error) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!readFrame(rgba, w, h)) {
+    error = "no frame has been drawn yet";
+    return false;
+  }
+  return writePng(path, w, h, rgba, error);
+}
+
+}  // namespace eng

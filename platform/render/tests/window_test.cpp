@@ -1,0 +1,190 @@
+// Window tests (run under Xvfb): a real window and GL context draw a small
+// scene, and the frame is checked by its pixels.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "content/meshes/mesh_builder.h"
+#include "platform/core/testing.h"
+#include "platform/render/blob_shadow.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/motion_blur_effect.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+
+namespace eng {
+namespace {
+
+struct Pixel {
+  int r, g, b;
+};
+
+class RenderWindowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    Window::Options o;
+    o.width = 640;
+    o.height = 360;
+    o.samples = 0;  // exact pixels at edges
+    o.vsync = false;
+    window_ = std::make_unique<Window>(engine(), o);
+    ASSERT_TRUE(window_->ok()) << window_->error() << " (window tests run under xvfb-run)";
+    renderer_ = &engine().subsystem<Renderer>();
+    renderer_->setWindow(window_.get());
+  }
+  void TearDown() override {
+    if (renderer_) renderer_->setWindow(nullptr);
+    window_.reset();
+  }
+
+  // A camera at the origin looking down +z, a sun from behind it, and a red
+  // cube 6 m ahead.
+  void buildScene() {
+    Object& cam = engine().createObject("Camera");
+    cam.tag = "MainCamera";
+    camera_ = &cam.add<Camera>();
+    camera_->fieldOfView = 60.0f;
+    Object& sun = engine().createObject("Sun");
+    sun.add<Light>();
+    sun.transform.setEulerAngles({30.0f, 10.0f, 0.0f});  // shining forward and down
+    content::MeshBuilder b;
+    b.setColor({0.85f, 0.1f, 0.1f});
+    b.box({0, 0, 0}, {2, 2, 2});
+    cube_ = &engine().createObject("Cube");
+    cube_->add<MeshFilter>(b.build());
+    cube_->add<MeshRenderer>();
+    cube_->transform.setPosition({0, 0, 6});
+  }
+
+  void frame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) window_->handleEvent(e);
+    frames(1);
+  }
+
+  Pixel at(int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+    return Pixel{pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+  void grab() { ASSERT_TRUE(renderer_->readFrame(pixels_, width_, height_)); }
+
+  std::unique_ptr<Window> window_;
+  Renderer* renderer_ = nullptr;
+  Camera* camera_ = nullptr;
+  Object* cube_ = nullptr;
+  std::vector<uint8_t> pixels_;
+  int width_ = 0, height_ = 0;
+};
+
+TEST_F(RenderWindowTest, LitMeshSkyAnd2dShapesReachThePixels) {
+  buildScene();
+  renderer_->addOverlay([](Draw2D& d) { d.rect({20, 20, 60, 30}, {0.0f, 1.0f, 0.0f, 1.0f}); });
+  frame();
+  grab();
+  ASSERT_EQ(width_, 640);
+  ASSERT_EQ(height_, 360);
+
+  const Pixel centre = at(320, 180);  // the cube's face toward the camera, lit
+  EXPECT_GT(centre.r, 120);
+  EXPECT_GT(centre.r, centre.g + 60);
+  EXPECT_GT(centre.r, centre.b + 60);
+
+  // The sky: blue, and deeper at the top than near the horizon.
+  const Pixel top = at(600, 2), nearHorizon = at(600, 170);
+  EXPECT_GT(top.b, top.r);
+  EXPECT_NE(top.b - top.r, nearHorizon.b - nearHorizon.r);
+  EXPECT_GT(nearHorizon.r + nearHorizon.g, top.r + top.g) << "the horizon is paler";
+
+  const Pixel green = at(50, 35);  // the overlay rectangle, over the sky
+  EXPECT_EQ(green.r, 0);
+  EXPECT_EQ(green.g, 255);
+  EXPECT_EQ(green.b, 0);
+  EXPECT_NE(at(85, 35).g, 255) << "just right of the rectangle is sky";
+}
+
+TEST_F(RenderWindowTest, MeshesOutOfViewAreCulled) {
+  buildScene();
+  frame();
+  EXPECT_EQ(renderer_->stats().meshesDrawn, 1);
+  EXPECT_EQ(renderer_->stats().meshesCulled, 0);
+  cube_->transform.setPosition({0, 0, -6});  // behind the camera
+  frame();
+  EXPECT_EQ(renderer_->stats().meshesDrawn, 0);
+  EXPECT_EQ(renderer_->stats().meshesCulled, 1);
+}
+
+TEST_F(RenderWindowTest, MotionBlurLeavesATrailAndZeroTakesTheDirectPath) {
+  buildScene();
+  auto& blur = camera_->object().add<MotionBlurEffect>();
+  frame();
+  EXPECT_FALSE(renderer_->stats().motionBlur) << "amount 0 costs nothing";
+
+  blur.amount = 0.8f;
+  frame();
+  EXPECT_TRUE(renderer_->stats().motionBlur);
+  grab();
+  const Pixel sharp = at(320, 180);
+  EXPECT_GT(sharp.r, sharp.g + 60) << "the middle of the screen stays sharp";
+
+  // Move the cube away to the left: where it stood, a red trail remains.
+  cube_->transform.setPosition({-30, 0, 6});
+  frame();
+  grab();
+  const Pixel trail = at(320, 180);
+  EXPECT_GT(trail.r, trail.b) << "a trail of the red cube";
+  blur.amount = 0.0f;
+  frame();
+  grab();
+  const Pixel clear = at(320, 180);
+  EXPECT_LT(clear.r, clear.b) << "without blur the sky shows at once";
+}
+
+TEST_F(RenderWindowTest, ResizingUpdatesTheScreenSizeAndThe2dCanvas) {
+  buildScene();
+  // A bar across the right half of the screen, laid out from the canvas size.
+  renderer_->addOverlay([](Draw2D& d) {
+    const glm::vec2 s = d.size();
+    d.rect({s.x * 0.5f, s.y * 0.9f, s.x * 0.5f, s.y * 0.1f}, {1, 1, 0, 1});
+  });
+  frame();
+  window_->resize(800, 450);
+  for (int i = 0; i < 20 && window_->drawableSize() != glm::ivec2(800, 450); ++i) {
+    SDL_Delay(10);
+    frame();
+  }
+  frame();
+  EXPECT_EQ(engine().app.screenWidth, 800);
+  EXPECT_EQ(engine().app.screenHeight, 450);
+  grab();
+  ASSERT_EQ(width_, 800);
+  const Pixel bar = at(790, 440), left = at(300, 440);
+  EXPECT_EQ(bar.r, 255);
+  EXPECT_EQ(bar.b, 0);
+  EXPECT_FALSE(left.r == 255 && left.b == 0);
+}
+
+TEST_F(RenderWindowTest, ScreenshotWritesAPngOfTheFrame) {
+  std::string error;
+  const std::string path = testing::TempDir() + "render_window_shot.png";
+  EXPECT_FALSE(renderer_->saveScreenshot(path, error)) << "nothing drawn yet";
+  buildScene();
+  frame();
+  ASSERT_TRUE(renderer_->saveScreenshot(path, error)) << error;
+  std::ifstream f(path, std::ios::binary);
+  char magic[8] = {};
+  f.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+  std::remove(path.c_str());
+
+  EXPECT_FALSE(renderer_->saveScreenshot("/nonexistent-dir/shot.png", error));
+  EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace eng

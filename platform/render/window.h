@@ -1,0 +1,61 @@
+#pragma once
+// The game's window: SDL2 with an OpenGL 3.3 core context (functions through
+// libepoxy), vsync, resizable, F11 toggles fullscreen. It keeps
+// engine.app.screenWidth/Height equal to the drawable size, and keeps
+// running (and drawing) while minimised.
+#include <string>
+
+#include <glm/vec2.hpp>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace eng {
+
+class Engine;
+
+class Window {
+ public:
+  struct Options {
+    std::string title = "Drag Race";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hidden = false;  // tests: a window that never shows
+    int samples = 4;      // multisampling of the edges; 0 for none
+  };
+
+  // Opens the window. On failure ok() is false and error() says why.
+  Window(Engine& engine, const Options& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool ok() const { return window_ != nullptr && context_ != nullptr; }
+  const std::string& error() const { return error_; }
+
+  // Handles what belongs to the window (resize, F11); call for every event.
+  void handleEvent(const SDL_Event& event);
+  void setFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  // Resizes the window (tests, the command line).
+  void resize(int width, int height);
+  bool minimised() const;
+
+  glm::ivec2 drawableSize() const;
+  void makeCurrent();
+  void present();
+  SDL_Window* sdl() const { return window_; }
+
+ private:
+  void syncSize();
+
+  Engine& engine_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+  bool fullscreen_ = false;
+  std::string error_;
+};
+
+}  // namespace eng
