@@ -1,0 +1,92 @@
+#pragma once
+// The car model behind VehicleController: engine, gearbox, suspension, tyres
+// and air, acting on one Bullet rigid body. It knows nothing of the engine's
+// objects, so the dyno can run it on a bare Bullet world and measure exactly
+// what a race would do.
+//
+// The body's frame is the car's frame moved to the centre of mass
+// (centerOfMass()); the caller makes the body with mass(), inertia() and that
+// offset.
+#include <array>
+
+#include <glm/vec3.hpp>
+
+#include "platform/vehicle/car_spec.h"
+#include "platform/vehicle/handling.h"
+
+class btRigidBody;
+class btCollisionWorld;
+
+namespace eng {
+
+class VehicleModel {
+ public:
+  enum Wheel { kFrontLeft, kFrontRight, kRearLeft, kRearRight, kWheels };
+
+  struct WheelState {
+    glm::vec3 center{0.0f};  // wheel centre in the car's axes
+    float steerDeg = 0.0f;
+    float spinDeg = 0.0f;    // roll angle, for the wheel models
+    float load = 0.0f;       // N
+    bool grounded = false;
+  };
+
+  explicit VehicleModel(CarSpec spec);
+
+  const CarSpec& spec() const { return spec_; }
+  float mass() const { return spec_.mass; }
+  glm::vec3 centerOfMass() const { return com_; }  // in the car's axes
+  glm::vec3 inertia() const;                       // principal moments, kg m^2
+
+  void setHandling(HandlingPreset preset);
+  HandlingPreset handling() const { return preset_; }
+
+  // Inputs, clamped at each step.
+  float throttle = 0.0f, brake = 0.0f, handbrake = 0.0f, steer = 0.0f;
+  bool autoGearbox = false;
+
+  // Gearbox. shiftUp starts a change to the next gear; false (and nothing
+  // happens) with the automatic gearbox on, in the top gear or while a
+  // change is in progress. setGear puts a gear in at once (the drift does).
+  bool shiftUp();
+  void setGear(int g);
+  int gear() const { return gear_; }
+  bool shifting() const { return shiftLeft_ > 0.0f; }
+
+  // Booster: false while one is still running.
+  bool boost();
+  bool boosting() const { return boostLeft_ > 0.0f; }
+
+  float rpm() const { return rpm_; }
+  float speedKmh() const { return speedKmh_; }
+  float forwardSpeed() const { return forwardSpeed_; }  // m/s along the car, negative backing
+  const WheelState& wheel(int i) const { return wheels_[i]; }
+
+  // One physics step: reads the body, applies this step's forces to it. The
+  // wheels' rays skip the body itself and see only the layers in rayMask.
+  void step(btRigidBody& body, const btCollisionWorld& world, int rayMask, float dt);
+
+ private:
+  void beginShift();
+  float wheelRpm(int gear) const;  // engine speed the wheels ask for in that gear
+  void stepEngine(float dt);
+
+  CarSpec spec_;
+  HandlingPreset preset_ = HandlingPreset::Fun;
+  glm::vec3 com_{0.0f};
+  float springRate_ = 0.0f, damperRate_ = 0.0f, antiRoll_ = 0.0f;
+  float hardpointHeight_ = 0.0f;  // above the centre of mass
+  std::array<WheelState, kWheels> wheels_{};
+  std::array<float, kWheels> compression_{};
+
+  int gear_ = 0;
+  float shiftLeft_ = 0.0f;
+  float rpmAtShift_ = 0.0f;
+  float rpm_ = engine_speeds::kIdle;
+  float driveForce_ = 0.0f;  // N at the driven wheels this step
+  float boostLeft_ = 0.0f;
+  float speedKmh_ = 0.0f;
+  float forwardSpeed_ = 0.0f;
+};
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+#pragma once
+// The end point's trigger: remembers whether the opponent got there first
+// and, when the player's car arrives, reports a win or a loss to the race
+// manager 1.5 s later. A player who arrives first wins even if the opponent
+// arrives inside those 1.5 s.
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+class GameMnger;
+
+class EndPointRace : public eng::Behaviour {
+  ENG_BEHAVIOUR(EndPointRace)
+
+ public:
+  static constexpr float kResultDelay = 1.5f;  // from the player's arrival to the result
+
+ private:
+  bool chk = false;  // the opponent's car has reached the end point
+
+ public:
+  eng::Ref<GameMnger> GM;  // the level's race manager
+
+  void describe(eng::Describer& d) override;
+  void triggerEntered(eng::Collider& other) override;
+
+ private:
+  // Its own timed calls.
+  void missioncomplete();
+  void missionFail();
+};

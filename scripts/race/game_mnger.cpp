@@ -1,0 +1,312 @@
+#include "scripts/race/game_mnger.h"
+
+#include <array>
+
+#include "platform/ads/ad_service.h"
+#include "platform/anim/animation.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/describe.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/look_at_follower.h"
+#include "scripts/race/auto_race.h"
+#include "scripts/state/keys.h"
+#include "scripts/state/scenes.h"
+#include "scripts/state/tags.h"
+#include "scripts/track/lookat.h"
+#include "scripts/ui/click.h"
+
+bool GameMnger::mf = false;
+bool GameMnger::mc = false;
+bool GameMnger::p = false;
+int GameMnger::carLevelchecher = 0;
+
+ENG_STATICS(GameMnger, [](eng::Describer& d) {
+  d.field("mf", GameMnger::mf);
+  d.field("mc", GameMnger::mc);
+  d.field("p", GameMnger::p);
+  d.field("carLevelchecher", GameMnger::carLevelchecher);
+});
+
+namespace {
+
+constexpr const char* kIntroClip = "Take 001";
+constexpr const char* kSkipState = "startend";
+
+// Cash paid for winning level k (index k - 1).
+constexpr std::array<int, scenes::kLevelCount> kRewards{8000, 8000, 10000, 10000, 12000,
+                                                       12000, 14000, 14000, 16000, 16000};
+
+// The car-strength warning: for the build indices of "level4".."level10", the
+// strongest roster index that is still too weak for the level.
+struct Warning {
+  int buildIndex;
+  int weakestTooWeak;
+};
+constexpr std::array<Warning, 7> kWarnings{{{6, 0}, {7, 1}, {8, 2}, {9, 2}, {10, 2}, {11, 3}, {12, 5}}};
+
+bool visible(const eng::Ref<eng::Object>& o) { return o && o->activeInHierarchy(); }
+
+void show(const eng::Ref<eng::Object>& o, bool on) {
+  if (o) o->setActive(on);
+}
+
+eng::AudioSource* sourceOf(const eng::Ref<eng::Object>& o) { return o ? o->get<eng::AudioSource>() : nullptr; }
+
+// Completing (or leaving through `next`) level k of 1..9 opens level k + 1;
+// the store value never goes down. Other scenes unlock nothing.
+void unlockAfter(const std::string& sceneName) {
+  const int k = scenes::levelNumber(sceneName);
+  if (k < 1 || k >= scenes::kLevelCount) return;
+  eng::Prefs& prefs = eng::Prefs::current();
+  if (prefs.getInt(keys::kUnlockedLevel) <= k) prefs.setInt(keys::kUnlockedLevel, k + 1);
+}
+
+}  // namespace
+
+void GameMnger::describe(eng::Describer& d) {
+  d.field("MissionComplete", MissionComplete);
+  d.field("MissionFail", MissionFail);
+  d.field("Pause", Pause);
+  d.field("GamePlayUI", GamePlayUI);
+  d.field("Player", Player);
+  d.field("Opponent", Opponent);
+  d.field("mf", mf);
+  d.field("mc", mc);
+  d.field("p", p);
+  d.field("Pchk", Pchk);
+  d.field("leftwall1", leftwall1);
+  d.field("leftwall2", leftwall2);
+  d.field("lt", lt);
+  d.field("click", eng::FieldRef{[this] { return eng::Value{click ? click->name() : std::string()}; }, {}});
+  d.field("startCounter", startCounter);
+  d.field("Risk", Risk);
+  d.field("skip", skip);
+  d.field("ani", ani);
+  d.field("carLevelchecher", carLevelchecher);
+  d.field("skpAct", skpAct);
+
+  d.op("MissionCompleted", &GameMnger::MissionCompleted);
+  d.op("MissionFailed", &GameMnger::MissionFailed);
+  d.op("MissionFailed2", &GameMnger::MissionFailed2);
+  d.op("pause", &GameMnger::pause);
+  d.op("unpause", &GameMnger::unpause);
+  d.op("next", &GameMnger::next);
+  d.op("replay", &GameMnger::replay);
+  d.op("Menu", &GameMnger::Menu);
+  d.op("go", &GameMnger::go);
+  d.op("store", &GameMnger::store);
+  d.op("skiped", &GameMnger::skiped);
+  d.op("enab", &GameMnger::enab);
+  d.op("chek", &GameMnger::chek);
+  d.op("enab1", &GameMnger::enab1);
+  d.op("dis", &GameMnger::dis);
+  d.op("mediation", &GameMnger::mediation);
+  d.op("timeStop", &GameMnger::timeStop);
+}
+
+void GameMnger::created() {
+  carLevelchecher = 0;
+  engine().setVolume(1.0f);
+  Opponent = engine().findWithTag(tags::kOpponent);
+  mf = false;
+  mc = false;
+  p = false;
+  // The front end's music does not play over a race.
+  if (eng::Object* music = engine().findWithTag(tags::kMusic)) engine().destroy(*music);
+}
+
+void GameMnger::start() {
+  // The car chooser activated the chosen car at creation, so the tag finds it.
+  Player = engine().findWithTag(tags::kPlayer);
+  lt = Player ? Player->get<lookat>() : nullptr;
+  if (lt) lt->setEnabled(false);
+  show(GamePlayUI, false);
+  invoke("enab", kIntroTime);
+  invoke("chek", kCarCheckTime);
+}
+
+void GameMnger::update() {
+  if (!eng::Input::of(engine()).backPressed()) return;
+  if (!p) {
+    pause();
+  } else if (Pchk) {
+    unpause();
+    Pchk = false;
+  }
+  // Paused but not yet frozen, with no earlier freeze: the key waits.
+}
+
+// ---- results ----
+
+void GameMnger::MissionCompleted() {
+  // The end point reports every entry of the car, so a car whose colliders
+  // enter one after another reports the win more than once: it pays once.
+  if (mc) return;
+  const std::string scene = engine().scenes.activeName();
+  unlockAfter(scene);
+  mc = true;
+  show(GamePlayUI, false);
+  show(MissionComplete, true);
+  if (eng::Object* cam = engine().findWithTag(tags::kMainCamera))
+    if (auto* follower = cam->get<eng::LookAtFollower>()) follower->setEnabled(false);
+  if (Player) engine().destroy(*Player);
+  if (Opponent) engine().destroy(*Opponent);
+  engine().time.setTimeScale(0.0f);
+  if (const int k = scenes::levelNumber(scene); k > 0) {
+    eng::Prefs& prefs = eng::Prefs::current();
+    prefs.setInt(keys::kCash, prefs.getInt(keys::kCash) + kRewards[k - 1]);
+  }
+  eng::AdService::instance().showInterstitial();
+}
+
+void GameMnger::MissionFailed() {
+  mf = true;
+  show(GamePlayUI, false);
+  show(MissionFail, true);
+  invoke("mediation", kFreezeFirstStep);  // frozen half a second later, like a pause
+  if (eng::Object* cam = engine().findWithTag(tags::kMainCamera))
+    if (auto* follower = cam->get<eng::LookAtFollower>()) follower->setEnabled(false);
+  if (Player) engine().destroy(*Player);
+  if (Opponent) engine().destroy(*Opponent);
+  eng::AdService::instance().showInterstitial();
+}
+
+void GameMnger::MissionFailed2() {
+  // The slow-motion failure keeps the cars and the camera where they are.
+  mf = true;
+  show(GamePlayUI, false);
+  show(MissionFail, true);
+  invoke("mediation", kFreezeFirstStep);
+  engine().setVolume(0.0f);
+  eng::AdService::instance().showInterstitial();
+}
+
+// ---- pause and resume ----
+
+void GameMnger::pause() {
+  playClick(engine(), click);
+  engine().setVolume(0.0f);
+  // Only a running race pauses; elsewhere (intro, warning, countdown, results)
+  // the control still mutes and shows an advert.
+  if (!mc && !mf && !visible(MissionFail) && !visible(MissionComplete) && visible(GamePlayUI)) {
+    p = true;
+    show(GamePlayUI, false);
+    show(Pause, true);
+    invoke("mediation", kFreezeFirstStep);
+  }
+  eng::AdService::instance().showInterstitial();
+}
+
+void GameMnger::mediation() { invoke("timeStop", kFreezeSecondStep); }
+
+void GameMnger::timeStop() {
+  engine().time.setTimeScale(0.0f);
+  Pchk = true;
+}
+
+void GameMnger::unpause() {
+  playClick(engine(), click);
+  engine().setVolume(1.0f);
+  if (visible(MissionFail) || visible(MissionComplete)) return;
+  // A resume inside the half second before the pause's freeze withdraws that
+  // freeze; otherwise it would stop the running race afterwards. Only the
+  // pause's freeze can be pending here: a failure shows its panel (returned
+  // above) and sets mf, and its freeze must still come.
+  if (!mf) {
+    cancelInvoke("mediation");
+    cancelInvoke("timeStop");
+  }
+  engine().time.setTimeScale(1.0f);
+  p = false;
+  show(Pause, false);
+  show(GamePlayUI, true);
+}
+
+// ---- leaving the race ----
+
+void GameMnger::next() {
+  playClick(engine(), click);
+  engine().time.setTimeScale(1.0f);
+  unlockAfter(engine().scenes.activeName());  // whatever the outcome of the race
+  engine().scenes.load(scenes::kLevels);
+}
+
+void GameMnger::replay() {
+  playClick(engine(), click);
+  engine().time.setTimeScale(1.0f);
+  engine().scenes.load(engine().scenes.activeIndex());
+}
+
+void GameMnger::Menu() {
+  playClick(engine(), click);
+  engine().time.setTimeScale(1.0f);
+  engine().setVolume(1.0f);
+  engine().scenes.load(scenes::kMenu);
+}
+
+// ---- the car-strength warning ----
+
+void GameMnger::chek() {
+  const int index = engine().scenes.activeIndex();
+  const int car = eng::Prefs::current().getInt(keys::kCurrentCar, 0);
+  bool tooWeak = false;
+  for (const Warning& w : kWarnings)
+    if (w.buildIndex == index && car <= w.weakestTooWeak) tooWeak = true;
+  if (!tooWeak) return;
+  // Frozen, the pending enab stands still behind the warning until the player chooses.
+  engine().time.setTimeScale(0.0f);
+  show(Risk, true);
+  if (auto* src = sourceOf(startCounter)) src->pause();
+  if (visible(skip)) {
+    show(skip, false);
+    skpAct = true;
+  }
+}
+
+void GameMnger::go() {
+  engine().time.setTimeScale(1.0f);
+  show(Risk, false);
+  if (auto* src = sourceOf(startCounter)) src->unPause();
+  if (skpAct) show(skip, true);
+}
+
+void GameMnger::store() {
+  engine().time.setTimeScale(1.0f);
+  engine().scenes.load(scenes::kStore);
+  carLevelchecher = engine().scenes.activeIndex();  // the garage's play returns here
+}
+
+// ---- intro, countdown, race start ----
+
+void GameMnger::enab() {
+  show(startCounter, true);
+  show(skip, false);
+  invoke("enab1", kCountdownTime);
+  if (ani) ani->play(kIntroClip);
+  invoke("dis", kIntroLifetime);
+}
+
+void GameMnger::enab1() {
+  if (lt) lt->setEnabled(true);
+  show(GamePlayUI, true);
+  if (Player)
+    if (auto* animator = Player->getInChildren<eng::Animator>()) animator->setEnabled(false);
+  AutoRace::st = true;
+  show(leftwall1, false);
+  show(leftwall2, false);
+}
+
+void GameMnger::dis() {
+  if (ani) ani->object().setActive(false);
+}
+
+void GameMnger::skiped() {
+  cancelInvoke("enab");
+  enab();
+  if (Player)
+    if (auto* animator = Player->getInChildren<eng::Animator>()) animator->crossFade(kSkipState, kSkipCrossFade);
+  // The pending chek stays: the car check still comes at 2 s.
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The single-player race manager: the intro, the car-strength warning, the
+// countdown, the race start, pause and resume, the results with their rewards
+// and unlocks, and the ways out of the race.
+#include <memory>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace eng {
+class Animation;
+class AudioClip;
+}  // namespace eng
+class lookat;
+
+class GameMnger : public eng::Behaviour {
+  ENG_BEHAVIOUR(GameMnger)
+
+ public:
+  static constexpr float kIntroTime = 8.0f;         // first frame to the countdown (enab)
+  static constexpr float kCarCheckTime = 2.0f;      // first frame to the car-strength check (chek)
+  static constexpr float kCountdownTime = 5.0f;     // enab to the race start (enab1)
+  static constexpr float kIntroLifetime = 10.0f;    // enab to hiding the intro animation (dis)
+  static constexpr float kFreezeFirstStep = 0.2f;   // pause or failure to mediation
+  static constexpr float kFreezeSecondStep = 0.3f;  // mediation to timeStop
+  static constexpr float kSkipCrossFade = 0.001f;   // normalised transition into "startend"
+
+  // Fields in the game's declaration order.
+  eng::Ref<eng::Object> MissionComplete;  // result panel of a won race
+  eng::Ref<eng::Object> MissionFail;      // result panel of a lost race
+  eng::Ref<eng::Object> Pause;            // pause panel
+  eng::Ref<eng::Object> GamePlayUI;       // gauge and buttons; hidden until the race starts
+  eng::Ref<eng::Object> Player;           // tagged "Player", found before the first frame
+  eng::Ref<eng::Object> Opponent;         // tagged "Opponent", found at creation
+  static bool mf;                         // the mission has failed
+  static bool mc;                         // the mission is complete
+  static bool p;                          // the race is paused
+
+ private:
+  bool Pchk = false;  // a delayed freeze has happened; the back key may resume
+
+ public:
+  eng::Ref<eng::Object> leftwall1;  // stand until the race starts
+  eng::Ref<eng::Object> leftwall2;
+  eng::Ref<lookat> lt;                          // chase camera on the player's car
+  std::shared_ptr<const eng::AudioClip> click;  // button click sound
+  eng::Ref<eng::Object> startCounter;           // countdown, with its audio source
+  eng::Ref<eng::Object> Risk;                   // car-strength warning panel
+  eng::Ref<eng::Object> skip;                   // skip-intro button
+  eng::Ref<eng::Animation> ani;                 // intro animation, clip "Take 001"
+  static int carLevelchecher;                   // build index to return to from the garage; 0 = none
+
+ private:
+  bool skpAct = false;  // the warning hid a visible skip button
+
+ public:
+  void describe(eng::Describer& d) override;
+  void created() override;
+  void start() override;
+  void update() override;
+
+  // Reported by the end triggers.
+  void MissionCompleted();
+  void MissionFailed();
+  void MissionFailed2();
+
+  // Bound to controls.
+  void pause();
+  void unpause();
+  void next();
+  void replay();
+  void Menu();
+  void go();
+  void store();
+  void skiped();
+
+  // Timed calls of its own.
+  void enab();
+  void chek();
+  void enab1();
+  void dis();
+  void mediation();
+  void timeStop();
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The preference-store keys the game keeps between runs, spelled exactly as
+// they are stored: a value written by one scene is read by another in a later
+// run, so these texts must never change. Each user reads and writes its keys
+// directly through eng::Prefs at the moment it needs them.
+#include <array>
+#include <string_view>
+
+namespace keys {
+
+inline constexpr std::string_view kCash = "cash";                    // int: the player's money
+inline constexpr std::string_view kUnlockedLevel = "unlockedlevel";  // int 1..10: highest level the player may start
+inline constexpr std::string_view kCurrentCar = "currentcar";        // int 0..9: roster index of the chosen car
+inline constexpr std::string_view kP1 = "p1";                        // string: first player's name (two players)
+inline constexpr std::string_view kP2 = "p2";                        // string: second player's name
+inline constexpr std::string_view kP1Car = "p1car";                  // int 0..9: first player's car
+inline constexpr std::string_view kP2Car = "p2car";                  // int 0..9: second player's car
+inline constexpr std::string_view kSound = "sound";                  // float 0..1: sound-effect level
+inline constexpr std::string_view kMusic = "music";                  // float 0..1: music level
+inline constexpr std::string_view kPP = "PP";                        // int: 1 once the privacy notice is accepted
+inline constexpr std::string_view kFirstTime = "firsttime";          // int: 0 until the first level start
+inline constexpr std::string_view kLastTimeOpen = "LastTimeOpen";    // string: ticks of the last daily claim
+inline constexpr std::string_view kCurrency = "Currency";            // int: daily-reward balance
+
+// Ownership keys of the cars, in roster order (index 0..9). Ints; a car is
+// owned when its key reads exactly 1; "gtr" is read with default 1.
+inline constexpr std::array<std::string_view, 10> kCarKeys{
+    "gtr", "skyline", "stylish", "mustang", "limborghini", "dodge", "chiron", "bmw", "audi", "muscle"};
+
+// First-run values written lazily by the screens that first need them.
+inline constexpr std::string_view kDefaultP1 = "plyr1";
+inline constexpr std::string_view kDefaultP2 = "plyr2";
+
+}  // namespace keys

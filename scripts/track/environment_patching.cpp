@@ -1,0 +1,44 @@
+#include "scripts/track/environment_patching.h"
+
+#include <utility>
+
+#include "platform/core/describe.h"
+#include "platform/core/engine.h"
+#include "scripts/race/drifting.h"
+#include "scripts/track/road_leap.h"
+
+void EnvironmentPatching::describe(eng::Describer& d) {
+  d.field("Patch1", Patch1);
+  d.field("Patch2", Patch2);
+  d.field("Next", Next);
+  d.field("Current", Current);
+  d.field("Jet", Jet);
+  d.field("drf", drf);
+  d.op("Forward", &EnvironmentPatching::Forward);
+}
+
+void EnvironmentPatching::start() {
+  Next = Patch2;
+  Current = Patch1;
+  Jet = engine().findWithTag("Player");
+  invokeRepeating("Forward", road::kFirstCheck, road::kCheckPeriod);
+  if (Jet) drf = Jet->get<Drifting>();
+}
+
+void EnvironmentPatching::Forward() {
+  if (!Jet || !Next || !Current) return;
+  const float carZ = Jet->transform.position().z;
+  if (drf && drf->Drifted) {
+    // Once the turn has begun the road only grows towards -z, even while the
+    // car is still sliding outbound.
+    if (carZ < Current->transform.position().z - road::kReturnReach) {
+      eng::Transform& t = Next->transform;
+      t.setLocalPosition(t.localPosition() - glm::vec3(0, 0, road::kLeap));
+      std::swap(Next, Current);
+    }
+  } else if (carZ > Next->transform.position().z - road::kOutboundReach) {
+    eng::Transform& t = Current->transform;
+    t.setLocalPosition(t.localPosition() + glm::vec3(0, 0, road::kLeap));
+    std::swap(Next, Current);
+  }
+}

@@ -1,0 +1,32 @@
+#include "scripts/track/environment_patchingmul.h"
+
+#include <utility>
+
+#include "platform/core/describe.h"
+#include "platform/core/engine.h"
+#include "scripts/track/road_leap.h"
+
+void EnvironmentPatchingmul::describe(eng::Describer& d) {
+  d.field("Patch1", Patch1);
+  d.field("Patch2", Patch2);
+  d.field("Next", Next);
+  d.field("Current", Current);
+  d.field("Jet", Jet);
+  d.op("Forward", &EnvironmentPatchingmul::Forward);
+}
+
+void EnvironmentPatchingmul::start() {
+  Next = Patch2;
+  Current = Patch1;
+  Jet = engine().findWithTag("Player");
+  invokeRepeating("Forward", road::kFirstCheck, road::kCheckPeriod);
+}
+
+void EnvironmentPatchingmul::Forward() {
+  if (!Jet || !Next || !Current) return;
+  if (Jet->transform.position().z > Next->transform.position().z - road::kOutboundReach) {
+    eng::Transform& t = Current->transform;
+    t.setLocalPosition(t.localPosition() + glm::vec3(0, 0, road::kLeap));
+    std::swap(Next, Current);
+  }
+}
