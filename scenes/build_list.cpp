@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/script_commands.h"
 #include "platform/ui/script_commands.h"
+#include "scenes/dyno.h"
 
 void registerScenes(eng::Engine&) {
   // The game's scenes join the list as they are built.
@@ -13,4 +14,5 @@ void registerModules() {
   eng::registerAdScript();
   eng::registerInputScriptCommands();
   eng::registerUiScriptCommands();
+  game::registerDyno();
 }
