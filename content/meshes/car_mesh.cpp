@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -419,13 +420,33 @@ Material wheelMaterial() {
   return m;
 }
 
+namespace {
+// Every field of a look, so two looks share meshes only when they are the
+// same car. A new field of CarLook belongs here too.
+std::string lookKey(const CarLook& k) {
+  std::ostringstream s;
+  auto v3 = [&](const glm::vec3& v) { s << v.x << ',' << v.y << ',' << v.z << ';'; };
+  s << k.name << ';';
+  v3(k.paint);
+  v3(k.accent);
+  v3(k.rim);
+  s << k.stripes << k.hoodScoop << static_cast<int>(k.spoiler) << ';' << k.length << ',' << k.width << ','
+    << k.wheelbase << ',' << k.wheelRadius << ',' << k.wheelWidth << ',' << k.rideHeight << ',' << k.beltHeight
+    << ',' << k.noseHeight << ',' << k.tailHeight << ',' << k.roofHeight << ',' << k.windscreenBase << ','
+    << k.roofFront << ',' << k.roofRear << ',' << k.rearWindowBase << ',' << k.roofWidth;
+  return s.str();
+}
+}  // namespace
+
 void addCarModel(Object& root, const CarLook& look) {
-  // One set of meshes per look name, shared by every car that wears it.
+  // One set of meshes per look, shared by every car that wears it while any
+  // of them lives.
   static std::map<std::string, std::weak_ptr<const CarMeshes>> made;
-  std::shared_ptr<const CarMeshes> meshes = made[look.name].lock();
+  std::weak_ptr<const CarMeshes>& slot = made[lookKey(look)];
+  std::shared_ptr<const CarMeshes> meshes = slot.lock();
   if (!meshes) {
     meshes = std::make_shared<const CarMeshes>(buildCarMeshes(look));
-    made[look.name] = meshes;
+    slot = meshes;
   }
   auto part = [&](const char* name, std::shared_ptr<MeshData> mesh, const Material& mat) -> Object& {
     Object& o = *root.createChild(name);

@@ -43,10 +43,6 @@ class Rng {
   uint64_t s_;
 };
 
-glm::vec3 jitter(const glm::vec3& c, Rng& r, float amount) {
-  return glm::clamp(c * (1.0f + r.range(-amount, amount)), glm::vec3(0.0f), glm::vec3(1.0f));
-}
-
 glm::mat4 placeAt(const glm::vec3& p, float headingDeg, float scale) {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
   m = glm::rotate(m, glm::radians(headingDeg), glm::vec3(0, 1, 0));
@@ -147,13 +143,28 @@ std::shared_ptr<MeshData> rock(float size, const glm::vec3& color, uint32_t seed
   return b.build();
 }
 
+namespace {
+// A lamp post in two parts, so the head can glow on its own at night.
+struct LampParts {
+  std::shared_ptr<MeshData> pole, head;
+};
+void buildLamp(MeshBuilder& pole, MeshBuilder& head, float h) {
+  pole.setColor({0.3f, 0.31f, 0.33f});
+  pole.cylinder({0, 0, 0}, {0, h, 0}, 0.09f, 6, false, true);
+  pole.box({0.7f, h - 0.05f, 0}, {1.5f, 0.1f, 0.12f});
+  head.setColor({0.98f, 0.94f, 0.75f});
+  head.box({1.35f, h - 0.14f, 0}, {0.5f, 0.07f, 0.22f});
+}
+LampParts lampParts(float h) {
+  MeshBuilder pole, head;
+  buildLamp(pole, head, h);
+  return LampParts{pole.build(), head.build()};
+}
+}  // namespace
+
 std::shared_ptr<MeshData> lampPost(float h) {
   MeshBuilder b;
-  b.setColor({0.3f, 0.31f, 0.33f});
-  b.cylinder({0, 0, 0}, {0, h, 0}, 0.09f, 6, false, true);
-  b.box({0.7f, h - 0.05f, 0}, {1.5f, 0.1f, 0.12f});
-  b.setColor({0.98f, 0.94f, 0.75f});
-  b.box({1.35f, h - 0.14f, 0}, {0.5f, 0.07f, 0.22f});
+  buildLamp(b, b, h);
   return b.build();
 }
 
@@ -431,13 +442,18 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
   const float edge = road.halfWidth();
   const bool built = t.roadside == Roadside::City || t.roadside == Roadside::Industrial;
 
-  // Lamp posts along the verge in built-up places and at the stadium.
+  // Lamp posts along the verge in built-up places and at the stadium; at
+  // night their heads glow.
   if (built || t.roadside == Roadside::Stadium || t.night) {
-    const auto lamp = lampPost(8.0f);
+    const LampParts lamp = lampParts(8.0f);
     for (float z = std::ceil(zFrom / 40.0f) * 40.0f; z <= zTo; z += 40.0f)
-      for (float side : {-1.0f, 1.0f})
-        put(chunkAt(z).solid, *lamp, {side * (road.halfAsphalt() + road.kerbWidth + 1.5f), 0, z},
-            side > 0 ? 180.0f : 0.0f, 1.0f, glm::vec3(1.0f));
+      for (float side : {-1.0f, 1.0f}) {
+        Chunk& c = chunkAt(z);
+        const glm::vec3 at(side * (road.halfAsphalt() + road.kerbWidth + 1.5f), 0, z);
+        const float heading = side > 0 ? 180.0f : 0.0f;
+        put(c.solid, *lamp.pole, at, heading, 1.0f, glm::vec3(1.0f));
+        put(t.night ? c.glow : c.solid, *lamp.head, at, heading, 1.0f, glm::vec3(1.0f));
+      }
   }
 
   if (built) {
@@ -559,7 +575,7 @@ void addBackdrop(Object& parent, const Theme& t, float zFrom, float zTo, uint32_
   // Clouds: flattened white blobs high up (none at night).
   if (!t.night) {
     MeshBuilder clouds;
-    const glm::vec3 white = mix(glm::vec3(1.0f), t.skyHorizon, 0.15f);
+    const glm::vec3 white = mix(glm::vec3(1.0f), t.skyHorizon, 0.25f);
     for (int i = 0; i < 28; ++i) {
       const glm::vec3 c(rng.range(-1400.0f, 1400.0f), rng.range(260.0f, 420.0f), rng.range(zFrom - 800, zTo + 800));
       for (int puff = 0; puff < 4; ++puff) {

@@ -1,0 +1,173 @@
+// The procedural meshes are well formed (indices in range, unit normals,
+// bounds that hold every vertex, faces turned outward), the cars have the
+// size their looks ask for, and the roadside keeps clear of the road.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "content/meshes/car_mesh.h"
+#include "content/meshes/mesh_builder.h"
+#include "content/meshes/road_mesh.h"
+#include "content/meshes/scenery_mesh.h"
+#include "platform/core/testing.h"
+#include "platform/render/blob_shadow.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace eng::content {
+namespace {
+
+void expectWellFormed(const MeshData& m, const std::string& what) {
+  ASSERT_FALSE(m.positions.empty()) << what;
+  ASSERT_EQ(m.normals.size(), m.positions.size()) << what;
+  ASSERT_EQ(m.colors.size(), m.positions.size()) << what;
+  ASSERT_EQ(m.indices.size() % 3, 0u) << what;
+  for (uint32_t i : m.indices) ASSERT_LT(i, m.positions.size()) << what;
+  for (const glm::vec3& n : m.normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f) << what;
+  for (const glm::vec3& p : m.positions) {
+    ASSERT_TRUE(glm::all(glm::greaterThanEqual(p, m.boundsMin - 1e-4f))) << what;
+    ASSERT_TRUE(glm::all(glm::lessThanEqual(p, m.boundsMax + 1e-4f))) << what;
+  }
+}
+
+// Every face of a convex solid points away from its centre.
+void expectOutward(const MeshData& m, const glm::vec3& centre, const std::string& what) {
+  for (size_t i = 0; i < m.indices.size(); i += 3) {
+    const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    EXPECT_GT(glm::dot(n, (a + b + c) / 3.0f - centre), 0.0f) << what << ", face " << i / 3;
+  }
+}
+
+TEST(MeshBuilder, ConvexShapesFaceOutwardAlsoWhenPlacedOrMirrored) {
+  struct Case {
+    const char* what;
+    glm::mat4 transform;
+  } cases[] = {
+      {"as built", glm::mat4(1.0f)},
+      {"moved and turned", glm::rotate(glm::translate(glm::mat4(1.0f), {5, 1, -3}), 0.7f, glm::vec3(0, 1, 0))},
+      {"mirrored in x", glm::scale(glm::mat4(1.0f), {-1, 1, 1})},
+  };
+  for (const Case& c : cases) {
+    MeshBuilder b;
+    b.transform = c.transform;
+    b.box({0, 0, 0}, {2, 1, 3});
+    const glm::vec3 centre(c.transform * glm::vec4(0, 0, 0, 1));
+    auto box = b.build();
+    expectWellFormed(*box, c.what);
+    expectOutward(*box, centre, c.what);
+    EXPECT_EQ(box->triangleCount(), 12u) << c.what;
+    for (const char* shape : {"cylinder", "sphere"}) {
+      MeshBuilder s;
+      s.transform = c.transform;
+      if (std::string(shape) == "cylinder") s.cylinder({0, -1, 0}, {0, 2, 0}, 1.0f, 12, true, false);
+      else s.sphere({0, 0, 0}, glm::vec3(1.5f), 1);
+      auto m = s.build();
+      expectWellFormed(*m, std::string(c.what) + " " + shape);
+      expectOutward(*m, centre, std::string(c.what) + " " + shape);
+    }
+  }
+}
+
+TEST(CarMeshes, EveryRosterLookBuildsACarOfItsOwnSize) {
+  std::set<std::string> names;
+  for (int i = 0; i < 10; ++i) {
+    const CarLook& k = carLook(i);
+    names.insert(k.name);
+    const CarMeshes m = buildCarMeshes(k);
+    for (const auto& [part, mesh] : {std::pair{"body", m.body}, {"glass", m.glass}, {"lights", m.lights},
+                                     {"wheel", m.wheel}})
+      expectWellFormed(*mesh, k.name + " " + part);
+    // Body length along z and width along x (mirrors and wing may stick out
+    // a little), resting on its wheels, under its roof.
+    EXPECT_NEAR(m.body->boundsMax.z - m.body->boundsMin.z, k.length + 0.2f, 0.25f) << k.name;
+    EXPECT_NEAR(m.body->boundsMin.z, -0.5f * k.length - 0.1f, 0.15f) << k.name << ": exhausts at the rear";
+    EXPECT_GE(m.body->boundsMax.x - m.body->boundsMin.x, k.width) << k.name;
+    EXPECT_LE(m.body->boundsMax.x - m.body->boundsMin.x, k.width + 0.5f) << k.name;
+    EXPECT_NEAR(m.glass->boundsMax.y, k.roofHeight, 0.01f) << k.name;
+    EXPECT_GT(m.body->boundsMin.y, 0.0f) << k.name << ": the body clears the ground";
+    // A polygon of 18 sides reaches within cos(10 degrees) of its radius.
+    EXPECT_NEAR(m.wheel->boundsMax.y, k.wheelRadius, 0.02f * k.wheelRadius) << k.name;
+    EXPECT_NEAR(m.wheel->boundsMax.x - m.wheel->boundsMin.x, k.wheelWidth, 0.01f) << k.name;
+  }
+  EXPECT_EQ(names.size(), 10u) << "ten different cars";
+  EXPECT_EQ(carLook(10).name, carLook(0).name) << "indices wrap";
+  EXPECT_EQ(carLook(-1).name, carLook(9).name);
+}
+
+class CarModelTest : public EngineTest {};
+
+TEST_F(CarModelTest, AModelHasItsPartsWheelsOnTheGroundAndAShadow) {
+  Object& car = engine().createObject("Car");
+  addCarModel(car, carLook(3));
+  for (const char* part : {"body", "glass", "lights", "wheelFL", "wheelFR", "wheelRL", "wheelRR"}) {
+    Object* o = car.child(part);
+    ASSERT_NE(o, nullptr) << part;
+    EXPECT_NE(o->get<MeshRenderer>(), nullptr) << part;
+    ASSERT_NE(o->get<MeshFilter>(), nullptr) << part;
+  }
+  const float r = carLook(3).wheelRadius;
+  EXPECT_NEAR(car.child("wheelFL")->transform.localPosition().y, r, 1e-5f);
+  EXPECT_GT(car.child("wheelFL")->transform.localPosition().z, 0.0f) << "front wheels toward +z";
+  EXPECT_LT(car.child("wheelRL")->transform.localPosition().x, 0.0f) << "left wheels at -x";
+  EXPECT_NE(car.get<BlobShadow>(), nullptr);
+
+  // A second car of the same look shares the meshes; a repainted one does not.
+  Object& twin = engine().createObject("Twin");
+  addCarModel(twin, carLook(3));
+  EXPECT_EQ(twin.child("body")->get<MeshFilter>()->sharedMesh(), car.child("body")->get<MeshFilter>()->sharedMesh());
+  CarLook repainted = carLook(3);
+  repainted.paint = {0.1f, 0.9f, 0.1f};
+  Object& other = engine().createObject("Other");
+  addCarModel(other, repainted);
+  EXPECT_NE(other.child("body")->get<MeshFilter>()->sharedMesh(), car.child("body")->get<MeshFilter>()->sharedMesh());
+}
+
+TEST(RoadMeshes, SectionSpansItsLengthWithItsTopAtZero) {
+  const RoadLook look;
+  auto road = roadSection(look, 500.0f);
+  expectWellFormed(*road, "road");
+  EXPECT_NEAR(road->boundsMin.z, 0.0f, 1e-4f);
+  EXPECT_NEAR(road->boundsMax.z, 500.0f, 1e-4f);
+  EXPECT_NEAR(road->boundsMax.x, look.halfWidth(), 1e-4f);
+  // The asphalt is flat at y = 0 across both lanes: only kerbs rise above it.
+  for (const glm::vec3& p : road->positions)
+    if (std::fabs(p.x) < look.halfAsphalt() - 1e-3f) {
+      EXPECT_LE(p.y, 1e-5f);
+    }
+  EXPECT_FALSE(roadSection(look, -5.0f)->positions.empty()) << "a bad length still makes a mesh";
+  for (const auto& [what, m] : {std::pair{"chequered", chequeredLine(look)}, {"gantry", startGantry(look).frame},
+                                {"lamps", startGantry(look).lamps}, {"arch", finishArch(look, {1, 0, 0})}})
+    expectWellFormed(*m, what);
+}
+
+class RoadsideTest : public EngineTest {};
+
+TEST_F(RoadsideTest, EveryThemeKeepsItsPropsOffTheRoadAndRepeatsWithTheSameSeed) {
+  const RoadLook road;
+  for (int level = 1; level <= 11; ++level) {
+    const Theme& t = levelTheme(level);
+    Object& a = engine().createObject("A");
+    addRoadside(a, t, road, -100.0f, 600.0f, 42);
+    ASSERT_FALSE(a.children().empty()) << t.name;
+    size_t vertsA = 0;
+    for (const auto& c : a.children()) {
+      const auto mesh = c->get<MeshFilter>()->sharedMesh();
+      vertsA += mesh->positions.size();
+      for (const glm::vec3& p : mesh->positions)
+        ASSERT_GT(std::fabs(p.x), road.halfAsphalt()) << t.name << ": a prop stands on the asphalt";
+    }
+    Object& b = engine().createObject("B");
+    addRoadside(b, t, road, -100.0f, 600.0f, 42);
+    size_t vertsB = 0;
+    for (const auto& c : b.children()) vertsB += c->get<MeshFilter>()->sharedMesh()->positions.size();
+    EXPECT_EQ(vertsA, vertsB) << t.name;
+    engine().destroy(a);
+    engine().destroy(b);
+    frames(1);
+  }
+  EXPECT_EQ(levelTheme(12).name, levelTheme(1).name) << "levels wrap";
+}
+
+}  // namespace
+}  // namespace eng::content

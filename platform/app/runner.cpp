@@ -98,8 +98,14 @@ void addRunMode(const std::string& flag, const std::string& help, RunMode mode) 
   modes()[flag] = Mode{help, std::move(mode)};
 }
 
+void loadFirstScene(Engine& engine, const RunOptions& opts) {
+  std::string first = opts.scene.empty() ? engine.scenes.first() : opts.scene;
+  if (!first.empty()) engine.loadNow(engine.scenes.indexOf(first));
+}
+
 int runHeadless(Engine& engine, const RunOptions& opts) {
   engine.app.launchUrls = false;  // a headless run never opens a browser
+  loadFirstScene(engine, opts);
   if (!opts.script.empty()) {
     std::string text;
     if (!readScript(opts.script, text)) {
@@ -140,12 +146,10 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
     if (!mode.empty()) {
       status = modes()[mode].run(engine, opts);
     } else {
-      std::string first = opts.scene.empty() ? engine.scenes.first() : opts.scene;
       if (!opts.scene.empty() && !engine.scenes.has(opts.scene)) {
         std::cerr << "dragrace: --scene: no scene \"" << opts.scene << "\" in the build list\n";
         status = 2;
       } else {
-        if (!first.empty()) engine.loadNow(engine.scenes.indexOf(first));
         status = opts.headless ? runHeadless(engine, opts) : runWindowed(engine, opts);
       }
     }

@@ -27,6 +27,11 @@ struct RunOptions {
 using RunMode = std::function<int(Engine&, const RunOptions&)>;
 void addRunMode(const std::string& flag, const std::string& help, RunMode mode);
 
+// Loads opts.scene, or the first scene of the build list (nothing when the
+// list is empty). Each runner calls it once its devices are open, so that the
+// first scene's sounds go to the right device.
+void loadFirstScene(Engine& engine, const RunOptions& opts);
+
 // Headless: frames at opts.dt, the script's commands, exit status of the script.
 int runHeadless(Engine& engine, const RunOptions& opts);
 // Windowed: the SDL window, renderer, audio and input (platform/app/window_main.cpp).

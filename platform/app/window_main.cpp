@@ -87,6 +87,7 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
   renderer.setWindow(&window);
   RendererWindowGuard guard{renderer};
   Ui::of(engine).attachRenderer(renderer);
+  loadFirstScene(engine, opts);
 
   if (!opts.script.empty()) {
     std::string text;

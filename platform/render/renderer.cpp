@@ -114,7 +114,6 @@ struct Renderer::Impl {
   std::vector<ShadowVertex> shadowVerts;
   std::vector<uint32_t> shadowIndices;
   const Light* light = nullptr;
-  Camera* firstCamera = nullptr;
   std::vector<const BlobShadow*> blobs;
 
   bool ensureGl();
@@ -227,7 +226,13 @@ void Renderer::Impl::releaseGl() {
 Camera* Renderer::Impl::findMainCamera() {
   if (Object* tagged = engine.findWithTag("MainCamera"))
     if (Camera* c = tagged->get<Camera>(); c && c->isActiveAndEnabled()) return c;
-  return firstCamera;
+  // Else the first camera that is on, in hierarchy order.
+  for (const auto& root : engine.allRoots()) {
+    if (!root->activeSelf()) continue;
+    for (Camera* c : root->getAllInChildren<Camera>())
+      if (c->isActiveAndEnabled()) return c;
+  }
+  return nullptr;
 }
 
 void Renderer::Impl::collect(const Object& o, const Frustum& frustum, const glm::vec3& eye) {
@@ -242,14 +247,12 @@ void Renderer::Impl::collect(const Object& o, const Frustum& frustum, const glm:
   if (renderer) {
     const MeshFilter* filter = o.get<MeshFilter>();
     std::shared_ptr<const MeshData> mesh = filter ? filter->sharedMesh() : nullptr;
-    if (mesh) {
+    if (const gl::GpuMesh* gpu = mesh ? meshes->get(mesh) : nullptr) {
       const glm::mat4 model = o.transform.localToWorld();
-      if (frustum.intersects(mesh->boundsMin, mesh->boundsMax, model)) {
-        if (const gl::GpuMesh* gpu = meshes->get(mesh)) {
-          const float d = glm::length(glm::vec3(model[3]) - eye);
-          (renderer->material.color.w < 0.999f ? transparent : opaque)
-              .push_back(DrawItem{gpu, model, &renderer->material, d});
-        }
+      if (frustum.intersects(gpu->boundsMin, gpu->boundsMax, model)) {
+        const float d = glm::length(glm::vec3(model[3]) - eye);
+        (renderer->material.color.w < 0.999f ? transparent : opaque)
+            .push_back(DrawItem{gpu, model, &renderer->material, d});
       } else {
         ++stats.meshesCulled;
       }
@@ -469,6 +472,7 @@ void Renderer::Impl::composeFrame(Camera* cam, glm::ivec2 size, float blur) {
   glBindVertexArray(emptyVao);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // the full-screen triangle winds the other way
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
   blurTargets->endBlur();
@@ -483,6 +487,7 @@ void Renderer::Impl::showBlurResult(glm::ivec2 size) {
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   copyProgram.use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, blurTargets->resultTexture());
@@ -583,9 +588,6 @@ void Renderer::render() {
   }
   const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
 
-  // The first active camera, in case none is tagged: one walk of the roots.
-  m.firstCamera = m.engine.findObjectOfType<Camera>();
-  if (m.firstCamera && !m.firstCamera->isActiveAndEnabled()) m.firstCamera = nullptr;
   Camera* cam = m.findMainCamera();
   m.camera = Ref<Camera>(cam);
   m.gatherScene(cam, aspect);
@@ -661,7 +663,7 @@ bool Renderer::saveScreenshot(const std::string& path, std::string& error) {
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
   if (!readFrame(rgba, w, h)) {
-    error = "no frame has been drawn yet";
+    error = impl_->framePresented ? "the window changed size since the last frame" : "no frame has been drawn yet";
     return false;
   }
   return writePng(path, w, h, rgba, error);

@@ -66,8 +66,8 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return;
   }
-  if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::info("Window: no vsync on this display");
-  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  // Without vsync (some virtual displays) the loop simply runs free.
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   fullscreen_ = options.fullscreen;
   syncSize();
 }

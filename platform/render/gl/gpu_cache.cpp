@@ -49,6 +49,11 @@ const GpuMesh* MeshCache::get(const std::shared_ptr<const MeshData>& mesh) {
 void MeshCache::upload(const MeshData& m, GpuMesh& g) {
   const size_t n = m.positions.size();
   std::vector<PackedVertex> verts(n);
+  g.boundsMin = g.boundsMax = m.positions[0];
+  for (const glm::vec3& p : m.positions) {
+    g.boundsMin = glm::min(g.boundsMin, p);
+    g.boundsMax = glm::max(g.boundsMax, p);
+  }
   const bool haveNormals = m.normals.size() == n;
   const bool haveColors = m.colors.size() == n;
   for (size_t i = 0; i < n; ++i) {

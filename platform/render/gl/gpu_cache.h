@@ -19,6 +19,11 @@ struct GpuMesh {
   GLuint vbo = 0;
   GLuint ibo = 0;
   GLsizei indexCount = 0;
+  // Bounds of the uploaded vertices, for culling: measured here rather than
+  // trusted, since a mesh whose writer forgot recomputeBounds() would
+  // otherwise vanish whenever its origin left the screen.
+  glm::vec3 boundsMin{0.0f};
+  glm::vec3 boundsMax{0.0f};
 };
 
 class MeshCache {

@@ -12,6 +12,8 @@ uniform vec3 uSkyGround;
 uniform vec3 uSunDir;     // toward the sun
 uniform vec3 uSunColor;
 
+// sunDisc 1 draws the sun itself; 0 gives the haze only, at a lower glow
+// (the fog of far objects near the sun's direction).
 vec3 skyColor(vec3 dir, float sunDisc) {
   float y = dir.y;
   vec3 c;
@@ -21,7 +23,8 @@ vec3 skyColor(vec3 dir, float sunDisc) {
     c = mix(uSkyHorizon, uSkyGround, clamp(-y * 6.0, 0.0, 1.0));
   }
   float s = max(dot(dir, uSunDir), 0.0);
-  c += uSunColor * (0.22 * pow(s, 10.0) + sunDisc * (smoothstep(0.9992, 0.9996, s) * 1.5 + 0.35 * pow(s, 300.0)));
+  float glow = 0.22 * pow(s, 10.0) * (0.4 + 0.6 * sunDisc);
+  c += uSunColor * (glow + sunDisc * (smoothstep(0.9992, 0.9996, s) * 1.5 + 0.35 * pow(s, 300.0)));
   return c;
 }
 )";
@@ -218,8 +221,10 @@ void main() {
   // Streaks grow toward the edges; the middle (the car) stays sharp.
   float edge = smoothstep(0.05, 0.7, length(toCentre) * 1.4);
   vec2 stepUv = toCentre * (uAmount * 0.09 * edge / float(kTaps));
+  // A per-pixel offset of the taps turns the banding of few taps into fine grain.
+  float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   vec3 sum = vec3(0.0);
-  for (int i = 0; i < kTaps; ++i) sum += texture(uScene, vUv + stepUv * float(i)).rgb;
+  for (int i = 0; i < kTaps; ++i) sum += texture(uScene, vUv + stepUv * (float(i) + jitter)).rgb;
   vec3 streaked = sum / float(kTaps);
   vec3 trail = texture(uHistory, vUv).rgb;
   fragColor = vec4(mix(streaked, trail, uTrail * uAmount * 0.6), 1.0);

@@ -116,6 +116,37 @@ TEST_F(RenderWindowTest, MeshesOutOfViewAreCulled) {
   frame();
   EXPECT_EQ(renderer_->stats().meshesDrawn, 0);
   EXPECT_EQ(renderer_->stats().meshesCulled, 1);
+
+  // A mesh whose writer never computed its bounds is culled by its real
+  // extent: its vertices sit 20 m from its origin, which is off screen.
+  auto offset = std::make_shared<MeshData>(*cube_->get<MeshFilter>()->sharedMesh());
+  for (glm::vec3& p : offset->positions) p.x += 20.0f;
+  offset->boundsMin = offset->boundsMax = glm::vec3(0.0f);
+  cube_->get<MeshFilter>()->setSharedMesh(offset);
+  cube_->transform.setPosition({-20, 0, 6});
+  frame();
+  EXPECT_EQ(renderer_->stats().meshesDrawn, 1);
+  grab();
+  EXPECT_GT(at(320, 180).r, at(320, 180).b + 60) << "the cube shows where its vertices are";
+}
+
+TEST_F(RenderWindowTest, TheMainCameraIsTheTaggedOneElseTheFirstThatIsOn) {
+  Object& first = engine().createObject("First");
+  Camera& a = first.add<Camera>();
+  buildScene();  // adds the camera tagged "MainCamera"
+  frame();
+  EXPECT_EQ(renderer_->mainCamera(), camera_);
+  camera_->object().tag = "Untagged";
+  frame();
+  EXPECT_EQ(renderer_->mainCamera(), &a);
+  a.setEnabled(false);
+  frame();
+  EXPECT_EQ(renderer_->mainCamera(), camera_);
+  camera_->object().setActive(false);
+  frame();
+  EXPECT_EQ(renderer_->mainCamera(), nullptr);
+  grab();  // no camera: a dark screen, no crash
+  EXPECT_LT(at(320, 180).r, 40);
 }
 
 TEST_F(RenderWindowTest, MotionBlurLeavesATrailAndZeroTakesTheDirectPath) {
@@ -130,6 +161,18 @@ TEST_F(RenderWindowTest, MotionBlurLeavesATrailAndZeroTakesTheDirectPath) {
   grab();
   const Pixel sharp = at(320, 180);
   EXPECT_GT(sharp.r, sharp.g + 60) << "the middle of the screen stays sharp";
+
+  // The blurred frame follows the scene: repainted blue, the cube turns
+  // blue within a few frames (the trail fades).
+  Material& look = cube_->get<MeshRenderer>()->material;
+  look.vertexColors = false;
+  look.color = {0.1f, 0.2f, 1.0f, 1.0f};
+  for (int i = 0; i < 12; ++i) frame();
+  grab();
+  const Pixel blue = at(320, 180);
+  EXPECT_GT(blue.b, blue.r + 40) << "the blurred picture shows the scene of now";
+  look = Material{};
+  for (int i = 0; i < 12; ++i) frame();
 
   // Move the cube away to the left: where it stood, a red trail remains.
   cube_->transform.setPosition({-30, 0, 6});
