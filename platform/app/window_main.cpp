@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/ads/ad_overlay.h"
 #include "platform/app/runner.h"
 #include "platform/app/script.h"
 #include "platform/audio/audio.h"
@@ -87,6 +88,7 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
   renderer.setWindow(&window);
   RendererWindowGuard guard{renderer};
   Ui::of(engine).attachRenderer(renderer);
+  installAdOverlay(engine);
   loadFirstScene(engine, opts);
 
   if (!opts.script.empty()) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 namespace eng {
 
@@ -11,59 +10,13 @@ namespace {
 Input::TextInputHook gTextInputHook = nullptr;
 }
 
-std::string_view touchPhaseName(TouchPhase p) {
-  switch (p) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Stationary: return "stationary";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Canceled: return "canceled";
-  }
-  return "?";
-}
-
 Input::Input(Engine& engine) : engine_(engine) {}
 
 Input& Input::of(Engine& engine) { return engine.subsystem<Input>(); }
 
-bool Input::mouseButtonDown(int b) const { return b >= 0 && b < kMouseButtons && mouseDown_[b]; }
-bool Input::mouseButtonUp(int b) const { return b >= 0 && b < kMouseButtons && mouseUp_[b]; }
-bool Input::mouseButton(int b) const { return b >= 0 && b < kMouseButtons && mouseHeld_[b]; }
-
-float Input::axis(std::string_view name) const {
-  if (name == "Mouse X") return mouseDelta_.x;
-  if (name == "Mouse Y") return mouseDelta_.y;
-  static std::vector<std::string> reported;
-  if (std::find(reported.begin(), reported.end(), name) == reported.end()) {
-    reported.emplace_back(name);
-    Log::warning("unknown input axis \"" + std::string(name) + "\"; it reads 0");
-  }
-  return 0.0f;
-}
-
-const Touch* Input::touch(int fingerId) const {
-  for (const Touch& t : touches_)
-    if (t.fingerId == fingerId) return &t;
-  return nullptr;
-}
-
-bool Input::backPressed() const {
-  return keyDown(Key::Escape) || keyDown(Key::Back) || padButtonDown(PadButton::B) ||
-         padButtonDown(PadButton::Back);
-}
-
-bool Input::padButtonDown(PadButton b, int pad) const {
-  size_t i = static_cast<size_t>(b);
-  if (pad >= kMaxPads) return false;
-  if (pad >= 0) return padDown_[pad][i];
-  return std::any_of(padDown_.begin(), padDown_.end(), [i](auto& s) { return s[i]; });
-}
-
-bool Input::padButton(PadButton b, int pad) const {
-  size_t i = static_cast<size_t>(b);
-  if (pad >= kMaxPads) return false;
-  if (pad >= 0) return padHeld_[pad][i];
-  return std::any_of(padHeld_.begin(), padHeld_.end(), [i](auto& s) { return s[i]; });
+const InputFrame& Input::seen() const {
+  static const InputFrame nothing;
+  return blocked_ ? nothing : frame_;
 }
 
 bool Input::mouseAsTouch() const { return engine_.app.platform == PlatformKind::LinuxDesktop; }
@@ -129,7 +82,7 @@ glm::vec2 Input::fromTopLeft(glm::vec2 p) const {
 
 bool Input::fingerDownAfterQueue(int fingerId) const {
   bool down = false;
-  if (const Touch* t = touch(fingerId)) down = t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled;
+  if (const Touch* t = frame_.touch(fingerId)) down = t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled;
   bool mouseFinger = fingerId == kMouseFinger && mouseAsTouch();
   for (const Event& e : queue_) {
     if (e.kind == Kind::Touch && e.button == fingerId) {
@@ -144,13 +97,13 @@ bool Input::fingerDownAfterQueue(int fingerId) const {
 
 void Input::releaseAll() {
   for (size_t k = 0; k < kKeys; ++k)
-    if (keyHeld_[k]) keyEvent(static_cast<Key>(k), false);
+    if (frame_.keyHeld_[k]) keyEvent(static_cast<Key>(k), false);
   for (int b = 0; b < kMouseButtons; ++b)
-    if (mouseHeld_[b]) mouseButtonEvent(b, false);
+    if (frame_.mouseHeld_[b]) mouseButtonEvent(b, false);
   for (int p = 0; p < kMaxPads; ++p)
     for (size_t b = 0; b < kPadButtons; ++b)
-      if (padHeld_[p][b]) padButtonEvent(p, static_cast<PadButton>(b), false);
-  for (const Touch& t : touches_)
+      if (frame_.padHeld_[p][b]) padButtonEvent(p, static_cast<PadButton>(b), false);
+  for (const Touch& t : frame_.touches_)
     if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled &&
         !(t.fingerId == kMouseFinger && mouseAsTouch()))
       touchEvent(t.fingerId, TouchPhase::Canceled, t.position);
@@ -173,19 +126,20 @@ void Input::setTextInputHook(TextInputHook hook) { gTextInputHook = hook; }
 // ---- the frame -------------------------------------------------------------
 
 void Input::beginFrame() {
-  keyDown_.reset();
-  keyUp_.reset();
+  frame_.keyDown_.reset();
+  frame_.keyUp_.reset();
   keyChanged_.reset();
-  mouseDown_.reset();
-  mouseUp_.reset();
-  for (auto& s : padDown_) s.reset();
+  frame_.mouseDown_.reset();
+  frame_.mouseUp_.reset();
+  for (auto& s : frame_.padDown_) s.reset();
   for (auto& s : padChanged_) s.reset();
-  mouseDelta_ = glm::vec2(0.0f);
-  typed_.clear();
-  editKeys_.clear();
+  frame_.mouseDelta_ = glm::vec2(0.0f);
+  frame_.typed_.clear();
+  frame_.editKeys_.clear();
   fingersChanged_.clear();
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-  for (Touch& t : touches_) {
+  std::erase_if(frame_.touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& t : frame_.touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = glm::vec2(0.0f);
   }
@@ -206,15 +160,15 @@ bool Input::fingerChanged(int finger) const {
 // for the next frame; so does anything a finger does after it lifted.
 bool Input::conflicts(const Event& e) const {
   switch (e.kind) {
-    case Kind::Key: return !e.repeat && keyChanged_[index(e.key)];
+    case Kind::Key: return !e.repeat && keyChanged_[InputFrame::index(e.key)];
     case Kind::MouseButton:
-      if (mouseDown_[e.button] || mouseUp_[e.button]) return true;
+      if (frame_.mouseDown_[e.button] || frame_.mouseUp_[e.button]) return true;
       return e.button == 0 && mouseAsTouch() && fingerChanged(kMouseFinger);
     case Kind::MouseMove: return false;
     case Kind::Touch:
       if (e.phase == TouchPhase::Began || e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)
         return fingerChanged(e.button);
-      if (const Touch* t = touch(e.button))
+      if (const Touch* t = frame_.touch(e.button))
         return t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled;
       return false;
     case Kind::Pad: return padChanged_[e.button][static_cast<size_t>(e.pad)];
@@ -224,7 +178,7 @@ bool Input::conflicts(const Event& e) const {
 }
 
 Touch* Input::findTouch(int finger) {
-  for (Touch& t : touches_)
+  for (Touch& t : frame_.touches_)
     if (t.fingerId == finger) return &t;
   return nullptr;
 }
@@ -234,7 +188,7 @@ void Input::applyTouch(int finger, TouchPhase phase, glm::vec2 pos) {
   switch (phase) {
     case TouchPhase::Began:
       if (!t) {
-        touches_.push_back(Touch{finger, pos, glm::vec2(0.0f), TouchPhase::Began});
+        frame_.touches_.push_back(Touch{finger, pos, glm::vec2(0.0f), TouchPhase::Began});
       } else {  // a begin we missed the end of: start over
         *t = Touch{finger, pos, glm::vec2(0.0f), TouchPhase::Began};
       }
@@ -261,50 +215,50 @@ void Input::applyTouch(int finger, TouchPhase phase, glm::vec2 pos) {
 }
 
 void Input::moveMouse(glm::vec2 pos) {
-  if (mouseKnown_) mouseDelta_ += pos - mousePos_;
-  mousePos_ = pos;
+  if (mouseKnown_) frame_.mouseDelta_ += pos - frame_.mousePos_;
+  frame_.mousePos_ = pos;
   mouseKnown_ = true;
 }
 
 void Input::apply(const Event& e) {
   switch (e.kind) {
     case Kind::Key: {
-      size_t k = index(e.key);
+      size_t k = InputFrame::index(e.key);
       if (e.down) {
-        editKeys_.push_back(e.key);
-        if (e.repeat || keyHeld_[k]) return;  // auto-repeat: editing only
-        keyHeld_[k] = true;
-        keyDown_[k] = true;
+        frame_.editKeys_.push_back(e.key);
+        if (e.repeat || frame_.keyHeld_[k]) return;  // auto-repeat: editing only
+        frame_.keyHeld_[k] = true;
+        frame_.keyDown_[k] = true;
       } else {
-        if (!keyHeld_[k]) return;
-        keyHeld_[k] = false;
-        keyUp_[k] = true;
+        if (!frame_.keyHeld_[k]) return;
+        frame_.keyHeld_[k] = false;
+        frame_.keyUp_[k] = true;
       }
       keyChanged_[k] = true;
       return;
     }
     case Kind::MouseButton: {
-      if (mouseHeld_[e.button] == e.down) return;
-      mouseHeld_[e.button] = e.down;
-      (e.down ? mouseDown_ : mouseUp_)[e.button] = true;
+      if (frame_.mouseHeld_[e.button] == e.down) return;
+      frame_.mouseHeld_[e.button] = e.down;
+      (e.down ? frame_.mouseDown_ : frame_.mouseUp_)[e.button] = true;
       if (e.button == 0 && mouseAsTouch())
-        applyTouch(kMouseFinger, e.down ? TouchPhase::Began : TouchPhase::Ended, mousePos_);
+        applyTouch(kMouseFinger, e.down ? TouchPhase::Began : TouchPhase::Ended, frame_.mousePos_);
       return;
     }
     case Kind::MouseMove:
       moveMouse(e.pos);
-      if (mouseAsTouch() && mouseHeld_[0]) applyTouch(kMouseFinger, TouchPhase::Moved, e.pos);
+      if (mouseAsTouch() && frame_.mouseHeld_[0]) applyTouch(kMouseFinger, TouchPhase::Moved, e.pos);
       return;
     case Kind::Touch: applyTouch(e.button, e.phase, e.pos); return;
     case Kind::Pad: {
       size_t b = static_cast<size_t>(e.pad);
-      if (padHeld_[e.button][b] == e.down) return;
-      padHeld_[e.button][b] = e.down;
-      if (e.down) padDown_[e.button][b] = true;
+      if (frame_.padHeld_[e.button][b] == e.down) return;
+      frame_.padHeld_[e.button][b] = e.down;
+      if (e.down) frame_.padDown_[e.button][b] = true;
       padChanged_[e.button][b] = true;
       return;
     }
-    case Kind::Text: typed_ += e.text; return;
+    case Kind::Text: frame_.typed_ += e.text; return;
   }
 }
 

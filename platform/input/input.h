@@ -23,6 +23,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/subsystem.h"
+#include "platform/input/input_frame.h"
 #include "platform/input/keys.h"
 
 union SDL_Event;
@@ -31,52 +32,35 @@ namespace eng {
 
 class Engine;
 
-enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
-std::string_view touchPhaseName(TouchPhase p);
-
-struct Touch {
-  int fingerId = 0;
-  glm::vec2 position{0.0f};       // pixels, origin bottom-left
-  glm::vec2 deltaPosition{0.0f};  // moved since the last frame
-  TouchPhase phase = TouchPhase::Began;
-};
-
 class Input : public Subsystem {
  public:
-  static constexpr int kMouseButtons = 5;  // left, right, middle, and two side buttons
-  static constexpr int kMaxPads = 4;
-  static constexpr int kMouseFinger = 0;   // the finger the left mouse button stands for
+  static constexpr int kMouseButtons = InputFrame::kMouseButtons;
+  static constexpr int kMaxPads = InputFrame::kMaxPads;
+  static constexpr int kMouseFinger = 0;  // the finger the left mouse button stands for
 
   explicit Input(Engine& engine);
   // The engine's input, made on first use.
   static Input& of(Engine& engine);
 
-  // ---- this frame ----
-  bool keyDown(Key k) const { return keyDown_[index(k)]; }
-  bool keyUp(Key k) const { return keyUp_[index(k)]; }
-  bool key(Key k) const { return keyHeld_[index(k)]; }
-  bool anyKeyDown() const { return keyDown_.any(); }
-  // 0 left, 1 right, 2 middle; other numbers read false.
-  bool mouseButtonDown(int button) const;
-  bool mouseButtonUp(int button) const;
-  bool mouseButton(int button) const;
-  glm::vec2 mousePosition() const { return mousePos_; }
-  // "Mouse X" and "Mouse Y": the pointer's motion this frame in pixels (y up).
-  // Any other name reads 0 and is reported once.
-  float axis(std::string_view name) const;
-  // Current touches in the order they began.
-  const std::vector<Touch>& touches() const { return touches_; }
-  int touchCount() const { return static_cast<int>(touches_.size()); }
-  const Touch* touch(int fingerId) const;
-  // Escape, a phone's back key, or a gamepad's B or Back went down this frame.
-  bool backPressed() const;
-  // pad -1: any pad.
-  bool padButtonDown(PadButton b, int pad = -1) const;
-  bool padButton(PadButton b, int pad = -1) const;
-  // Text typed this frame (UTF-8), and the key presses with their
-  // auto-repeats in order, for editing a text field.
-  const std::string& typedText() const { return typed_; }
-  const std::vector<Key>& editKeys() const { return editKeys_; }
+  // ---- this frame, as the game reads it: nothing while blocked (below) ----
+  // input_frame.h says what each read means.
+  bool keyDown(Key k) const { return seen().keyDown(k); }
+  bool keyUp(Key k) const { return seen().keyUp(k); }
+  bool key(Key k) const { return seen().key(k); }
+  bool anyKeyDown() const { return seen().anyKeyDown(); }
+  bool mouseButtonDown(int button) const { return seen().mouseButtonDown(button); }
+  bool mouseButtonUp(int button) const { return seen().mouseButtonUp(button); }
+  bool mouseButton(int button) const { return seen().mouseButton(button); }
+  glm::vec2 mousePosition() const { return frame_.mousePosition(); }  // blocked or not: no action
+  float axis(std::string_view name) const { return seen().axis(name); }
+  const std::vector<Touch>& touches() const { return seen().touches(); }
+  int touchCount() const { return seen().touchCount(); }
+  const Touch* touch(int fingerId) const { return seen().touch(fingerId); }
+  bool backPressed() const { return seen().backPressed(); }
+  bool padButtonDown(PadButton b, int pad = -1) const { return seen().padButtonDown(b, pad); }
+  bool padButton(PadButton b, int pad = -1) const { return seen().padButton(b, pad); }
+  const std::string& typedText() const { return seen().typedText(); }
+  const std::vector<Key>& editKeys() const { return seen().editKeys(); }
   // The left mouse button is reported as finger 0 (a Linux desktop).
   bool mouseAsTouch() const;
 
@@ -104,6 +88,20 @@ class Input : public Subsystem {
   using TextInputHook = void (*)(bool on);
   static void setTextInputHook(TextInputHook hook);
 
+  // ---- modal overlays ----
+  // An overlay that takes the whole screen (an advert card) blocks the game's
+  // input while it is up: every read above then reports a frame in which
+  // nothing was pressed, held, moved, touched or typed (the pointer's
+  // position stays true). The events still arrive and each frame still
+  // advances, so nothing replays when the block lifts: a key pressed under
+  // the overlay and still held reads as held, never as a fresh press.
+  // The UI's pointer path and the overlay itself read unblocked(); the
+  // overlay's raycast-target backdrop keeps those presses from the controls
+  // beneath it, and a key presses only a control that nothing covers.
+  void setBlocked(bool blocked) { blocked_ = blocked; }
+  bool blocked() const { return blocked_; }
+  const InputFrame& unblocked() const { return frame_; }
+
   void readInput() override;
 
  private:
@@ -119,7 +117,6 @@ class Input : public Subsystem {
     glm::vec2 pos{0.0f};
     std::string text;
   };
-  static size_t index(Key k) { return static_cast<size_t>(k); }
   void beginFrame();
   bool conflicts(const Event& e) const;
   void apply(const Event& e);
@@ -128,21 +125,21 @@ class Input : public Subsystem {
   Touch* findTouch(int finger);
   void moveMouse(glm::vec2 pos);
 
+  const InputFrame& seen() const;
+
   Engine& engine_;
   std::vector<Event> queue_;
+  InputFrame frame_;
+  bool blocked_ = false;
 
+  // Which keys, pad buttons and fingers changed in this frame (a second
+  // change waits for the next frame).
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
   static constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
-  std::bitset<kKeys> keyHeld_, keyDown_, keyUp_, keyChanged_;
-  std::bitset<kMouseButtons> mouseHeld_, mouseDown_, mouseUp_;
-  std::array<std::bitset<kPadButtons>, kMaxPads> padHeld_{}, padDown_{}, padChanged_{};
-  glm::vec2 mousePos_{0.0f};
-  glm::vec2 mouseDelta_{0.0f};
-  bool mouseKnown_ = false;  // no delta for the very first position
-  std::vector<Touch> touches_;
+  std::bitset<kKeys> keyChanged_;
+  std::array<std::bitset<kPadButtons>, kMaxPads> padChanged_{};
   std::vector<int> fingersChanged_;  // fingers that began or ended this frame
-  std::string typed_;
-  std::vector<Key> editKeys_;
+  bool mouseKnown_ = false;          // no delta for the very first position
   bool textInput_ = false;
 };
 

@@ -187,24 +187,25 @@ void Ui::pointerUp(int id, glm::vec2 p, bool completed) {
 }
 
 void Ui::shortcuts() {
+  const InputFrame& in = input_.unblocked();
   // Keys held down keep their controls pressed.
   std::erase_if(keyHeld_, [&](Ref<Selectable>& r) {
     Selectable* s = r.get();
-    bool held = s && ((s->key != Key::None && input_.key(s->key)) ||
-                      (s->padButton && input_.padButton(*s->padButton, s->pad)));
+    bool held = s && ((s->key != Key::None && in.key(s->key)) ||
+                      (s->padButton && in.padButton(*s->padButton, s->pad)));
     if (!held && s) s->keyHeld_ = false;
     return !held;
   });
   bool anyPad = false;
   for (size_t b = 0; b < static_cast<size_t>(PadButton::Count); ++b)
-    anyPad = anyPad || input_.padButtonDown(static_cast<PadButton>(b));
-  if (!input_.anyKeyDown() && !anyPad) return;
+    anyPad = anyPad || in.padButtonDown(static_cast<PadButton>(b));
+  if (!in.anyKeyDown() && !anyPad) return;
   std::vector<Selectable*> bound;
   for (Canvas* c : rootCanvases()) shortcutVisit(c->object(), bound);
   std::vector<Ref<Selectable>> pressed;
   for (Selectable* s : bound) {
-    const bool down = (s->key != Key::None && input_.keyDown(s->key)) ||
-                      (s->padButton && input_.padButtonDown(*s->padButton, s->pad));
+    const bool down = (s->key != Key::None && in.keyDown(s->key)) ||
+                      (s->padButton && in.padButtonDown(*s->padButton, s->pad));
     if (!down || !s->isInteractable()) continue;
     // Where a finger could press it: nothing on top at its centre.
     auto r = rectOf(s->object());
@@ -223,7 +224,11 @@ void Ui::readInput() {
   guiLabels_.clear();
   const float h = screenSize().y;
   auto topDown = [h](glm::vec2 p) { return glm::vec2(p.x, h - p.y); };
-  for (const Touch& t : input_.touches()) {
+  // Presses and control keys go by what is on top, so they read the input
+  // even while a modal overlay blocks it for the game: the overlay covers
+  // the controls beneath. A text field gets only what the game may read.
+  const InputFrame& in = input_.unblocked();
+  for (const Touch& t : in.touches()) {
     const glm::vec2 p = topDown(t.position);
     switch (t.phase) {
       case TouchPhase::Began: pointerDown(t.fingerId, p); break;
@@ -234,10 +239,10 @@ void Ui::readInput() {
     }
   }
   if (!input_.mouseAsTouch()) {
-    const glm::vec2 p = topDown(input_.mousePosition());
-    if (input_.mouseButtonDown(0)) pointerDown(kMousePointer, p);
-    else if (input_.mouseButton(0)) pointerMove(kMousePointer, p);
-    if (input_.mouseButtonUp(0)) pointerUp(kMousePointer, p, true);
+    const glm::vec2 p = topDown(in.mousePosition());
+    if (in.mouseButtonDown(0)) pointerDown(kMousePointer, p);
+    else if (in.mouseButton(0)) pointerMove(kMousePointer, p);
+    if (in.mouseButtonUp(0)) pointerUp(kMousePointer, p, true);
   }
   if (InputField* f = focused_.get()) {
     if (f->edit(input_)) focus(nullptr);

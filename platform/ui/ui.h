@@ -8,7 +8,9 @@
 // press several controls at once (two players on one screen); a touch that
 // ends over the control it pressed clicks it; keys and pad buttons press the
 // controls bound to them; the focused text field takes the typing. All of it
-// is plain logic over the layout, so it runs headless.
+// is plain logic over the layout, so it runs headless. While a modal overlay
+// blocks the game's input (Input::setBlocked), presses and keys still reach
+// the overlay's own controls: its backdrop is on top of everything else.
 //
 // Drawing goes into a Draw2D list after the 3D pass: world labels first, then
 // the canvases by sorting order, then (in the GUI pass) the immediate-mode

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/log.h"
 #include "platform/core/testing.h"
 #include "platform/input/input.h"
@@ -180,6 +182,44 @@ TEST_F(InputTest, ReleaseAllEndsWhatIsHeldOnTheNextFrame) {
   frame();
   EXPECT_TRUE(in().keyUp(Key::A));
   EXPECT_EQ(phase(4), "canceled");
+}
+
+// What a frame reports, in one line: the same reads on the game's Input and
+// on the frame as it is.
+template <class Reads>
+std::string whatHappened(const Reads& r) {
+  std::string s;
+  if (r.backPressed()) s += "back ";
+  if (r.anyKeyDown()) s += "key-down ";
+  if (r.key(Key::A)) s += "key-held ";
+  if (r.padButton(PadButton::B)) s += "pad ";
+  if (r.touchCount() > 0 || r.touch(3)) s += "touch ";
+  if (r.axis("Mouse X") != 0.0f) s += "motion ";
+  if (!r.typedText().empty() || !r.editKeys().empty()) s += "typing ";
+  return s;
+}
+
+TEST_F(InputTest, BlockedInputReadsAsAnEmptyFrameAndNothingReplaysAfterwards) {
+  in().keyEvent(Key::A, true);  // held since before the block
+  in().mouseMoveEvent({10, 10});
+  frame();
+  in().setBlocked(true);
+  in().keyEvent(Key::Escape, true);
+  in().padButtonEvent(0, PadButton::B, true);
+  in().touchEvent(3, TouchPhase::Began, {40, 50});
+  in().mouseMoveEvent({30, 20});
+  in().textEvent("x");
+  frame();
+  EXPECT_EQ(whatHappened(in().unblocked()), "back key-down key-held pad touch motion typing ");
+  EXPECT_EQ(whatHappened(in()), "");
+  EXPECT_EQ(in().mousePosition(), glm::vec2(30, 20)) << "where the pointer is stays true";
+
+  in().setBlocked(false);
+  frame();
+  EXPECT_EQ(whatHappened(in()), "key-held pad touch ");
+  EXPECT_TRUE(in().key(Key::Escape));
+  EXPECT_FALSE(in().keyDown(Key::Escape)) << "a press under the overlay is not pressed again";
+  EXPECT_EQ(phase(3), "stationary");
 }
 
 TEST(Keys, NamesRoundTripAndLabelsReadWell) {

@@ -223,6 +223,22 @@ TEST_F(UiTest, KeysAndPadButtonsPressUncoveredControlsOnly) {
   EXPECT_EQ(clicks, 2);  // covered by the dialog
 }
 
+TEST_F(UiTest, ControlsStillTakePressesAndKeysWhileTheGamesInputIsBlocked) {
+  // A modal overlay's own controls, while the game reads nothing.
+  int clicks = 0;
+  Button& b = counted("Close", {0, 0}, {300, 150}, clicks);
+  b.key = Key::Escape;
+  input().setBlocked(true);
+  tap(centre(b));
+  EXPECT_EQ(clicks, 1);
+  input().keyEvent(Key::Escape, true);
+  frame();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_FALSE(input().backPressed());
+  input().keyEvent(Key::Escape, false);
+  frame();
+}
+
 TEST_F(UiTest, MouseIsThePointerWhereItIsNoFinger) {
   engine().app.platform = PlatformKind::WindowsDesktop;
   int clicks = 0;
