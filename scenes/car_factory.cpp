@@ -1,0 +1,351 @@
+#include "scenes/car_factory.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "content/meshes/car_mesh.h"
+#include "content/meshes/mesh_builder.h"
+#include "platform/anim/animation.h"
+#include "platform/anim/animation_clip.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/mesh.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/blob_shadow.h"
+#include "platform/render/camera.h"
+#include "platform/render/look_at_follower.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/motion_blur_effect.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "scenes/car_parts.h"
+#include "scenes/levels.h"
+#include "scenes/roster.h"
+#include "scenes/scenery.h"
+#include "scripts/race/auto_race.h"
+#include "scripts/race/drifting.h"
+#include "scripts/race/opponent_drifting.h"
+#include "scripts/state/tags.h"
+#include "scripts/track/lookat.h"
+#include "scripts/track/positionsing.h"
+#include "scripts/track/shake_screen.h"
+
+namespace game {
+
+namespace {
+
+using eng::content::CarLook;
+using eng::content::CarMeshes;
+using eng::content::MeshBuilder;
+using eng::content::hex;
+using MeshPtr = std::shared_ptr<const eng::MeshData>;
+
+// Both cars start with these locks: they run straight until a turn frees the
+// rotation.
+constexpr int kStartLocks = eng::kFreezePositionX | eng::kFreezeRotationY;
+
+// ---- the camera rig's anchors, in the rig's own axes (the rig stays
+// world-aligned: it keeps its world rotation through the drift) ----
+// Level: high beside the car, so the rival shows over its roof.
+constexpr glm::vec3 kOriginal{1.0f, 2.7f, 0.0f};
+// Rival dropping back: the camera slides back to keep it in the frame.
+constexpr glm::vec3 kBehind{0.2f, 2.0f, -6.5f};
+// Rival pulling ahead: the camera slides forward.
+constexpr glm::vec3 kAhead{0.2f, 2.0f, 6.5f};
+
+// ---- shared meshes: built once per process ----
+
+const CarMeshes& lookMeshes(const CarLook& look) {
+  static std::map<std::string, std::unique_ptr<const CarMeshes>> made;
+  auto& slot = made[look.name];
+  if (!slot) slot = std::make_unique<const CarMeshes>(eng::content::buildCarMeshes(look));
+  return *slot;
+}
+
+// The opponent wears the level's paint on its model's shape.
+CarLook opponentLook(const LevelSpec& level) {
+  CarLook look = eng::content::carLook(level.opponentCar);
+  look.paint = level.opponentColor;
+  char tag[16];
+  std::snprintf(tag, sizeof tag, "#%02x%02x%02x", static_cast<int>(look.paint.x * 255.0f),
+                static_cast<int>(look.paint.y * 255.0f), static_cast<int>(look.paint.z * 255.0f));
+  look.name += tag;
+  return look;
+}
+
+struct DriverMeshes {
+  MeshPtr torso, head, arm;
+};
+
+const DriverMeshes& driverMeshes() {
+  static const DriverMeshes m = [] {
+    DriverMeshes d;
+    MeshBuilder torso;
+    torso.setColor(hex(0x2a2f3a));  // race suit
+    torso.box({0, 0.25f, 0}, {0.38f, 0.42f, 0.24f});
+    d.torso = torso.build();
+    MeshBuilder head;
+    head.setColor(hex(0xf0f0f0));  // helmet
+    head.sphere({0, 0, 0}, {0.12f, 0.13f, 0.13f}, 1);
+    head.setColor(hex(0x15171c));  // visor
+    head.box({0, 0.0f, 0.09f}, {0.18f, 0.07f, 0.06f});
+    d.head = head.build();
+    MeshBuilder arm;
+    arm.setColor(hex(0x2a2f3a));
+    arm.box({0, -0.05f, 0.17f}, {0.08f, 0.08f, 0.36f});
+    arm.setColor(hex(0x111111));  // glove
+    arm.box({0, -0.05f, 0.37f}, {0.09f, 0.09f, 0.07f});
+    d.arm = arm.build();
+    return d;
+  }();
+  return m;
+}
+
+MeshPtr flameMesh() {
+  static const MeshPtr m = [] {
+    MeshBuilder b;
+    b.setColor(hex(0x4aa8ff));
+    b.cone({0, 0, 0}, {0, 0, -0.45f}, 0.09f, 0.0f, 6);
+    b.setColor(hex(0xffa020));
+    b.cone({0, 0, -0.15f}, {0, 0, -0.75f}, 0.11f, 0.0f, 6);
+    return b.build();
+  }();
+  return m;
+}
+
+// ---- clips ----
+
+eng::AnimationClipPtr gearShiftClip() {
+  static const eng::AnimationClipPtr c = [] {
+    auto clip = std::make_shared<eng::AnimationClip>("gearshifting", eng::WrapMode::Once);
+    // The right hand leaves the wheel for the lever and comes back.
+    clip->euler("ArmR", {{0.0f, {0, 0, 0}}, {0.12f, {38, -12, 0}}, {0.28f, {30, -16, 0}}, {0.45f, {0, 0, 0}}},
+                eng::Interpolation::Smooth);
+    clip->euler("Head", {{0.0f, {0, 0, 0}}, {0.15f, {6, 0, 0}}, {0.45f, {0, 0, 0}}}, eng::Interpolation::Smooth);
+    return clip;
+  }();
+  return c;
+}
+
+eng::AnimationClipPtr restClip() {
+  static const eng::AnimationClipPtr c = [] {
+    auto clip = std::make_shared<eng::AnimationClip>("normal", eng::WrapMode::Loop);
+    // Both hands on the wheel, working it a little.
+    clip->euler("ArmR", {{0.0f, {0, 0, 0}}, {1.0f, {2, 0, 3}}, {2.0f, {0, 0, 0}}}, eng::Interpolation::Smooth);
+    clip->euler("ArmL", {{0.0f, {0, 0, 0}}, {1.0f, {2, 0, -3}}, {2.0f, {0, 0, 0}}}, eng::Interpolation::Smooth);
+    clip->euler("Head", {{0.0f, {0, 0, 0}}, {1.0f, {0, 2, 0}}, {2.0f, {0, 0, 0}}}, eng::Interpolation::Smooth);
+    return clip;
+  }();
+  return c;
+}
+
+// The camera's swoop round the cars while the lights count down; it ends
+// where the chase camera's level anchor is, and stays there ("startend").
+eng::AnimationClipPtr introClip() {
+  static const eng::AnimationClipPtr c = [] {
+    auto clip = std::make_shared<eng::AnimationClip>("CameraIntro", eng::WrapMode::Once);
+    // In the rig's axes: the player's car stands at (-6.1, -1.4, 0), the
+    // opponent's 5 m further along -x.
+    clip->position("MainCamera",
+                   {{0.0f, {-8.6f, 4.6f, 24.0f}},     // high in front of both cars
+                    {3.5f, {-2.8f, 0.1f, 9.0f}},      // down to the player's front corner
+                    {6.5f, {1.6f, -0.7f, 1.5f}},      // low beside it
+                    {9.5f, {-1.8f, 0.4f, -9.5f}},     // round the rear quarter
+                    {11.5f, {-6.1f, 2.8f, -13.0f}},   // behind, over the roof, lights ahead
+                    {kIntroLength, kOriginal}},
+                   eng::Interpolation::Smooth);
+    return clip;
+  }();
+  return c;
+}
+
+eng::AnimationClipPtr introEndClip() {
+  static const eng::AnimationClipPtr c = [] {
+    auto clip = std::make_shared<eng::AnimationClip>(kIntroEndState, eng::WrapMode::Loop);
+    clip->position("MainCamera", {{0.0f, kOriginal}, {1.0f, kOriginal}});
+    return clip;
+  }();
+  return c;
+}
+
+// ---- building ----
+
+eng::Object& meshChild(eng::Object& parent, const char* name, MeshPtr mesh, const eng::Material& material) {
+  eng::Object& o = *parent.createChild(name);
+  o.add<eng::MeshFilter>(std::move(mesh));
+  o.add<eng::MeshRenderer>(material);
+  return o;
+}
+
+// The look's body and wheels, and the wheel animator that keeps them in the arches.
+void addLook(eng::Object& car, const CarLook& look, const eng::Material& glass) {
+  const CarMeshes& m = lookMeshes(look);
+  meshChild(car, "body", m.body, eng::content::paintMaterial());
+  meshChild(car, "glass", m.glass, glass);
+  meshChild(car, "lights", m.lights, eng::content::lightMaterial());
+  auto& wheels = car.add<CarWheels>();
+  const float x = 0.5f * look.width - 0.5f * look.wheelWidth + 0.02f;
+  const float z = 0.5f * look.wheelbase;
+  const char* names[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
+  const glm::vec3 at[4] = {{-x, look.wheelRadius, z}, {x, look.wheelRadius, z}, {-x, look.wheelRadius, -z},
+                           {x, look.wheelRadius, -z}};
+  for (int i = 0; i < 4; ++i) {
+    eng::Object& w = meshChild(car, names[i], m.wheel, eng::content::wheelMaterial());
+    w.transform.setLocalPosition(at[i]);
+    wheels.wheels[static_cast<size_t>(i)] = &w;
+    wheels.rest[static_cast<size_t>(i)] = at[i];
+  }
+  auto& shadow = car.add<eng::BlobShadow>();
+  shadow.width = look.width + 0.7f;
+  shadow.length = look.length + 0.9f;
+}
+
+void addDriver(eng::Object& car, const CarLook& look) {
+  const DriverMeshes& m = driverMeshes();
+  eng::Material suit;
+  eng::Object& driver = *car.createChild("Driver");
+  driver.tag = std::string(tags::kDriver);
+  // Left-hand drive; seated so the helmet clears the roof of the lowest car.
+  const float seatY = std::max(look.rideHeight + 0.1f, look.roofHeight - 0.12f - 0.8f);
+  const float seatZ = 0.5f * (look.roofFront + look.roofRear) - 0.05f;
+  driver.transform.setLocalPosition({-0.18f * look.width, seatY, seatZ});
+  meshChild(driver, "Torso", m.torso, suit);
+  eng::Object& head = meshChild(driver, "Head", m.head, suit);
+  head.transform.setLocalPosition({0.0f, 0.66f, 0.02f});
+  eng::Object& armR = meshChild(driver, "ArmR", m.arm, suit);
+  armR.transform.setLocalPosition({0.2f, 0.42f, 0.0f});
+  eng::Object& armL = meshChild(driver, "ArmL", m.arm, suit);
+  armL.transform.setLocalPosition({-0.2f, 0.42f, 0.0f});
+  auto& anim = driver.add<eng::Animation>();
+  anim.addClip(restClip());
+  anim.addClip(gearShiftClip());
+  anim.clip = "normal";
+}
+
+void addExhaust(eng::Object& car, const CarLook& look) {
+  eng::Object& exhaust = *car.createChild("Exhaust");
+  exhaust.transform.setLocalPosition({0.0f, look.rideHeight + 0.16f, -0.5f * look.length + 0.05f});
+  eng::Material fire;
+  fire.unlit = true;
+  for (float x : {-0.42f, 0.42f}) meshChild(exhaust, "Flame", flameMesh(), fire).transform.setLocalPosition({x, 0, 0});
+  exhaust.setActive(false);
+  car.add<ExhaustFlame>().flame = &exhaust;
+}
+
+void addSounds(eng::Object& car, int voice, bool player) {
+  auto source = [&](bool spatial) -> eng::AudioSource& {
+    auto& s = car.add<eng::AudioSource>();
+    s.playOnAwake = false;
+    s.spatial = spatial;
+    s.minDistance = 8.0f;
+    return s;
+  };
+  auto& sounds = car.add<CarSounds>();
+  sounds.voice = voice;
+  sounds.heardFromCar = player;
+  sounds.engineSource = &source(!player);
+  sounds.screechSource = &source(!player);
+  sounds.effectSource = &source(!player);
+}
+
+eng::Object& anchor(eng::Object& rig, const char* name, glm::vec3 at) {
+  eng::Object& a = *rig.createChild(name);
+  a.transform.setLocalPosition(at);
+  return a;
+}
+
+// The camera rig on the player's car, with its intro and the chase anchors.
+eng::Object& addRig(eng::Object& car, const LevelSpec& level, lookat& chase, Drifting& drift) {
+  eng::Object& rig = *car.createChild(std::string(tags::kCarHiddenChild));
+  rig.transform.setLocalPosition(kRigOffset);
+  rig.add<ShakeScreen>();
+
+  eng::Object& cam = *rig.createChild("MainCamera");
+  cam.tag = std::string(tags::kMainCamera);
+  cam.transform.setLocalPosition(kOriginal);
+  auto& camera = cam.add<eng::Camera>();
+  camera.fieldOfView = 56.0f;
+  applyLevelSky(camera, level);
+  cam.add<eng::LookAtFollower>().SetTarget(&car);
+  cam.add<eng::AudioListener>();
+  cam.add<eng::MotionBlurEffect>();
+
+  chase.camera = &cam;
+  chase.pOriginal = &anchor(rig, "pOriginal", kOriginal);
+  chase.pForward = &anchor(rig, "pForward", kBehind);
+  chase.pBackward = &anchor(rig, "pBackward", kAhead);
+  // After the turn the car faces -z while the rig keeps its axes, so behind
+  // and ahead trade places.
+  drift.pb = &anchor(rig, "pb", kAhead);
+  drift.pf = &anchor(rig, "pf", kBehind);
+  drift.cameraParent = &rig;
+  drift.lkt = &chase;
+
+  auto& animator = rig.add<eng::Animator>();
+  animator.addState(kIntroState, introClip(), kIntroEndState);
+  animator.addState(kIntroEndState, introEndClip());
+  animator.defaultState = kIntroState;
+  return rig;
+}
+
+eng::Object& carBody(eng::Engine& engine, const std::string& name, const char* tag, const eng::CarSpec& spec,
+                     const glm::vec3& position) {
+  eng::Object& car = engine.createObject(name);
+  car.tag = tag;
+  car.transform.setPosition(position);
+  eng::addVehicle(car, spec);
+  auto* body = car.get<eng::Rigidbody>();
+  body->layer = kCarLayer;
+  body->constraints = kStartLocks;
+  car.add<AutoRace>();
+  return car;
+}
+
+}  // namespace
+
+eng::Object& buildPlayerCar(eng::Engine& engine, int rosterIndex, const LevelSpec& level, eng::Object* marker,
+                            const glm::vec3& position) {
+  const RosterCar& entry = rosterCar(rosterIndex);
+  // Built inactive: the car chooser activates the one the player chose.
+  eng::Object& car = carBody(engine, entry.key, tags::kPlayer.data(), entry.spec, position);
+  car.setActive(false);
+  auto& drift = car.add<Drifting>();
+  auto& chase = car.add<lookat>();
+  car.add<positionsing>().Pic = marker;
+
+  const CarLook& look = eng::content::carLook(rosterIndex);
+  // Lightly tinted glass on the player's car, so the driver shows inside.
+  eng::Material glass = eng::content::glassMaterial();
+  glass.color.w = 0.62f;
+  addLook(car, look, glass);
+  addDriver(car, look);
+  addExhaust(car, look);
+  addSounds(car, rosterIndex, true);
+  addRig(car, level, chase, drift);
+  return car;
+}
+
+eng::Object& buildOpponentCar(eng::Engine& engine, const LevelSpec& level, eng::Object* marker,
+                              const glm::vec3& position) {
+  eng::CarSpec spec = rosterCar(level.opponentCar).spec;
+  spec.peakTorque *= level.opponentPower;
+  eng::Object& car = carBody(engine, "Opponent", tags::kOpponent.data(), spec, position);
+  auto* vc = car.get<eng::VehicleController>();
+  vc->opponentCar = true;
+  vc->autoGearbox = true;
+  car.add<OpponentDrifting>();
+  car.add<positionsing>().Pic = marker;
+  const CarLook look = opponentLook(level);
+  addLook(car, look, eng::content::glassMaterial());
+  addDriver(car, look);
+  addSounds(car, level.opponentCar, false);
+  // The opponent's driver is no gauge's: only the player's carries the tag.
+  if (eng::Object* d = car.child("Driver")) d->tag = "Untagged";
+  return car;
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+// Builds the car objects of a single-player level: the body and wheels of
+// the roster car's look, the Rigidbody with its box collider and the
+// VehicleController, the race behaviours, the driver figure, the sounds and,
+// on each of the player's cars, the camera rig.
+//
+// A player's car, as the level holds it (one per roster car, all inactive
+// until the car chooser activates the chosen one), tagged "Player":
+//   root      Rigidbody (x-position and y-rotation locked), VehicleController,
+//             AutoRace, Drifting, lookat, positionsing, CarWheels, CarSounds,
+//             ExhaustFlame
+//   body, glass, lights, wheelFL..wheelRR   the look (content/meshes)
+//   Driver    tagged "driver", legacy clips "gearshifting" and "normal"
+//   Exhaust   the booster's flames, shown while it pushes
+//   GameObject  the camera rig at (6.1, 1.4, 0): ShakeScreen and the intro
+//             Animator ("intro" -> "startend"); children MainCamera (tagged
+//             "MainCamera": Camera, LookAtFollower, AudioListener,
+//             MotionBlurEffect) and the anchors pOriginal, pForward,
+//             pBackward and, swapped in by the drift, pb and pf. The finish
+//             line hides this child, so the finish camera takes over.
+// The opponent's car, tagged "Opponent": the same body and driving parts
+// with OpponentDrifting instead of Drifting, marked opponentCar, its model,
+// paint and engine power from the level table.
+#include <glm/vec3.hpp>
+
+namespace eng {
+class Engine;
+class Object;
+}  // namespace eng
+struct LevelSpec;
+
+namespace game {
+
+// The cars' collision layer: they collide with the road and the scenery,
+// never with each other.
+inline constexpr int kCarLayer = 1;
+
+// Where the camera rig rides on the player's car, and the intro's length up
+// to the moment the cars go (the race manager's 8 s intro and 5 s countdown).
+inline constexpr glm::vec3 kRigOffset{6.1f, 1.4f, 0.0f};
+inline constexpr float kIntroLength = 13.0f;
+inline constexpr const char* kIntroState = "intro";
+inline constexpr const char* kIntroEndState = "startend";
+
+// marker: this car's marker on the progress bar (may be null).
+eng::Object& buildPlayerCar(eng::Engine& engine, int rosterIndex, const LevelSpec& level, eng::Object* marker,
+                            const glm::vec3& position);
+eng::Object& buildOpponentCar(eng::Engine& engine, const LevelSpec& level, eng::Object* marker,
+                              const glm::vec3& position);
+
+}  // namespace game

@@ -1,0 +1,407 @@
+#include "scenes/hud.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "content/audio/sounds.h"
+#include "platform/anim/animation.h"
+#include "platform/anim/animation_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/describe.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_build.h"
+#include "platform/vehicle/rpm_dashboard.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_controls.h"
+#include "scenes/hud_art.h"
+#include "scenes/levels.h"
+#include "scripts/race/drifter.h"
+#include "scripts/race/game_mnger.h"
+#include "scripts/race/shifting_remarks.h"
+#include "scripts/state/keys.h"
+#include "scripts/state/tags.h"
+#include "scripts/track/progress_bar.h"
+
+namespace hud {
+
+namespace ui = eng::ui;
+using eng::Key;
+using eng::Object;
+using eng::TextAnchor;
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265f / 180.0f;
+constexpr float kDialSize = 460.0f;
+constexpr float kNeedleLength = 205.0f;
+const glm::vec4 kWhite{1.0f};
+const glm::vec4 kTextShadow{0.0f, 0.0f, 0.0f, 0.7f};
+const glm::vec4 kShiftColor{0.16f, 0.72f, 0.36f, 1.0f};
+const glm::vec4 kBoostColor{0.95f, 0.42f, 0.08f, 1.0f};
+const glm::vec4 kDriftColor{0.92f, 0.22f, 0.16f, 1.0f};
+const glm::vec4 kCalmColor{0.22f, 0.46f, 0.86f, 1.0f};
+const glm::vec4 kGreyColor{0.36f, 0.38f, 0.42f, 1.0f};
+
+eng::Text& label(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
+                 const std::string& s, float fontSize, bool bold = true, glm::vec4 color = kWhite) {
+  eng::Text& t = ui::text(parent, name, anchor, at, size, s, fontSize, TextAnchor::MiddleCenter);
+  t.bold = bold;
+  t.color = color;
+  t.shadow = kTextShadow;
+  return t;
+}
+
+// A round control with a key, bound to an operation at the moment of the
+// press (timing counts for a gear change, a boost and a drift).
+eng::Button& roundButton(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
+                         const std::string& text, glm::vec4 color, Key key) {
+  eng::Button& b = ui::button(parent, name, anchor, at, size, text, color);
+  b.cornerRadius = std::min(size.x, size.y) * 0.5f;
+  b.key = key;
+  return b;
+}
+
+void alias(eng::Button& b, Key key) {
+  auto& a = b.object().add<KeyAlias>();
+  a.control = &b;
+  a.key = key;
+}
+
+// ---- the dial ----
+
+Object& buildDial(Object& gameplay, HudReadout& readout) {
+  Object& dial = ui::element(gameplay, "Dial", ui::BottomLeft, {36.0f, 24.0f}, {kDialSize, kDialSize});
+  dial.add<eng::Image>().sprite = dialFace();
+  dial.get<eng::Image>()->raycastTarget = false;
+  // The numbers, in thousands of rpm, inside the ticks.
+  for (int k = 0; k <= 8; ++k) {
+    const float a = dialAngle(1000.0f * static_cast<float>(k)) * kDegToRad;
+    const glm::vec2 at(std::cos(a) * 140.0f, std::sin(a) * 140.0f);
+    label(dial, "Rpm" + std::to_string(k), ui::Center, at, {60, 50}, std::to_string(k), 36.0f, true,
+          k >= 7 ? glm::vec4(1.0f, 0.4f, 0.35f, 1.0f) : kWhite);
+  }
+  label(dial, "RpmUnit", ui::Center, {0, 70}, {200, 30}, "x1000 rpm", 22.0f, false, {0.7f, 0.72f, 0.76f, 1.0f});
+
+  // The needle turns about the dial's centre; its bar is drawn pointing the
+  // rest direction, so the needle object itself carries only -rpm / 50.
+  Object& needle = ui::element(dial, "Needle", ui::Center, {0, 0}, {10, 10});
+  Object& bar = *needle.createChild("Bar");
+  auto& rt = bar.add<eng::RectTransform>();
+  rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
+  rt.pivot = {0.1f, 0.5f};
+  rt.sizeDelta = {kNeedleLength, 14.0f};
+  bar.transform.setLocalEulerAngles({0.0f, 0.0f, kNeedleRestDeg});
+  auto& barImage = bar.add<eng::Image>();
+  barImage.color = {1.0f, 0.32f, 0.12f, 1.0f};
+  barImage.cornerRadius = 7.0f;
+  barImage.raycastTarget = false;
+  Object& hub = ui::element(dial, "Hub", ui::Center, {0, 0}, {44, 44});
+  auto& hubImage = hub.add<eng::Image>();
+  hubImage.color = {0.85f, 0.86f, 0.9f, 1.0f};
+  hubImage.cornerRadius = 22.0f;
+  hubImage.raycastTarget = false;
+
+  readout.gear = &label(dial, "Gear", ui::Center, {0, -78}, {180, 130}, "1", 120.0f);
+  readout.speed = &label(dial, "Speed", ui::Center, {0, -160}, {300, 50}, "0 km/h", 40.0f);
+  return needle;
+}
+
+// ---- the progress bar: the markers run from local x -529 (the start, and
+// the finish on the way back) to 512 (beyond the turn) ----
+
+void buildProgress(Object& gameplay, Hud& hud, const LevelSpec& level) {
+  const float length = progress::kBarLength;
+  Object& bar = ui::element(gameplay, "Progress", ui::Top, {0, -34}, {length, 90});
+  eng::Image& track = ui::image(bar, "Track", ui::Center, {0, 0}, {length + 40.0f, 16}, {0.08f, 0.09f, 0.12f, 0.75f});
+  track.cornerRadius = 8.0f;
+  track.raycastTarget = false;
+  // Where the turn and the finish are along the bar.
+  auto at = [&](float z) {
+    return -progress::kBarLength * 0.5f + (z + progress::kCourseOrigin) / progress::kCourseLengthSingle * length;
+  };
+  eng::Image& turn = ui::image(bar, "TurnMark", ui::Center, {at(560.0f), 0}, {8, 34}, {1.0f, 0.76f, 0.1f, 1.0f});
+  turn.raycastTarget = false;
+  eng::Image& finish = ui::image(bar, "FinishMark", ui::Center, {at(-150.0f), 0}, {8, 34}, kWhite);
+  finish.raycastTarget = false;
+  label(bar, "TurnLabel", ui::Center, {at(560.0f), -34}, {120, 30}, "TURN", 22.0f);
+  label(bar, "FinishLabel", ui::Center, {at(-150.0f), -34}, {120, 30}, "FINISH", 22.0f);
+
+  // The markers' anchor is the bar's left end as the progress behaviour counts it.
+  const glm::vec2 anchor{-progress::kBackwardStop / length, 0.5f};
+  auto marker = [&](const char* name, float y, glm::vec4 color) {
+    eng::Image& m = ui::image(bar, name, anchor, {0, 0}, {54, 54}, color, markerArrow());
+    auto* rt = m.object().get<eng::RectTransform>();
+    rt->pivot = {0.5f, 0.5f};
+    m.object().transform.setLocalPosition({progress::kBackwardStop, y, 0.0f});
+    m.raycastTarget = false;
+    return &m.object();
+  };
+  hud.opponentMarker = marker("OpponentMarker", -22.0f, glm::vec4(level.opponentColor, 1.0f));
+  hud.playerMarker = marker("PlayerMarker", 22.0f, {1.0f, 0.62f, 0.1f, 1.0f});
+}
+
+// ---- the countdown: 3, 2, 1 with the beeps, GO with the start tone ----
+
+eng::AnimationClipPtr countdownClip() {
+  static const eng::AnimationClipPtr c = [] {
+    auto clip = std::make_shared<eng::AnimationClip>("count", eng::WrapMode::Once);
+    const glm::vec3 off(0.0f), big(1.35f), on(1.0f);
+    const char* names[4] = {"3", "2", "1", "GO"};
+    for (int i = 0; i < 4; ++i) {
+      const float t = 2.0f + static_cast<float>(i);  // the beeps at 2, 3, 4 s, the start at 5 s
+      const float end = i == 3 ? t + 1.2f : t + 0.9f;
+      clip->scale(names[i], {{0.0f, off}, {t - 0.01f, off}, {t, big}, {t + 0.15f, on}, {end, on}, {end + 0.01f, off}});
+    }
+    return clip;
+  }();
+  return c;
+}
+
+Object& buildCountdown(Object& canvas) {
+  Object& counter = ui::element(canvas, "StartCounter", ui::Center, {0, 140}, {700, 320});
+  const char* names[4] = {"3", "2", "1", "GO"};
+  for (const char* n : names) {
+    eng::Text& t = label(counter, n, ui::Center, {0, 0}, {700, 320}, std::string(n) == "GO" ? "GO!" : n, 260.0f);
+    t.color = std::string(n) == "GO" ? glm::vec4(0.3f, 1.0f, 0.45f, 1.0f) : glm::vec4(1.0f, 0.85f, 0.2f, 1.0f);
+    t.object().transform.setLocalScale(glm::vec3(0.0f));
+  }
+  auto& anim = counter.add<eng::Animation>();
+  anim.addClip(countdownClip());
+  auto& sound = counter.add<eng::AudioSource>();
+  sound.clip = sounds::countdown();
+  sound.volume = std::clamp(eng::Prefs::current().getFloat(keys::kSound, 1.0f), 0.0f, 1.0f);
+  counter.setActive(false);
+  return counter;
+}
+
+// ---- panels ----
+
+// A dimmed screen with a card in the middle; the dim swallows presses, so
+// nothing under the panel can be pressed while it shows.
+Object& panel(Object& canvas, const std::string& name, const std::string& title, glm::vec4 accent,
+              glm::vec2 cardSize = {900, 560}) {
+  Object& p = ui::panel(canvas, name);
+  eng::Image& dim = p.add<eng::Image>();
+  dim.color = {0.0f, 0.0f, 0.0f, 0.55f};
+  eng::Image& card = ui::image(p, "Card", ui::Center, {0, 0}, cardSize, {0.07f, 0.08f, 0.11f, 0.94f});
+  card.cornerRadius = 36.0f;
+  eng::Image& band = ui::image(card.object(), "Band", ui::Top, {0, 0}, {cardSize.x, 130}, accent);
+  band.cornerRadius = 36.0f;
+  label(card.object(), "Title", ui::Top, {0, -20}, {cardSize.x, 90}, title, 68.0f);
+  p.setActive(false);
+  return p;
+}
+
+eng::Button& panelButton(Object& panelObj, const std::string& name, glm::vec2 at, const std::string& text,
+                         glm::vec4 color, Key key, GameMnger& gm, const std::string& op, float width = 250.0f) {
+  Object& card = *panelObj.child("Card");
+  eng::Button& b = ui::button(card, name, ui::Bottom, at, {width, 120}, text, color);
+  b.key = key;
+  b.bind(gm, op);
+  return b;
+}
+
+}  // namespace
+
+Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Object& gaugeObject) {
+  Hud hud;
+  Object& canvas = ui::canvas(engine, "Canvas");
+  hud.canvas = &canvas;
+  auto& readout = canvas.add<HudReadout>();
+
+  // The intro's banner: which level this is.
+  Object& banner = ui::element(canvas, "Banner", ui::Top, {0, -60}, {1200, 200});
+  label(banner, "Level", ui::Top, {0, 0}, {1200, 70}, "LEVEL " + std::to_string(level.number), 54.0f, true,
+        {1.0f, 0.8f, 0.25f, 1.0f});
+  label(banner, "Title", ui::Top, {0, -70}, {1200, 110}, level.title, 96.0f);
+  readout.banner = &banner;
+
+
+  // ---- what shows while racing ----
+  Object& gameplay = ui::panel(canvas, "GamePlayUI");
+  hud.gamePlayUI = &gameplay;
+  readout.gamePlayUI = &gameplay;
+  hud.needle = &buildDial(gameplay, readout);
+
+  // The shift lights over the dial: both lit short of the window, green
+  // alone inside it, red alone past it.
+  Object& lights = ui::element(gameplay, "ShiftLights", ui::BottomLeft, {36.0f + kDialSize * 0.5f - 150.0f, 500},
+                               {300, 56});
+  eng::Image& green = ui::image(lights, "GreenBar", ui::Left, {0, 0}, {140, 48}, {0.2f, 0.95f, 0.35f, 1.0f});
+  green.cornerRadius = 24.0f;
+  eng::Image& red = ui::image(lights, "RedBar", ui::Right, {0, 0}, {140, 48}, {1.0f, 0.2f, 0.15f, 1.0f});
+  red.cornerRadius = 24.0f;
+
+  // Remarks on a shift, big in the middle.
+  auto remark = [&](const char* name, const char* text, glm::vec4 color) {
+    eng::Text& t = label(gameplay, name, ui::Center, {0, 250}, {1000, 170}, text, 130.0f, true, color);
+    t.object().setActive(false);
+    return &t.object();
+  };
+  Object* early = remark("Early", "EARLY", {1.0f, 0.66f, 0.12f, 1.0f});
+  Object* perfect = remark("Perfect", "PERFECT!", {0.3f, 1.0f, 0.45f, 1.0f});
+  Object* late = remark("Late", "LATE", {1.0f, 0.28f, 0.22f, 1.0f});
+
+  // The player's hands: gear up big on the right, the booster beside it.
+  Object& controls = ui::panel(gameplay, "Controls");
+  hud.controls = &controls;
+  eng::Button& gearUp =
+      roundButton(controls, "GearUp", ui::BottomRight, {-56, 44}, {340, 340}, "SHIFT", kShiftColor, Key::Space);
+  gearUp.object().add<eng::GearUpButton>();
+  gearUp.onDown.bind(*gearUp.object().get<eng::GearUpButton>(), "press");
+  alias(gearUp, Key::Up);
+  gearUp.object().child("Text")->get<eng::Text>()->fontSize = 78.0f;
+  label(gearUp.object(), "Arrow", ui::Center, {0, 88}, {200, 90}, "\u25B2", 64.0f);
+  hud.gearUp = &gearUp.object();
+
+
+  // The booster's flames, behind the booster button; the gauge finds them by
+  // their tag and shows them with the booster.
+  Object& flameFx = ui::element(controls, "BoostFlame", ui::BottomRight, {-410, 70}, {250, 300});
+  flameFx.tag = std::string(tags::kEff);
+  for (int i = 0; i < 3; ++i) {
+    eng::Image& f = ui::image(flameFx, "Flame" + std::to_string(i), ui::Bottom, {(i - 1) * 62.0f, 150},
+                              {110, 170}, {1, 1, 1, 0.9f}, flame());
+    f.raycastTarget = false;
+  }
+  auto flicker = std::make_shared<eng::AnimationClip>("flicker", eng::WrapMode::Loop);
+  for (int i = 0; i < 3; ++i)
+    flicker->scale("Flame" + std::to_string(i), {{0.0f, {1.0f, 0.85f, 1}}, {0.12f + 0.04f * i, {0.9f, 1.15f, 1}},
+                                                {0.3f, {1.0f, 0.85f, 1}}});
+  flameFx.add<eng::Animation>().addClip(flicker);
+
+  eng::Button& booster =
+      roundButton(controls, "Booster", ui::BottomRight, {-440, 60}, {190, 190}, "BOOST", kBoostColor, Key::N);
+  booster.object().child("Text")->get<eng::Text>()->fontSize = 40.0f;
+  auto& boost = booster.object().add<eng::BoostButton>();
+  booster.onDown.bind(boost, "press");
+  alias(booster, Key::LeftShift);
+  alias(booster, Key::RightShift);
+  booster.object().setActive(false);
+  hud.booster = &booster.object();
+
+  // The drift button takes the gear-up's place for a moment at the turn.
+  eng::Button& drift =
+      roundButton(gameplay, "DriftButton", ui::BottomRight, {-56, 44}, {420, 340}, "DRIFT", kDriftColor, Key::D);
+  drift.cornerRadius = 60.0f;
+  drift.object().child("Text")->get<eng::Text>()->fontSize = 110.0f;
+  auto& drifter = drift.object().add<Drifter>();
+  drift.onDown.bind(drifter, "Drift");
+  drift.object().setActive(false);
+  hud.driftButton = &drift.object();
+
+  eng::Button& pauseButton =
+      roundButton(gameplay, "PauseButton", ui::TopRight, {-30, -30}, {130, 130}, "II", kGreyColor, Key::None);
+  pauseButton.bind(gm, "pause");
+  label(gameplay, "PauseKey", ui::TopRight, {-30, -166}, {130, 36}, "Esc", 26.0f, false);
+
+  buildProgress(gameplay, hud, level);
+
+  // ---- before the start ----
+  eng::Button& skip = ui::button(canvas, "Skip", ui::BottomRight, {-56, 44}, {320, 120}, "SKIP \u25B6\u25B6", kGreyColor);
+  skip.key = Key::Return;
+  skip.bind(gm, "skiped");
+  hud.skip = &skip.object();
+  hud.startCounter = &buildCountdown(canvas);
+
+  // ---- panels ----
+  Object& pausePanel = panel(canvas, "Pause", "PAUSED", kCalmColor);
+  label(*pausePanel.child("Card"), "Hint", ui::Center, {0, 40}, {800, 60}, "Esc resumes", 40.0f, false);
+  panelButton(pausePanel, "Resume", {-290, 50}, "RESUME", kShiftColor, Key::None, gm, "unpause");
+  panelButton(pausePanel, "Replay", {0, 50}, "REPLAY", kCalmColor, Key::R, gm, "replay");
+  panelButton(pausePanel, "Menu", {290, 50}, "MENU", kGreyColor, Key::M, gm, "Menu");
+  hud.pause = &pausePanel;
+
+  Object& won = panel(canvas, "MissionComplete", "MISSION COMPLETE", {0.14f, 0.62f, 0.3f, 1.0f});
+  readout.cashWon = &label(*won.child("Card"), "CashWon", ui::Center, {0, 70}, {800, 110}, "+0", 100.0f, true,
+                           {1.0f, 0.84f, 0.25f, 1.0f});
+  readout.cashTotal = &label(*won.child("Card"), "Cash", ui::Center, {0, -20}, {800, 60}, "", 40.0f, false);
+  panelButton(won, "Next", {-290, 50}, "NEXT", kShiftColor, Key::Return, gm, "next");
+  panelButton(won, "Replay", {0, 50}, "REPLAY", kCalmColor, Key::R, gm, "replay");
+  panelButton(won, "Menu", {290, 50}, "MENU", kGreyColor, Key::M, gm, "Menu");
+  hud.missionComplete = &won;
+  readout.missionComplete = &won;
+
+  Object& lost = panel(canvas, "MissionFail", "MISSION FAILED", kDriftColor);
+  label(*lost.child("Card"), "Hint", ui::Center, {0, 40}, {800, 120},
+        "Shift in the green and drift at the turn.", 40.0f, false);
+  panelButton(lost, "Replay", {-290, 50}, "REPLAY", kShiftColor, Key::R, gm, "replay");
+  panelButton(lost, "Next", {0, 50}, "NEXT", kCalmColor, Key::Return, gm, "next");
+  panelButton(lost, "Menu", {290, 50}, "MENU", kGreyColor, Key::M, gm, "Menu");
+  hud.missionFail = &lost;
+
+  Object& risk = panel(canvas, "Risk", "CAR TOO WEAK?", kBoostColor, {1000, 600});
+  eng::Text& warning = label(*risk.child("Card"), "Warning", ui::Center, {0, 50}, {900, 200},
+                             "Your car may not be fast enough for this level.\nUpgrade in the garage, or race anyway.",
+                             40.0f, false);
+  warning.wrap = true;
+  panelButton(risk, "Garage", {-200, 50}, "GARAGE", kCalmColor, Key::G, gm, "store", 340.0f);
+  panelButton(risk, "RaceAnyway", {200, 50}, "RACE", kShiftColor, Key::Return, gm, "go", 340.0f);
+  hud.risk = &risk;
+
+  // ---- the behaviours that drive the HUD ----
+  gaugeObject.add<eng::RpmDashboard>().needle = hud.needle;
+  auto& gauge = gaugeObject.add<ShiftingRemarks>();
+  gauge.needle = hud.needle;
+  gauge.Early = early;
+  gauge.Late = late;
+  gauge.Perfect = perfect;
+  gauge.GreenBar = &green.object();
+  gauge.RedBar = &red.object();
+  gauge.booster = hud.booster;
+  return hud;
+}
+
+// ---- KeyAlias ----
+
+void KeyAlias::describe(eng::Describer& d) {
+  d.field("control", control);
+  d.field("key", eng::FieldRef{[this]() -> eng::Value { return std::string(eng::keyName(key)); }, {}});
+}
+
+void KeyAlias::update() {
+  eng::Selectable* s = control.get();
+  if (!s || !s->isInteractable() || !eng::Input::of(engine()).keyDown(key)) return;
+  // As with a control's own key: only where a finger could press it.
+  eng::Ui& ui = eng::Ui::of(engine());
+  auto r = ui.rectOf(s->object());
+  if (!r || ui.raycast(r->screenCenter()).control != s) return;
+  s->shortcut();
+}
+
+// ---- HudReadout ----
+
+void HudReadout::describe(eng::Describer& d) {
+  d.field("gear", gear);
+  d.field("speed", speed);
+  d.field("cashWon", cashWon);
+  d.field("cashTotal", cashTotal);
+  d.field("gamePlayUI", gamePlayUI);
+  d.field("banner", banner);
+  d.field("missionComplete", missionComplete);
+}
+
+void HudReadout::start() {
+  if (Object* p = engine().findWithTag(tags::kPlayer)) car_ = p->get<eng::VehicleController>();
+  cashAtStart_ = eng::Prefs::current().getInt(keys::kCash);
+}
+
+void HudReadout::update() {
+  if (eng::VehicleController* vc = car_.get()) {
+    if (gear) gear->text = std::to_string(vc->gear + 1);
+    if (speed) speed->text = std::to_string(static_cast<int>(std::lround(std::max(0.0f, vc->speedKmh)))) + " km/h";
+  }
+  if (banner && banner->activeSelf() && gamePlayUI && gamePlayUI->activeSelf()) banner->setActive(false);
+  if (!resultShown_ && missionComplete && missionComplete->activeInHierarchy()) {
+    resultShown_ = true;
+    const int cash = eng::Prefs::current().getInt(keys::kCash);
+    if (cashWon) cashWon->text = "+" + std::to_string(cash - cashAtStart_);
+    if (cashTotal) cashTotal->text = "Cash: " + std::to_string(cash);
+  }
+}
+
+}  // namespace hud

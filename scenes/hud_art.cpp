@@ -1,0 +1,135 @@
+#include "scenes/hud_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <glm/common.hpp>
+#include <glm/vec4.hpp>
+
+namespace hud {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Straight-alpha "over" of src onto dst.
+glm::vec4 over(glm::vec4 dst, glm::vec4 src) {
+  const float a = src.w + dst.w * (1.0f - src.w);
+  if (a <= 0.0f) return glm::vec4(0.0f);
+  const glm::vec3 c = (glm::vec3(src) * src.w + glm::vec3(dst) * dst.w * (1.0f - src.w)) / a;
+  return {c, a};
+}
+
+// Coverage of an edge at signed distance d (pixels, negative inside).
+float cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+
+// Paints a picture of size n x n from a shader that gives each pixel's colour
+// from its position (pixels from the centre, y up).
+eng::SpritePtr paint(const char* name, int n, const std::function<glm::vec4(float x, float y)>& shade) {
+  auto tex = eng::Texture::make(n, n, eng::Texture::Format::RGBA8);
+  const float c = static_cast<float>(n) * 0.5f;
+  for (int py = 0; py < n; ++py)
+    for (int px = 0; px < n; ++px) tex->setPixel(px, py, shade(px + 0.5f - c, c - (py + 0.5f)));
+  tex->touch();
+  return eng::makeSprite(name, tex);
+}
+
+// How far angle a (degrees) lies inside the arc from lo to hi (degrees,
+// lo < hi), in pixels at radius r: negative inside.
+float arcDistance(float angleDeg, float lo, float hi, float r) {
+  float a = std::fmod(angleDeg + 360.0f, 360.0f);
+  const float mid = 0.5f * (lo + hi), half = 0.5f * (hi - lo);
+  float off = std::fabs(std::remainder(a - mid, 360.0f)) - half;
+  return off * kPi / 180.0f * r;
+}
+
+}  // namespace
+
+const eng::SpritePtr& dialFace() {
+  static const eng::SpritePtr sprite = paint("dial", 512, [](float x, float y) {
+    const float r = std::hypot(x, y);
+    const float deg = std::atan2(y, x) * 180.0f / kPi;
+    glm::vec4 col(0.0f);
+    // Face: a dark disc with a bright rim.
+    col = over(col, glm::vec4(0.05f, 0.06f, 0.08f, 0.88f * cover(r - 250.0f)));
+    col = over(col, glm::vec4(0.85f, 0.87f, 0.9f, cover(r - 252.0f) * cover(244.0f - r)));
+    // The sweep of the needle, 0 to 8000 rpm, as a thin track.
+    const float lo = dialAngle(kDialMaxRpm), hi = dialAngle(0.0f);
+    const float onSweep = cover(arcDistance(deg, lo, hi, r));
+    col = over(col, glm::vec4(0.35f, 0.37f, 0.42f, onSweep * cover(r - 224.0f) * cover(214.0f - r)));
+    // The shift window, bright green, and the red zone.
+    const float win = cover(arcDistance(deg, dialAngle(kWindowHighRpm), dialAngle(kWindowLowRpm), r));
+    col = over(col, glm::vec4(0.18f, 0.95f, 0.35f, win * cover(r - 236.0f) * cover(196.0f - r)));
+    const float red = cover(arcDistance(deg, dialAngle(kDialMaxRpm), dialAngle(kRedlineRpm), r));
+    col = over(col, glm::vec4(0.95f, 0.16f, 0.12f, red * cover(r - 230.0f) * cover(204.0f - r)));
+    // Ticks every 500 rpm, long ones every 1000.
+    for (float rpm = 0.0f; rpm <= kDialMaxRpm + 1.0f; rpm += 500.0f) {
+      const bool major = std::fmod(rpm, 1000.0f) < 1.0f;
+      const float a = dialAngle(rpm) * kPi / 180.0f;
+      const float along = x * std::cos(a) + y * std::sin(a);
+      const float across = std::fabs(-x * std::sin(a) + y * std::cos(a));
+      const float inner = major ? 176.0f : 192.0f;
+      const float w = major ? 3.5f : 2.0f;
+      const float t = cover(across - w) * cover(inner - along) * cover(along - 212.0f);
+      col = over(col, glm::vec4(0.95f, 0.96f, 0.98f, t));
+    }
+    // The hub.
+    col = over(col, glm::vec4(0.8f, 0.82f, 0.86f, cover(r - 22.0f)));
+    col = over(col, glm::vec4(0.12f, 0.13f, 0.15f, cover(r - 12.0f)));
+    return col;
+  });
+  return sprite;
+}
+
+const eng::SpritePtr& markerArrow() {
+  static const eng::SpritePtr sprite = paint("marker", 64, [](float x, float y) {
+    // A wedge pointing right with a notched tail.
+    const float tip = 28.0f, tail = -24.0f, half = 18.0f;
+    if (x < tail - 1.0f || x > tip + 1.0f) return glm::vec4(0.0f);
+    const float t = (tip - x) / (tip - tail);  // 0 at the tip, 1 at the tail
+    const float edge = std::fabs(y) - half * t;
+    const float notch = 10.0f - (x - tail) - std::fabs(y) * 0.6f;
+    float a = cover(edge) * cover(x - tip) * cover(tail - x);
+    a *= 1.0f - cover(-notch);
+    // White inside (the image's colour tints it) with a dark outline that
+    // reads on any sky.
+    const float inside = cover(edge + 3.5f) * cover(x - tip + 5.0f) * cover(tail + 4.0f - x) * (1.0f - cover(-notch - 3.0f));
+    const float shade = 0.12f + 0.88f * inside;
+    return glm::vec4(shade, shade, shade, a);
+  });
+  return sprite;
+}
+
+const eng::SpritePtr& flame() {
+  static const eng::SpritePtr sprite = paint("flame", 128, [](float x, float y) {
+    // A tongue of flame: a round base low in the picture, its sides curving
+    // in to a point at the top, hot and pale in the middle.
+    constexpr float kBaseY = -26.0f, kRadius = 44.0f, kHeight = 88.0f;
+    float halfWidth;
+    if (y < kBaseY) {
+      const float dy = y - kBaseY;
+      halfWidth = std::sqrt(std::max(0.0f, kRadius * kRadius - dy * dy));
+    } else {
+      const float t = std::clamp((y - kBaseY) / kHeight, 0.0f, 1.0f);
+      halfWidth = kRadius * (1.0f - t * t * (3.0f - 2.0f * t));  // eases in to the tip
+    }
+    const float a = cover(std::fabs(x) - halfWidth);
+    const float heat = std::clamp(1.0f - std::fabs(x) / std::max(halfWidth, 1.0f), 0.0f, 1.0f) *
+                       std::clamp(1.0f - (y - kBaseY) / kHeight, 0.0f, 1.0f);
+    const glm::vec3 outer(1.0f, 0.32f, 0.04f), core(1.0f, 0.95f, 0.6f);
+    return glm::vec4(glm::mix(outer, core, heat), a * (0.7f + 0.3f * heat));
+  });
+  return sprite;
+}
+
+const eng::SpritePtr& glow() {
+  static const eng::SpritePtr sprite = paint("glow", 128, [](float x, float y) {
+    const float r = std::hypot(x, y) / 64.0f;
+    const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+    return glm::vec4(1.0f, 1.0f, 1.0f, a * a);
+  });
+  return sprite;
+}
+
+}  // namespace hud

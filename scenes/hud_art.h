@@ -1,0 +1,29 @@
+#pragma once
+// The race HUD's pictures, drawn in code once per process.
+#include "platform/ui/sprite.h"
+
+namespace hud {
+
+// The rev dial: the needle's local angle is 360 - rpm / 50 (it turns
+// clockwise as the revs rise), so 1000 rpm is 20 degrees of the dial. At
+// rpm 0 the needle points kNeedleRestDeg (counter-clockwise from the right).
+inline constexpr float kNeedleRestDeg = 200.0f;
+inline constexpr float kRpmPerDegree = 50.0f;
+inline constexpr float kDialMaxRpm = 8000.0f;
+inline constexpr float kWindowLowRpm = 6100.0f;   // the single-player shift window
+inline constexpr float kWindowHighRpm = 6750.0f;
+inline constexpr float kRedlineRpm = 7000.0f;
+// The screen angle (degrees, counter-clockwise from the right) of an engine speed.
+inline constexpr float dialAngle(float rpm) { return kNeedleRestDeg - rpm / kRpmPerDegree; }
+
+// The dial face: ring, ticks every 500 rpm, the shift window in green and
+// the red zone.
+const eng::SpritePtr& dialFace();
+// A car seen from above pointing right, for the progress bar's markers.
+const eng::SpritePtr& markerArrow();
+// A tongue of flame pointing up, for the booster's effect.
+const eng::SpritePtr& flame();
+// A soft glow: white in the middle fading out.
+const eng::SpritePtr& glow();
+
+}  // namespace hud

@@ -1,0 +1,116 @@
+#include "scenes/level_scene.h"
+
+#include <vector>
+
+#include "content/audio/sounds.h"
+#include "platform/anim/animation.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/look_at_follower.h"
+#include "scenes/car_factory.h"
+#include "scenes/hud.h"
+#include "scenes/levels.h"
+#include "scenes/road.h"
+#include "scenes/roster.h"
+#include "scenes/scenery.h"
+#include "scripts/race/car_selector.h"
+#include "scripts/race/drifting_point.h"
+#include "scripts/race/end_point_race.h"
+#include "scripts/race/finish_line.h"
+#include "scripts/race/game_mnger.h"
+#include "scripts/race/scene_slower.h"
+#include "scripts/state/scenes.h"
+#include "scripts/state/tags.h"
+#include "scripts/track/environment_patching.h"
+
+namespace {
+
+// A trigger volume across both lanes at z.
+eng::Object& trigger(eng::Engine& engine, const char* name, float z) {
+  eng::Object& o = engine.createObject(name);
+  o.transform.setPosition({0.0f, 0.0f, z});
+  auto& box = o.add<eng::BoxCollider>();
+  box.isTrigger = true;
+  box.size = {track::kRoadHalfWidth * 2.0f, 4.0f, 2.0f};
+  box.center = {0.0f, 1.0f, 0.0f};
+  return o;
+}
+
+// Stands beyond the finish line, turned toward the arriving car; the finish
+// line shows it and points it at the player's car. Tagged like the chase
+// camera, which goes out of sight at the same moment, so whatever looks up
+// the main camera from then on finds this one.
+eng::Object& finishCamera(eng::Engine& engine, const LevelSpec& level) {
+  eng::Object& cam = engine.createObject("FinishCamera");
+  cam.tag = std::string(tags::kMainCamera);
+  // Just past the end point, low beside the player's lane: the car comes at
+  // it head on and sweeps past.
+  cam.transform.setPosition({9.0f, 1.6f, track::kEndPointZ - 12.0f});
+  cam.transform.lookAt({track::kPlayerLaneX, 0.6f, track::kFinishLineZ});
+  auto& camera = cam.add<eng::Camera>();
+  camera.fieldOfView = 42.0f;
+  applyLevelSky(camera, level);
+  cam.add<eng::LookAtFollower>().offset = {0.0f, 0.6f, 0.0f};
+  cam.add<eng::AudioListener>();
+  cam.setActive(false);
+  return cam;
+}
+
+}  // namespace
+
+void buildLevel(eng::Engine& engine, const LevelSpec& level) {
+  // The cars race side by side and never touch.
+  eng::PhysicsWorld::of(engine).setLayersCollide(game::kCarLayer, game::kCarLayer, false);
+
+  // The gauge first: before the first frame it finds the booster's flame,
+  // which the race manager hides with the rest of the race interface.
+  eng::Object& gauge = engine.createObject("Gauge");
+  eng::Object& managerObject = engine.createObject("GameManager");
+  auto& manager = managerObject.add<GameMnger>();
+
+  buildScenery(engine, level);
+  const track::Road road = track::buildRoad(engine, level);
+  const hud::Hud hud = hud::buildHud(engine, level, manager, gauge);
+
+  // The opponent, and every roster car for the car chooser.
+  game::buildOpponentCar(engine, level, hud.opponentMarker, {track::kOpponentLaneX, 0.0f, 0.0f});
+  std::vector<eng::Ref<eng::Object>> cars;
+  for (int i = 0; i < game::kRosterSize; ++i)
+    cars.emplace_back(&game::buildPlayerCar(engine, i, level, hud.playerMarker, {track::kPlayerLaneX, 0.0f, 0.0f}));
+  // After the cars, so the car it activates is created once, by it.
+  engine.createObject("CarSelector").add<carselector>().cars = cars;
+
+  // The race manager's scene references.
+  manager.MissionComplete = hud.missionComplete;
+  manager.MissionFail = hud.missionFail;
+  manager.Pause = hud.pause;
+  manager.GamePlayUI = hud.gamePlayUI;
+  manager.leftwall1 = road.leftwall1;
+  manager.leftwall2 = road.leftwall2;
+  manager.click = sounds::click();
+  manager.startCounter = hud.startCounter;
+  manager.Risk = hud.risk;
+  manager.skip = hud.skip;
+  manager.ani = road.startLights->get<eng::Animation>();
+
+  // The triggers along the road.
+  auto& driftPoint = trigger(engine, "DriftPoint", track::kDriftPointZ).add<DriftingPoint>();
+  driftPoint.DriftButton = hud.driftButton;
+  driftPoint.GameUI = hud.controls;
+  trigger(engine, "SlowMotion", track::kSlowMotionZ).add<SceneSlower>().GM = &manager;
+  trigger(engine, "FinishLine", track::kFinishLineZ).add<FinishLine>().cam = &finishCamera(engine, level);
+  trigger(engine, "EndPoint", track::kEndPointZ).add<EndPointRace>().GM = &manager;
+
+  auto& endless = engine.createObject("EndlessRoad").add<EnvironmentPatching>();
+  endless.Patch1 = road.patch1;
+  endless.Patch2 = road.patch2;
+}
+
+void registerLevels(eng::Engine& engine) {
+  for (const LevelSpec& level : levelTable())
+    engine.scenes.add(scenes::levelIndex(level.number), level.scene,
+                      [&level](eng::Engine& e) { buildLevel(e, level); });
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The road of a single-player level: the two road sections that the endless
+// road leap-frogs, the fixed markings (start, drift zone, finish), the
+// start-light gantry with its intro clip "Take 001", the finish gantry, and
+// the two start barriers the race manager lowers at the start.
+//
+// Section layout: each section is a straight strip of road from 1,500 m
+// behind its pivot to 200 m beyond it; the first pivot at z = 350, the second
+// 258 m further on. The endless road's own numbers (leap 516, outbound reach
+// 605, return reach 570, polled every 0.2 s) follow the player's car alone;
+// with strips this long they also keep road under the opponent's car and at
+// least 400 m ahead of it in every frame until it is home, whether it runs
+// ahead of the player (a hypercar against the starter car) or far behind
+// (the top car against the first level's opponent). The two sections
+// overlap, so their surfaces lie at slightly different heights; their
+// colliders share one height, so a wheel never feels the seam.
+namespace eng {
+class Engine;
+class Object;
+}  // namespace eng
+struct LevelSpec;
+
+namespace track {
+
+inline constexpr float kPlayerLaneX = 2.5f;
+inline constexpr float kOpponentLaneX = -2.5f;
+inline constexpr float kRoadHalfWidth = 6.8f;     // asphalt and kerbs (the verges beyond are only looks)
+inline constexpr float kSectionFrom = -1500.0f;  // section coverage, from its pivot
+inline constexpr float kSectionTo = 200.0f;
+inline constexpr float kFirstPivotZ = 350.0f;
+inline constexpr float kSecondPivotZ = kFirstPivotZ + 258.0f;
+inline constexpr float kDriftPointZ = 560.0f;
+inline constexpr float kFinishLineZ = -130.0f;
+inline constexpr float kEndPointZ = -150.0f;
+// Beyond the furthest that a car sliding through its turn reaches (measured
+// with every car of the roster, docs/balance.md), so only a car that never
+// turned gets there.
+inline constexpr float kSlowMotionZ = 900.0f;
+inline constexpr float kStartGantryZ = 9.0f;
+inline constexpr float kGantryPostX = 11.5f;      // clear of the camera rig beside the player's lane
+
+// Intro clip of the start lights: the three red lights come on one a second
+// from 2 s, the green at 5 s, in step with the countdown's beeps.
+inline constexpr const char* kStartLightsClip = "Take 001";
+
+struct Road {
+  eng::Object* patch1 = nullptr;
+  eng::Object* patch2 = nullptr;
+  eng::Object* startLights = nullptr;  // carries the Animation with "Take 001"
+  eng::Object* leftwall1 = nullptr;    // start barrier of the player's lane
+  eng::Object* leftwall2 = nullptr;    // start barrier of the opponent's lane
+};
+
+// Builds the road under a root object named "Road".
+Road buildRoad(eng::Engine& engine, const LevelSpec& level);
+
+}  // namespace track

@@ -1,0 +1,71 @@
+#include "scenes/scenery.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/meshes/road_mesh.h"
+#include "content/meshes/scenery_mesh.h"
+#include "platform/core/engine.h"
+#include "platform/core/mesh.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "scenes/levels.h"
+
+namespace {
+
+// One drawn piece of the surroundings, as the content built it.
+struct Piece {
+  std::string name;
+  std::shared_ptr<const eng::MeshData> mesh;
+  eng::Material material;
+  glm::vec3 position{0.0f};
+};
+
+uint32_t seedOf(const LevelSpec& level) { return 0x5eed0000u + static_cast<uint32_t>(level.number) * 7919u; }
+
+std::vector<Piece> harvest(const eng::Object& parent) {
+  std::vector<Piece> pieces;
+  for (const auto& child : parent.children()) {
+    auto* filter = child->get<eng::MeshFilter>();
+    auto* renderer = child->get<eng::MeshRenderer>();
+    if (!filter || !renderer) continue;
+    pieces.push_back({child->name, filter->sharedMesh(), renderer->material, child->transform.localPosition()});
+  }
+  return pieces;
+}
+
+}  // namespace
+
+void applyLevelSky(eng::Camera& camera, const LevelSpec& level) {
+  eng::content::applyTheme(eng::content::levelTheme(level.number), &camera, nullptr);
+}
+
+eng::Object& buildScenery(eng::Engine& engine, const LevelSpec& level) {
+  const eng::content::Theme& theme = eng::content::levelTheme(level.number);
+  eng::Object& root = engine.createObject("Scenery");
+  eng::Object& sun = engine.createObject("Sun", &root);
+  eng::content::applyTheme(theme, nullptr, &sun.add<eng::Light>());
+
+  eng::Object& land = engine.createObject("Land", &root);
+  static std::map<int, std::vector<Piece>> made;
+  auto it = made.find(level.number);
+  if (it == made.end()) {
+    // The first build of this level in the process makes the meshes; every
+    // later one (a replay, the next race of a balance run) reuses them.
+    eng::content::addBackdrop(land, theme, kSceneryFromZ, kSceneryToZ, seedOf(level));
+    eng::content::addRoadside(land, theme, eng::content::themedRoad(theme), kSceneryFromZ, kSceneryToZ,
+                              seedOf(level));
+    made.emplace(level.number, harvest(land));
+    return root;
+  }
+  for (const Piece& p : it->second) {
+    eng::Object& o = *land.createChild(p.name);
+    o.add<eng::MeshFilter>(p.mesh);
+    o.add<eng::MeshRenderer>(p.material);
+    o.transform.setLocalPosition(p.position);
+  }
+  return root;
+}

@@ -1,0 +1,147 @@
+// The level scenes as a whole: what each holds, the car-strength warning
+// against the level table, and the endless road through whole races.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/testing.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/prefs/prefs.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "scenes/balance.h"
+#include "scenes/level_scene.h"
+#include "scenes/levels.h"
+#include "scenes/road.h"
+#include "scenes/roster.h"
+#include "scripts/race/car_selector.h"
+#include "scripts/race/game_mnger.h"
+#include "scripts/state/scenes.h"
+
+namespace {
+
+class Levels : public eng::EngineTest {
+ protected:
+  Levels() {
+    eng::Prefs::setCurrent(&store_);
+    registerLevels(engine());
+  }
+  ~Levels() override { eng::Prefs::setCurrent(nullptr); }
+
+  void load(const LevelSpec& level, int car) {
+    store_.setInt("currentcar", car);
+    engine().loadNow(scenes::levelIndex(level.number));
+  }
+
+  eng::Prefs store_;
+};
+
+TEST_F(Levels, EachHoldsTheRosterInOrderWithOnlyTheChosenCarActive) {
+  for (const LevelSpec& level : levelTable()) {
+    SCOPED_TRACE(level.scene);
+    const int chosen = level.number % game::kRosterSize;
+    load(level, chosen);
+    EXPECT_EQ(engine().scenes.activeName(), level.scene);
+    auto* chooser = engine().findObjectOfType<carselector>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->cars.size(), static_cast<size_t>(game::kRosterSize));
+    for (int i = 0; i < game::kRosterSize; ++i) {
+      eng::Object* car = chooser->cars[static_cast<size_t>(i)].get();
+      ASSERT_NE(car, nullptr);
+      EXPECT_EQ(car->name, game::rosterCar(i).key);
+      EXPECT_EQ(car->tag, "Player");
+      EXPECT_EQ(car->activeSelf(), i == chosen);
+    }
+    eng::Object* player = engine().findWithTag("Player");
+    eng::Object* opponent = engine().findWithTag("Opponent");
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(opponent, nullptr);
+    EXPECT_EQ(player->name, game::rosterCar(chosen).key);
+    EXPECT_FLOAT_EQ(player->transform.position().x, track::kPlayerLaneX);
+    EXPECT_FLOAT_EQ(opponent->transform.position().x, track::kOpponentLaneX);
+    // The opponent's strength is the level table's.
+    auto* vc = opponent->get<eng::VehicleController>();
+    EXPECT_TRUE(vc->opponentCar);
+    EXPECT_FLOAT_EQ(vc->spec.peakTorque, game::rosterCar(level.opponentCar).spec.peakTorque * level.opponentPower);
+    // Both start locked in their lanes and on their heading.
+    for (eng::Object* car : {player, opponent})
+      EXPECT_EQ(car->get<eng::Rigidbody>()->constraints, eng::kFreezePositionX | eng::kFreezeRotationY);
+    EXPECT_NE(player->child("GameObject"), nullptr) << "the child the finish line hides";
+  }
+}
+
+// The level table names the weakest car that passes; the race manager's
+// warning must let exactly that car and the stronger ones through.
+TEST_F(Levels, TheWarningStopsJustTheCarsBelowTheWeakestThatPasses) {
+  for (const LevelSpec& level : levelTable()) {
+    for (int car : {level.weakestPassingCar - 1, level.weakestPassingCar}) {
+      if (car < 0) continue;
+      SCOPED_TRACE(std::string(level.scene) + " car " + std::to_string(car));
+      load(level, car);
+      frames(130);  // past the check at 2 s
+      auto* manager = engine().findObjectOfType<GameMnger>();
+      ASSERT_NE(manager, nullptr);
+      EXPECT_EQ(manager->Risk->activeSelf(), car < level.weakestPassingCar);
+      engine().time.setTimeScale(1.0f);
+    }
+  }
+}
+
+// Where the two road sections lie at this moment: one stretch of road when
+// they overlap (they always should).
+struct Coverage {
+  float from, to;
+};
+Coverage roadAround(eng::Engine& engine) {
+  const eng::Object* a = engine.findPath("Road/Patch1");
+  const eng::Object* b = engine.findPath("Road/Patch2");
+  const float za = a->transform.position().z, zb = b->transform.position().z;
+  const float lo = std::min(za, zb), hi = std::max(za, zb);
+  // The two as one stretch only while the nearer one reaches the further one's start.
+  if (lo + track::kSectionTo < hi + track::kSectionFrom) return {hi + track::kSectionFrom, hi + track::kSectionTo};
+  return {lo + track::kSectionFrom, hi + track::kSectionTo};
+}
+
+// In every frame of a whole race, out and back, each car has road under it
+// and at least 400 m of it ahead of where it faces, until it has run its
+// race to the end point.
+TEST_F(Levels, TheRoadNeverRunsOutUnderEitherCar) {
+  constexpr float kAhead = 400.0f;
+  struct Case {
+    int level, car;
+  };
+  // The slowest car against a slow opponent, the fastest car (furthest and
+  // fastest out), and the slowest car far behind a hypercar.
+  const Case cases[] = {{1, 0}, {1, 9}, {10, 0}};
+  for (const Case& c : cases) {
+    const LevelSpec& level = *levelByNumber(c.level);
+    SCOPED_TRACE(std::string(level.scene) + " with " + game::rosterCar(c.car).key);
+    int frames = 0, failures = 0;
+    game::RaceSetup setup;
+    setup.car = c.car;
+    setup.eachFrame = [&](eng::Engine& e) {
+      ++frames;
+      const Coverage road = roadAround(e);
+      for (const char* tag : {"Player", "Opponent"}) {
+        eng::Object* car = e.findWithTag(tag);
+        if (!car || failures > 3) continue;
+        const float z = car->transform.position().z;
+        const bool outbound = car->transform.forward().z >= 0.0f;
+        if (!outbound && z < track::kEndPointZ) continue;  // home
+        const bool under = z >= road.from && z <= road.to;
+        const float ahead = outbound ? road.to - z : z - road.from;
+        if (!under || ahead < kAhead) {
+          ++failures;
+          ADD_FAILURE() << tag << " at z " << z << (outbound ? " facing out" : " facing back") << ", road "
+                        << road.from << ".." << road.to << ", frame " << frames;
+        }
+      }
+    };
+    const game::RaceOutcome out = game::playRace(engine(), level, setup);
+    EXPECT_NE(out.result, game::RaceOutcome::Result::Timeout);
+    EXPECT_GT(out.playerFurthest, track::kDriftPointZ) << "the race went out to the turn";
+    EXPECT_GT(frames, 1500) << "a whole race";
+  }
+}
+
+}  // namespace
