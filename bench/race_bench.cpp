@@ -75,13 +75,14 @@ void BM_FullRace(benchmark::State& state) {
 
   long frames = 0;
   double wall = 0.0, game = 0.0;
-  setup.eachFrame = [&](eng::Engine&) { ++frames; };
+  setup.eachFrame = [&](eng::Engine& e) {
+    ++frames;
+    game += e.time.deltaTime();
+  };
   for (auto _ : state) {
-    const float startTime = engine.time.time();
     const Clock::time_point t0 = Clock::now();
     const game::RaceOutcome out = game::playRace(engine, level, setup);
     wall += seconds(t0, Clock::now());
-    game += engine.time.time() - startTime;
     benchmark::DoNotOptimize(out.playerTime);
   }
   const double n = static_cast<double>(frames);

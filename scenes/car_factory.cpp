@@ -51,7 +51,7 @@ constexpr int kStartLocks = eng::kFreezePositionX | eng::kFreezeRotationY;
 // ---- the camera rig's anchors, in the rig's own axes (the rig stays
 // world-aligned: it keeps its world rotation through the drift) ----
 // Level: high beside the car, so the rival shows over its roof.
-constexpr glm::vec3 kOriginal{1.0f, 2.7f, 0.0f};
+constexpr glm::vec3 kOriginal{1.8f, 2.3f, 0.0f};
 // Rival dropping back: the camera slides back to keep it in the frame.
 constexpr glm::vec3 kBehind{0.2f, 2.0f, -6.5f};
 // Rival pulling ahead: the camera slides forward.
@@ -268,7 +268,7 @@ eng::Object& addRig(eng::Object& car, const LevelSpec& level, lookat& chase, Dri
   cam.tag = std::string(tags::kMainCamera);
   cam.transform.setLocalPosition(kOriginal);
   auto& camera = cam.add<eng::Camera>();
-  camera.fieldOfView = 56.0f;
+  camera.fieldOfView = 60.0f;
   applyLevelSky(camera, level);
   cam.add<eng::LookAtFollower>().SetTarget(&car);
   cam.add<eng::AudioListener>();

@@ -5,16 +5,20 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/testing.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/balance.h"
+#include "scenes/car_parts.h"
 #include "scenes/level_scene.h"
 #include "scenes/levels.h"
 #include "scenes/road.h"
 #include "scenes/roster.h"
+#include "scripts/race/auto_race.h"
 #include "scripts/race/car_selector.h"
+#include "scripts/race/drifting.h"
 #include "scripts/race/game_mnger.h"
 #include "scripts/state/scenes.h"
 
@@ -85,6 +89,36 @@ TEST_F(Levels, TheWarningStopsJustTheCarsBelowTheWeakestThatPasses) {
       engine().time.setTimeScale(1.0f);
     }
   }
+}
+
+// Each car sounds its engine at the pitch of its revs, and the player's
+// tyres scream through the turn.
+TEST_F(Levels, TheEnginesFollowTheRevsAndTheTyresScreamInTheTurn) {
+  float idlePitch = -1.0f, racingPitch = -1.0f, opponentRacing = -1.0f;
+  bool enginesPlayed = true, screamed = false, quietOutbound = true;
+  game::RaceSetup setup;
+  setup.eachFrame = [&](eng::Engine& e) {
+    eng::Object* player = e.findWithTag("Player");
+    eng::Object* opponent = e.findWithTag("Opponent");
+    if (!player || !opponent) return;
+    auto* mine = player->get<game::CarSounds>();
+    auto* theirs = opponent->get<game::CarSounds>();
+    auto* vc = player->get<eng::VehicleController>();
+    enginesPlayed = enginesPlayed && mine->engineSource->isPlaying() && theirs->engineSource->isPlaying();
+    if (!AutoRace::st && idlePitch < 0.0f) idlePitch = mine->engineSource->pitch;
+    if (vc->rpm > 6000.0f && racingPitch < 0.0f) racingPitch = mine->engineSource->pitch;
+    if (opponent->get<eng::VehicleController>()->rpm > 6000.0f) opponentRacing = theirs->engineSource->pitch;
+    auto* drift = player->get<Drifting>();
+    if (drift->DriftStart && mine->screechSource->isPlaying()) screamed = true;
+    if (!drift->Drifted && mine->screechSource->isPlaying()) quietOutbound = false;
+  };
+  game::playRace(engine(), *levelByNumber(3), setup);
+  EXPECT_TRUE(enginesPlayed);
+  EXPECT_GT(idlePitch, 0.0f);
+  EXPECT_GT(racingPitch, idlePitch * 1.5f) << "the pitch climbs with the revs";
+  EXPECT_GT(opponentRacing, idlePitch * 1.5f);
+  EXPECT_TRUE(screamed);
+  EXPECT_TRUE(quietOutbound) << "no screech on the straight";
 }
 
 // Where the two road sections lie at this moment: one stretch of road when
