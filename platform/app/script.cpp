@@ -92,6 +92,11 @@ Object* asObject(const Value& v) {
 // Applies ".a.b" to a value that may be an object.
 Value followProperties(Value v, const std::vector<std::string>& parts, size_t from, const std::string& expr) {
   for (size_t i = from; i < parts.size(); ++i) {
+    // One axis of a vector: tag:Player.position.z
+    if (auto* vec = std::get_if<glm::vec3>(&v); vec && parts[i].size() == 1 && i + 1 == parts.size()) {
+      const char axis = parts[i][0];
+      if (axis == 'x' || axis == 'y' || axis == 'z') return (*vec)[axis - 'x'];
+    }
     Object* o = asObject(v);
     if (!o) {
       if (std::holds_alternative<ObjectValue>(v)) fail("\"" + join(parts, 0, i) + "\" is missing (destroyed or not set) in " + expr);

@@ -8,8 +8,14 @@
 namespace eng {
 
 namespace {
-Engine* gCurrent = nullptr;
+// Engines alive, oldest first; the newest is current. An engine made inside
+// another's life (a tool that runs races of its own) hands "current" back to
+// the outer one when it goes, whatever order they are destroyed in.
+std::vector<Engine*>& liveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
 }
+}  // namespace
 
 struct Engine::TimedCall {
   double due;
@@ -36,7 +42,7 @@ namespace {
 auto laterCall = [](const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; };
 }  // namespace
 
-Engine::Engine() { gCurrent = this; }
+Engine::Engine() { liveEngines().push_back(this); }
 
 Engine::~Engine() {
   unloadScene();
@@ -48,11 +54,11 @@ Engine::~Engine() {
   routines_.clear();
   subsystems_.clear();
   while (!owned_.empty()) owned_.pop_back();  // newest first
-  if (gCurrent == this) gCurrent = nullptr;
+  std::erase(liveEngines(), this);
 }
 
-Engine& Engine::current() { return *gCurrent; }
-bool Engine::exists() { return gCurrent != nullptr; }
+Engine& Engine::current() { return *liveEngines().back(); }
+bool Engine::exists() { return !liveEngines().empty(); }
 
 float Engine::randomRange(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); }
 

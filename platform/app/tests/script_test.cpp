@@ -73,6 +73,8 @@ load #0          # by build index
 expect scene == menu
 load level1
 print tag:Player.position
+expect tag:Player.position.x == 2.5
+expect tag:Player.local.position.z == 0
 expect Racer.MissionComplete == false
 expect path:Canvas/Pause.Panel.active == false
 call Racer.finish
@@ -118,6 +120,7 @@ TEST_F(ScriptTest, EachKindOfBadInputNamesItsLineAndExits) {
       {"expect tag:Ghost.active == true", 2, "no active object tagged \"Ghost\""},
       {"expect path:Nope/There == 1", 2, "no object at path"},
       {"load level1\nexpect tag:Player.wings == 1", 2, "has no property or field \"wings\""},
+      {"load level1\nexpect tag:Player.position.w == 1", 2, "is not an object, it has no .w"},
       {"load level1\ncall Racer.fly", 2, "class Racer has no operation \"fly\""},
       {"pref set cash int lots", 2, "\"lots\" is not an int"},
       {"pref set cash long 5", 2, "pref type must be int, float or string"},

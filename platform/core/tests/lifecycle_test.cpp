@@ -206,3 +206,25 @@ TEST(Subsystems, OneAddedDuringAHookJoinsTheFrame) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(EngineCurrent, ANestedEngineHandsCurrentBack) {
+  Engine outer;
+  {
+    Engine inner;
+    EXPECT_EQ(&Engine::current(), &inner);
+  }
+  EXPECT_EQ(&Engine::current(), &outer);
+  // Out of order: the older one goes first, the newer stays current.
+  auto first = std::make_unique<Engine>();
+  auto second = std::make_unique<Engine>();
+  first.reset();
+  EXPECT_EQ(&Engine::current(), second.get());
+  second.reset();
+  EXPECT_EQ(&Engine::current(), &outer);
+}
+
+}  // namespace
+}  // namespace eng
