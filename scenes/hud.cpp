@@ -65,11 +65,6 @@ eng::Button& roundButton(Object& parent, const std::string& name, glm::vec2 anch
   return b;
 }
 
-void alias(eng::Button& b, Key key) {
-  auto& a = b.object().add<KeyAlias>();
-  a.control = &b;
-  a.key = key;
-}
 
 // ---- the dial ----
 
@@ -253,7 +248,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
       roundButton(controls, "GearUp", ui::BottomRight, {-56, 44}, {340, 340}, "SHIFT", kShiftColor, Key::Space);
   gearUp.object().add<eng::GearUpButton>();
   gearUp.onDown.bind(*gearUp.object().get<eng::GearUpButton>(), "press");
-  alias(gearUp, Key::Up);
+  gearUp.altKeys = {Key::Up};
   gearUp.object().child("Text")->get<eng::Text>()->fontSize = 78.0f;
   label(gearUp.object(), "Arrow", ui::Center, {0, 88}, {200, 90}, "\u25B2", 64.0f);
   hud.gearUp = &gearUp.object();
@@ -279,8 +274,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   booster.object().child("Text")->get<eng::Text>()->fontSize = 40.0f;
   auto& boost = booster.object().add<eng::BoostButton>();
   booster.onDown.bind(boost, "press");
-  alias(booster, Key::LeftShift);
-  alias(booster, Key::RightShift);
+  booster.altKeys = {Key::LeftShift, Key::RightShift};
   booster.object().setActive(false);
   hud.booster = &booster.object();
 
@@ -354,23 +348,6 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   gauge.RedBar = &red.object();
   gauge.booster = hud.booster;
   return hud;
-}
-
-// ---- KeyAlias ----
-
-void KeyAlias::describe(eng::Describer& d) {
-  d.field("control", control);
-  d.field("key", eng::FieldRef{[this]() -> eng::Value { return std::string(eng::keyName(key)); }, {}});
-}
-
-void KeyAlias::update() {
-  eng::Selectable* s = control.get();
-  if (!s || !s->isInteractable() || !eng::Input::of(engine()).keyDown(key)) return;
-  // As with a control's own key: only where a finger could press it.
-  eng::Ui& ui = eng::Ui::of(engine());
-  auto r = ui.rectOf(s->object());
-  if (!r || ui.raycast(r->screenCenter()).control != s) return;
-  s->shortcut();
 }
 
 // ---- HudReadout ----

@@ -55,19 +55,6 @@ struct Hud {
 // manager's, which hides the race interface then.
 Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& manager, eng::Object& gaugeObject);
 
-// A second key for a control: presses it as its own key would, where a
-// finger could reach it (the gear-up control answers Up as well as Space).
-class KeyAlias : public eng::Behaviour {
-  ENG_BEHAVIOUR(KeyAlias)
-
- public:
-  eng::Ref<eng::Selectable> control;
-  eng::Key key = eng::Key::None;
-
-  void describe(eng::Describer& d) override;
-  void update() override;
-};
-
 // The HUD's readouts: gear and speed of the player's car, the intro banner
 // that goes when the race starts, and the cash won on the result panel.
 class HudReadout : public eng::Behaviour {

@@ -20,6 +20,9 @@ const glm::vec4 kHintText{1.0f, 1.0f, 1.0f, 0.95f};
 
 std::string Selectable::hintText() const {
   std::string s = key != Key::None ? keyLabel(key) : "";
+  // Left and right Shift read as one key on the hint.
+  for (Key k : altKeys)
+    if (std::string label = keyLabel(k); s.find(label) == std::string::npos) s += (s.empty() ? "" : " / ") + label;
   if (padButton) s += (s.empty() ? "" : "  ") + padButtonLabel(*padButton);
   return s;
 }

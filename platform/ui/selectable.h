@@ -12,6 +12,8 @@
 #include <glm/vec2.hpp>
 
 #include "platform/input/keys.h"
+
+#include <vector>
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
@@ -33,6 +35,7 @@ class Selectable : public Graphic {
 
   bool interactable = true;
   Key key = Key::None;
+  std::vector<Key> altKeys;  // more keys that press it too (Up beside Space)
   std::optional<PadButton> padButton;
   int pad = -1;  // which gamepad answers; -1 any
   bool showHint = true;
@@ -40,8 +43,17 @@ class Selectable : public Graphic {
   bool isInteractable() const { return interactable && isActiveAndEnabled(); }
   // Held by a finger, the mouse or its key.
   bool isPressed() const { return pointersDown_ > 0 || keyHeld_; }
-  // "Space", "(A)", "Space  (A)"; empty without a key or pad button.
+  // "Space", "(A)", "Space / Up  (A)"; empty without a key or pad button.
   std::string hintText() const;
+  bool hasKey() const { return key != Key::None || !altKeys.empty(); }
+  // Whether one of its keys passes the test (held, went down).
+  template <class Test>
+  bool anyKey(Test&& test) const {
+    if (key != Key::None && test(key)) return true;
+    for (Key k : altKeys)
+      if (test(k)) return true;
+    return false;
+  }
 
   // The pointer path, called by the UI for the pointer that pressed this
   // control (interactable at the moment of the press).

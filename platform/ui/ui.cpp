@@ -45,7 +45,7 @@ void hitVisit(const Object& o, const UiRect& r, glm::vec2 p, const Object*& hit)
 }
 
 void shortcutVisit(const Object& o, std::vector<Selectable*>& out) {
-  if (Selectable* s = controlOn(o); s && (s->key != Key::None || s->padButton)) out.push_back(s);
+  if (Selectable* s = controlOn(o); s && (s->hasKey() || s->padButton)) out.push_back(s);
   for (auto& c : o.children())
     if (c->activeSelf() && !c->isDestroyed()) shortcutVisit(*c, out);
 }
@@ -191,7 +191,7 @@ void Ui::shortcuts() {
   // Keys held down keep their controls pressed.
   std::erase_if(keyHeld_, [&](Ref<Selectable>& r) {
     Selectable* s = r.get();
-    bool held = s && ((s->key != Key::None && in.key(s->key)) ||
+    bool held = s && (s->anyKey([&](Key k) { return in.key(k); }) ||
                       (s->padButton && in.padButton(*s->padButton, s->pad)));
     if (!held && s) s->keyHeld_ = false;
     return !held;
@@ -204,7 +204,7 @@ void Ui::shortcuts() {
   for (Canvas* c : rootCanvases()) shortcutVisit(c->object(), bound);
   std::vector<Ref<Selectable>> pressed;
   for (Selectable* s : bound) {
-    const bool down = (s->key != Key::None && in.keyDown(s->key)) ||
+    const bool down = s->anyKey([&](Key k) { return in.keyDown(k); }) ||
                       (s->padButton && in.padButtonDown(*s->padButton, s->pad));
     if (!down || !s->isInteractable()) continue;
     // Where a finger could press it: nothing on top at its centre.

@@ -213,6 +213,16 @@ TEST_F(UiTest, KeysAndPadButtonsPressUncoveredControlsOnly) {
   input().padButtonEvent(0, PadButton::A, false);
   frame();
   EXPECT_EQ(clicks, 2);
+  // More keys press it too; Left and Right Shift show as one on the hint.
+  b.altKeys = {Key::Up, Key::LeftShift, Key::RightShift};
+  EXPECT_EQ(b.hintText(), "Space / Up / Shift  (A)");
+  for (Key k : b.altKeys) {
+    input().keyEvent(k, true);
+    input().keyEvent(k, false);
+    frame();
+    frame();
+  }
+  EXPECT_EQ(clicks, 5);
   frame();
   Object& dialog = ui::panel(*canvasObject, "Dialog");
   dialog.add<Image>();
@@ -220,7 +230,7 @@ TEST_F(UiTest, KeysAndPadButtonsPressUncoveredControlsOnly) {
   input().keyEvent(Key::Space, false);
   frame();
   frame();
-  EXPECT_EQ(clicks, 2);  // covered by the dialog
+  EXPECT_EQ(clicks, 5);  // covered by the dialog
 }
 
 TEST_F(UiTest, ControlsStillTakePressesAndKeysWhileTheGamesInputIsBlocked) {
