@@ -23,6 +23,7 @@
 #include "scripts/race/game_mnger.h"
 #include "scripts/race/shifting_remarks.h"
 #include "scripts/state/keys.h"
+#include "scripts/state/scenes.h"
 #include "scripts/state/tags.h"
 #include "scripts/track/progress_bar.h"
 
@@ -333,8 +334,15 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
                              "Your car may not be fast enough for this level.\nUpgrade in the garage, or race anyway.",
                              40.0f, false);
   warning.wrap = true;
-  panelButton(risk, "Garage", {-200, 50}, "GARAGE", kCalmColor, Key::G, gm, "store", 340.0f);
-  panelButton(risk, "RaceAnyway", {200, 50}, "RACE", kShiftColor, Key::Return, gm, "go", 340.0f);
+  // A build without the garage offers only the race: a garage answer there
+  // would unfreeze the intro behind the panel and go nowhere.
+  if (engine.scenes.has(scenes::kStore)) {
+    panelButton(risk, "Garage", {-200, 50}, "GARAGE", kCalmColor, Key::G, gm, "store", 340.0f);
+    panelButton(risk, "RaceAnyway", {200, 50}, "RACE", kShiftColor, Key::Return, gm, "go", 340.0f);
+  } else {
+    warning.text = "Your car may not be fast enough for this level.";
+    panelButton(risk, "RaceAnyway", {0, 50}, "RACE", kShiftColor, Key::Return, gm, "go", 340.0f);
+  }
   hud.risk = &risk;
 
   // ---- the behaviours that drive the HUD ----
