@@ -21,8 +21,13 @@
 //     resistance) and lateral force from the slip angle, both inside the
 //     friction circle of load x grip; a handbrake locks the rear wheels,
 //     which then slide;
+//   - slide scrub: a car sliding sideways past its tyres' grip sheds that
+//     sideways speed quickly, so a handbrake turn from race speed ends
+//     near the drift point with the car almost stopped, not rolling on
+//     backwards at speed;
 //   - air: drag and downforce; the booster pushes along the car;
-//   - yaw assist: drives the yaw rate toward the one the steering asks for.
+//   - yaw assist: drives the yaw rate toward the one the steering asks for;
+//     under SemiArcade that rate is lower while the slide is fast.
 #include "platform/vehicle/vehicle_model.h"
 
 #include <algorithm>
@@ -273,6 +278,33 @@ void VehicleModel::step(btRigidBody& body, const btCollisionWorld& world, int ra
     tyreYaw += static_cast<float>(at.cross(force * body.getLinearFactor()).y());
   }
 
+  // Slide scrub: a car travelling sideways beyond its tyres' peak slip
+  // angle sheds that sideways speed fast, the way a car sliding through a
+  // handbrake turn bleeds its speed. Friction alone (about 1 g) could not
+  // stop a car from race speed within the turn; the scrub does, and more so
+  // the faster it slides. Through the centre of mass: a pull at the road
+  // this strong would roll the car over.
+  if (hp.slideScrub > 0.0f) {
+    const btVector3 vertical(0, 1, 0);
+    btVector3 flatFwd = fwd - vertical * fwd.y();
+    const btVector3 flatV = v - vertical * v.y();
+    int grounded = 0;
+    for (const WheelState& ws : wheels_) grounded += ws.grounded ? 1 : 0;
+    if (flatFwd.length2() > 1e-8f && grounded > 0) {
+      flatFwd.normalize();
+      const btVector3 across = flatV - flatFwd * flatV.dot(flatFwd);
+      const float acrossSpeed = static_cast<float>(across.length());
+      // Only the slide beyond the peak: cornering on grip is untouched.
+      const float gripped = static_cast<float>(flatV.length()) * std::sin(glm::radians(kSlipPeakDeg));
+      const float sliding = acrossSpeed - gripped;
+      if (sliding > 0.0f) {
+        const float onRoad = static_cast<float>(grounded) / static_cast<float>(kWheels);
+        const float f = std::min(hp.slideScrub * onRoad, 1.0f / dt) * sliding * spec_.mass;
+        body.applyCentralForce(across * (-f / acrossSpeed));
+      }
+    }
+  }
+
   // Air.
   btVector3 air = -v * (0.5f * kAirDensity * spec_.dragArea * speed);
   air -= up * (spec_.downforce * forwardSpeed_ * forwardSpeed_);
@@ -291,7 +323,9 @@ void VehicleModel::step(btRigidBody& body, const btCollisionWorld& world, int ra
     if (preset_ == HandlingPreset::SemiArcade) reach = std::max(reach, throttle * handbrake);  // a power slide
     // Grippier tyres bite harder at full lock: the rate scales with the grip.
     const float bite = std::clamp(spec_.grip / kReferenceGrip, 0.85f, 1.25f);
-    const float target = steer * glm::radians(hp.yawRateDeg) * bite * reach;
+    // A fast slide swings slowly; the car comes round as the scrub slows it.
+    const float swing = hp.yawFadeSpeed > 0.0f ? 1.0f / (1.0f + speed / hp.yawFadeSpeed) : 1.0f;
+    const float target = steer * glm::radians(hp.yawRateDeg) * bite * reach * swing;
     const float iyy = inertia().y;
     const float yawRate = static_cast<float>(w.y());
     float torque = iyy * (target - yawRate) / std::max(hp.yawResponse, dt) - tyreYaw;

@@ -41,7 +41,10 @@ TEST(Roster, EachCarIsStrictlyFasterThanTheOneBefore) {
     EXPECT_LT(f.zeroTo100, 6.0f);
     EXPECT_GT(f.topSpeedKmh, 200.0f);
     EXPECT_LT(f.topSpeedKmh, 400.0f);
-    EXPECT_GT(races[i], 35.0f) << "a race from the start to the end point";
+    // From the start lights to the end point; with the 13 s intro and
+    // countdown a level lasts 45-60 s. The fastest cars, with a real
+    // handbrake turn, cover the course in a little over 30 s.
+    EXPECT_GT(races[i], 30.0f) << "a race from the start to the end point";
     EXPECT_LT(races[i], 60.0f);
     if (i == 0) continue;
     const DynoFigures& slower = figures[i - 1];
@@ -76,6 +79,11 @@ TEST(Roster, ShiftingInTheWindowIsTheFastestWayDownTheRoad) {
 }
 
 TEST(Roster, EveryCarTurnsAtTheDriftPointAndRacesBackStraight) {
+  // The turn scrubs the speed off: the car comes round near the drift point
+  // (z = 560) and drives away with little roll backwards, well short of the
+  // slow-motion trigger beyond it.
+  constexpr float kFurthestZ = 680.0f;
+  constexpr float kRollBack = 15.0f;  // m the car may still slide on once it faces back
   for (const auto& car : roster()) {
     SCOPED_TRACE(car.key);
     const RaceTrace player = runRace(car.spec);
@@ -84,11 +92,15 @@ TEST(Roster, EveryCarTurnsAtTheDriftPointAndRacesBackStraight) {
     EXPECT_LT(player.maxHeadingError, 0.3f) << "the heading hold keeps it straight";
     EXPECT_LT(player.maxLaneError, 0.01f) << "the x-position lock holds the lane";
     EXPECT_GT(player.finishTime, 0.0f);
+    EXPECT_LT(player.furthestZ, kFurthestZ);
+    EXPECT_LT(player.furthestZ - player.turnEndZ, kRollBack);
 
     const RaceTrace opponent = runRace(car.spec, {}, Driver::Opponent);
     EXPECT_GT(opponent.turnTime, 0.0f);
     EXPECT_LT(opponent.turnTime, 4.0f);
     EXPECT_GT(opponent.finishTime, 0.0f);
+    EXPECT_LT(opponent.furthestZ, kFurthestZ);
+    EXPECT_LT(opponent.furthestZ - opponent.turnEndZ, kRollBack);
   }
 }
 
