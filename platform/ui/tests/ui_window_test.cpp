@@ -7,65 +7,21 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/tests/ui_window_fixture.h"
 #include "platform/ui/ui_build.h"
 
 namespace eng {
 namespace {
 
-struct Box {
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-  int count = 0;
-  void add(int x, int y) {
-    left = std::min(left, x);
-    top = std::min(top, y);
-    right = std::max(right, x);
-    bottom = std::max(bottom, y);
-    ++count;
-  }
-};
+using Box = PixelBox;
 
-class UiWindowTest : public EngineTest {
+class UiWindowTest : public UiWindowFixture {
  protected:
   void SetUp() override {
-    Window::Options o;
-    o.width = 640;
-    o.height = 360;
-    o.samples = 0;
-    o.vsync = false;
-    window_ = std::make_unique<Window>(engine(), o);
-    ASSERT_TRUE(window_->ok()) << window_->error() << " (window tests run under xvfb-run)";
-    renderer_ = &engine().subsystem<Renderer>();
-    renderer_->setWindow(window_.get());
-    Ui::of(engine()).attachRenderer(*renderer_);
+    UiWindowFixture::SetUp();
     canvas_ = &ui::canvas(engine());
     ui::panel(*canvas_, "Background").add<Image>().color = {0.0f, 0.0f, 0.0f, 1.0f};
   }
-  void TearDown() override {
-    if (renderer_) renderer_->setWindow(nullptr);
-    window_.reset();
-  }
-  void frame() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) window_->handleEvent(e);
-    frames(1);
-  }
-  // The pixels that pass a test, and their bounding box.
-  Box find(const std::function<bool(int r, int g, int b)>& want) {
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    EXPECT_TRUE(renderer_->readFrame(px, w, h));
-    EXPECT_EQ(w, engine().app.screenWidth) << "the frame read back is not the window's size";
-    Box box;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-        if (want(p[0], p[1], p[2])) box.add(x, y);
-      }
-    return box;
-  }
-
-  std::unique_ptr<Window> window_;
-  Renderer* renderer_ = nullptr;
   Object* canvas_ = nullptr;
 };
 
