@@ -80,7 +80,8 @@ Object& buildDial(Object& gameplay, HudReadout& readout) {
     label(dial, "Rpm" + std::to_string(k), ui::Center, at, {60, 50}, std::to_string(k), 36.0f, true,
           k >= 7 ? glm::vec4(1.0f, 0.4f, 0.35f, 1.0f) : kWhite);
   }
-  label(dial, "RpmUnit", ui::Center, {0, 70}, {200, 30}, "x1000 rpm", 22.0f, false, {0.7f, 0.72f, 0.76f, 1.0f});
+  // The unit sits under the hub, where the needle never sweeps.
+  label(dial, "RpmUnit", ui::Center, {0, -40}, {200, 30}, "x1000 rpm", 22.0f, false, {0.7f, 0.72f, 0.76f, 1.0f});
 
   // The needle turns about the dial's centre; its bar is drawn pointing the
   // rest direction, so the needle object itself carries only -rpm / 50.
@@ -101,8 +102,8 @@ Object& buildDial(Object& gameplay, HudReadout& readout) {
   hubImage.cornerRadius = 22.0f;
   hubImage.raycastTarget = false;
 
-  readout.gear = &label(dial, "Gear", ui::Center, {0, -78}, {180, 130}, "1", 120.0f);
-  readout.speed = &label(dial, "Speed", ui::Center, {0, -160}, {300, 50}, "0 km/h", 40.0f);
+  readout.gear = &label(dial, "Gear", ui::Center, {0, -100}, {180, 120}, "1", 120.0f);
+  readout.speed = &label(dial, "Speed", ui::Center, {0, -172}, {300, 50}, "0 km/h", 40.0f);
   return needle;
 }
 
@@ -302,6 +303,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   skip.bind(gm, "skiped");
   hud.skip = &skip.object();
   hud.startCounter = &buildCountdown(canvas);
+  readout.startCounter = hud.startCounter;
 
   // ---- panels ----
   Object& pausePanel = panel(canvas, "Pause", "PAUSED", kCalmColor);
@@ -367,6 +369,7 @@ void HudReadout::describe(eng::Describer& d) {
   d.field("cashTotal", cashTotal);
   d.field("gamePlayUI", gamePlayUI);
   d.field("banner", banner);
+  d.field("startCounter", startCounter);
   d.field("missionComplete", missionComplete);
 }
 
@@ -380,7 +383,10 @@ void HudReadout::update() {
     if (gear) gear->text = std::to_string(vc->gear + 1);
     if (speed) speed->text = std::to_string(static_cast<int>(std::lround(std::max(0.0f, vc->speedKmh)))) + " km/h";
   }
-  if (banner && banner->activeSelf() && gamePlayUI && gamePlayUI->activeSelf()) banner->setActive(false);
+  // The banner goes when the countdown comes up, so it never covers the digits.
+  const bool counting = startCounter && startCounter->activeInHierarchy();
+  const bool racing = gamePlayUI && gamePlayUI->activeSelf();
+  if (banner && banner->activeSelf() && (counting || racing)) banner->setActive(false);
   if (!resultShown_ && missionComplete && missionComplete->activeInHierarchy()) {
     resultShown_ = true;
     const int cash = eng::Prefs::current().getInt(keys::kCash);

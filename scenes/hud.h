@@ -56,13 +56,13 @@ struct Hud {
 Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& manager, eng::Object& gaugeObject);
 
 // The HUD's readouts: gear and speed of the player's car, the intro banner
-// that goes when the race starts, and the cash won on the result panel.
+// that goes when the countdown starts, and the cash won on the result panel.
 class HudReadout : public eng::Behaviour {
   ENG_BEHAVIOUR(HudReadout)
 
  public:
   eng::Ref<eng::Text> gear, speed, cashWon, cashTotal;
-  eng::ObjectRef gamePlayUI, banner, missionComplete;
+  eng::ObjectRef gamePlayUI, banner, missionComplete, startCounter;
 
   void describe(eng::Describer& d) override;
   void start() override;

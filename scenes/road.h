@@ -37,7 +37,7 @@ inline constexpr float kEndPointZ = -150.0f;
 // turned gets there.
 inline constexpr float kSlowMotionZ = 900.0f;
 inline constexpr float kStartGantryZ = 9.0f;
-inline constexpr float kGantryPostX = 11.5f;      // clear of the camera rig beside the player's lane
+inline constexpr float kGantryPostX = 16.0f;      // beyond the camera rig's view (it rides at x ~ 8.6)
 
 // Intro clip of the start lights: the three red lights come on one a second
 // from 2 s, the green at 5 s, in step with the countdown's beeps.

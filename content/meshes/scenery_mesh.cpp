@@ -23,6 +23,9 @@ constexpr glm::vec3 kBark{0.36f, 0.24f, 0.15f};
 constexpr glm::vec3 kWhite{1.0f, 1.0f, 1.0f};
 // Roadside props are merged into one mesh per stretch of this length.
 constexpr float kChunkLength = 150.0f;
+// Nothing tall stands closer than this on the right of the road: the chase
+// camera rides at x ~ 8.6 and would look through it at the player's car.
+constexpr float kCameraClearX = 15.5f;
 
 // A small deterministic generator (splitmix64), so a seed always gives the
 // same scenery.
@@ -449,7 +452,10 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
     for (float z = std::ceil(zFrom / 40.0f) * 40.0f; z <= zTo; z += 40.0f)
       for (float side : {-1.0f, 1.0f}) {
         Chunk& c = chunkAt(z);
-        const glm::vec3 at(side * (road.halfAsphalt() + road.kerbWidth + 1.5f), 0, z);
+        // The chase camera rides about 6 m right of the player's lane: on
+        // that side the posts stand beyond its line of sight.
+        const float out = side > 0 ? kCameraClearX : road.halfAsphalt() + road.kerbWidth + 1.5f;
+        const glm::vec3 at(side * out, 0, z);
         const float heading = side > 0 ? 180.0f : 0.0f;
         put(c.solid, *lamp.pole, at, heading, 1.0f, glm::vec3(1.0f));
         put(t.night ? c.glow : c.solid, *lamp.head, at, heading, 1.0f, glm::vec3(1.0f));

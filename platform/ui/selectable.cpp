@@ -1,8 +1,10 @@
 #include "platform/ui/selectable.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/describe.h"
+#include "platform/ui/button.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_draw.h"
 
@@ -12,7 +14,8 @@ namespace {
 constexpr float kHintSize = 24.0f;      // em size of the hint's text
 constexpr float kHintHeight = 34.0f;    // the badge
 constexpr float kHintPadding = 8.0f;    // text to the badge's ends
-constexpr float kHintInset = 4.0f;      // from the control's corner
+constexpr float kHintInset = 10.0f;     // the badge's right end in from the control's right edge
+constexpr float kRimAngle = 0.6f;       // radians above the centre line where a round control's badge sits
 constexpr float kHintMinPixels = 11.0f; // the hint stays readable on a small phone
 const glm::vec4 kHintBadge{0.06f, 0.07f, 0.09f, 0.82f};
 const glm::vec4 kHintText{1.0f, 1.0f, 1.0f, 0.95f};
@@ -57,8 +60,19 @@ void Selectable::drawOver(const UiDraw& d) {
   style.alignment = TextAnchor::MiddleCenter;
   const float w = Font::bold().measure(hint, style.size) + 2.0f * kHintPadding * grow;
   const float h = kHintHeight * grow;
-  const glm::vec2 max = d.rect.max - glm::vec2(kHintInset);
-  const glm::vec2 min = max - glm::vec2(w, h);
+  // The badge straddles the control's top-right edge, half off the plate, so
+  // it never covers the label. On a round control that edge is the rim, a
+  // little above the centre line (the top is where a control's effects go).
+  glm::vec2 centre(d.rect.max.x - kHintInset * grow - 0.5f * w, d.rect.max.y);
+  const glm::vec2 size = d.rect.max - d.rect.min;
+  const auto* button = dynamic_cast<const Button*>(this);
+  if (button && button->cornerRadius >= 0.45f * std::min(size.x, size.y)) {
+    const glm::vec2 mid = 0.5f * (d.rect.min + d.rect.max);
+    const float r = 0.5f * std::min(size.x, size.y);
+    centre = mid + r * glm::vec2(std::cos(kRimAngle), std::sin(kRimAngle));
+  }
+  const glm::vec2 min = centre - 0.5f * glm::vec2(w, h);
+  const glm::vec2 max = centre + 0.5f * glm::vec2(w, h);
   d.roundRect(min, max, h * 0.3f, d.tinted(kHintBadge));
   d.text(min, max, hint, style, d.tinted(kHintText));
 }
