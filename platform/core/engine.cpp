@@ -147,11 +147,13 @@ void findAllTagIn(Object& o, std::string_view tag, std::vector<Object*>& out) {
   if (o.tag == tag) out.push_back(&o);
   for (auto& c : o.children()) findAllTagIn(*c, tag, out);
 }
-Behaviour* findClassIn(Object& o, std::string_view cls) {
-  if (o.isDestroyed()) return nullptr;
+// Depth-first; with activeOnly, inactive objects and everything below them
+// are skipped.
+Behaviour* findClassIn(Object& o, std::string_view cls, bool activeOnly) {
+  if (o.isDestroyed() || (activeOnly && !o.activeSelf())) return nullptr;
   if (Behaviour* b = o.findBehaviour(cls)) return b;
   for (auto& c : o.children())
-    if (Behaviour* b = findClassIn(*c, cls)) return b;
+    if (Behaviour* b = findClassIn(*c, cls, activeOnly)) return b;
   return nullptr;
 }
 }  // namespace
@@ -181,16 +183,10 @@ Object* Engine::findPath(std::string_view path) const {
 
 Behaviour* Engine::findBehaviour(std::string_view className) const {
   // Active objects first: the behaviour that is playing is the one meant.
-  for (auto& r : allRoots())
-    if (Object* o = r.get(); o->activeInHierarchy())
-      for (Behaviour* b : [&] {
-             std::vector<Behaviour*> v;
-             o->collect<Behaviour>(v, false);
-             return v;
-           }())
-        if (className == b->className()) return b;
-  for (auto& r : allRoots())
-    if (Behaviour* b = findClassIn(*r, className)) return b;
+  const auto roots = allRoots();
+  for (bool activeOnly : {true, false})
+    for (auto& r : roots)
+      if (Behaviour* b = findClassIn(*r, className, activeOnly)) return b;
   return nullptr;
 }
 

@@ -1,7 +1,5 @@
 #include "scripts/track/environment_patching.h"
 
-#include <utility>
-
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "scripts/race/drifting.h"
@@ -31,14 +29,8 @@ void EnvironmentPatching::Forward() {
   if (drf && drf->Drifted) {
     // Once the turn has begun the road only grows towards -z, even while the
     // car is still sliding outbound.
-    if (carZ < Current->transform.position().z - road::kReturnReach) {
-      eng::Transform& t = Next->transform;
-      t.setLocalPosition(t.localPosition() - glm::vec3(0, 0, road::kLeap));
-      std::swap(Next, Current);
-    }
+    if (carZ < Current->transform.position().z - road::kReturnReach) road::leap(*Next, -road::kLeap, Next, Current);
   } else if (carZ > Next->transform.position().z - road::kOutboundReach) {
-    eng::Transform& t = Current->transform;
-    t.setLocalPosition(t.localPosition() + glm::vec3(0, 0, road::kLeap));
-    std::swap(Next, Current);
+    road::leap(*Current, road::kLeap, Next, Current);
   }
 }

@@ -1,7 +1,5 @@
 #include "scripts/track/environment_patchingmul.h"
 
-#include <utility>
-
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "scripts/track/road_leap.h"
@@ -24,9 +22,6 @@ void EnvironmentPatchingmul::start() {
 
 void EnvironmentPatchingmul::Forward() {
   if (!Jet || !Next || !Current) return;
-  if (Jet->transform.position().z > Next->transform.position().z - road::kOutboundReach) {
-    eng::Transform& t = Current->transform;
-    t.setLocalPosition(t.localPosition() + glm::vec3(0, 0, road::kLeap));
-    std::swap(Next, Current);
-  }
+  if (Jet->transform.position().z > Next->transform.position().z - road::kOutboundReach)
+    road::leap(*Current, road::kLeap, Next, Current);
 }
