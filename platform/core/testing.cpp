@@ -1,12 +1,14 @@
 #include "platform/core/testing.h"
 
 #include "platform/core/describe.h"
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
 
 namespace eng {
 
 EngineTest::EngineTest() {
   Statics::resetAll();
+  clock::reset();
   Log::setQuiet(true);
   engine_ = std::make_unique<Engine>();
   engine_->app.launchUrls = false;
