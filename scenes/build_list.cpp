@@ -8,10 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/script_commands.h"
 #include "platform/ui/script_commands.h"
-#include "scenes/balance.h"
-#include "scenes/dyno.h"
 #include "scenes/level_scene.h"
-#include "scenes/race_bot.h"
 #include "scripts/state/scenes.h"
 
 namespace {
@@ -50,7 +47,4 @@ void registerModules() {
   eng::registerAdScript();
   eng::registerInputScriptCommands();
   eng::registerUiScriptCommands();
-  game::registerDyno();
-  game::registerRaceBot();
-  game::registerBalance();
 }

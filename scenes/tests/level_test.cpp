@@ -10,12 +10,12 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "scenes/balance.h"
-#include "scenes/car_parts.h"
+#include "tools/balance.h"
+#include "scripts/car/car_sounds.h"
 #include "scenes/level_scene.h"
-#include "scenes/levels.h"
+#include "scripts/state/levels.h"
 #include "scenes/road.h"
-#include "scenes/roster.h"
+#include "scripts/state/roster.h"
 #include "scripts/race/auto_race.h"
 #include "scripts/race/car_selector.h"
 #include "scripts/race/drifting.h"
@@ -43,16 +43,16 @@ class Levels : public eng::EngineTest {
 TEST_F(Levels, EachHoldsTheRosterInOrderWithOnlyTheChosenCarActive) {
   for (const LevelSpec& level : levelTable()) {
     SCOPED_TRACE(level.scene);
-    const int chosen = level.number % game::kRosterSize;
+    const int chosen = level.number % roster::kCarCount;
     load(level, chosen);
     EXPECT_EQ(engine().scenes.activeName(), level.scene);
     auto* chooser = engine().findObjectOfType<carselector>();
     ASSERT_NE(chooser, nullptr);
-    ASSERT_EQ(chooser->cars.size(), static_cast<size_t>(game::kRosterSize));
-    for (int i = 0; i < game::kRosterSize; ++i) {
+    ASSERT_EQ(chooser->cars.size(), static_cast<size_t>(roster::kCarCount));
+    for (int i = 0; i < roster::kCarCount; ++i) {
       eng::Object* car = chooser->cars[static_cast<size_t>(i)].get();
       ASSERT_NE(car, nullptr);
-      EXPECT_EQ(car->name, game::rosterCar(i).key);
+      EXPECT_EQ(car->name, roster::kCars[i].key);
       EXPECT_EQ(car->tag, "Player");
       EXPECT_EQ(car->activeSelf(), i == chosen);
     }
@@ -60,13 +60,13 @@ TEST_F(Levels, EachHoldsTheRosterInOrderWithOnlyTheChosenCarActive) {
     eng::Object* opponent = engine().findWithTag("Opponent");
     ASSERT_NE(player, nullptr);
     ASSERT_NE(opponent, nullptr);
-    EXPECT_EQ(player->name, game::rosterCar(chosen).key);
+    EXPECT_EQ(player->name, roster::kCars[chosen].key);
     EXPECT_FLOAT_EQ(player->transform.position().x, track::kPlayerLaneX);
     EXPECT_FLOAT_EQ(opponent->transform.position().x, track::kOpponentLaneX);
     // The opponent's strength is the level table's.
     auto* vc = opponent->get<eng::VehicleController>();
     EXPECT_TRUE(vc->opponentCar);
-    EXPECT_FLOAT_EQ(vc->spec.peakTorque, game::rosterCar(level.opponentCar).spec.peakTorque * level.opponentPower);
+    EXPECT_FLOAT_EQ(vc->spec.peakTorque, roster::spec(level.opponentCar).peakTorque * level.opponentPower);
     // Both start locked in their lanes and on their heading.
     for (eng::Object* car : {player, opponent})
       EXPECT_EQ(car->get<eng::Rigidbody>()->constraints, eng::kFreezePositionX | eng::kFreezeRotationY);
@@ -96,13 +96,13 @@ TEST_F(Levels, TheWarningStopsJustTheCarsBelowTheWeakestThatPasses) {
 TEST_F(Levels, TheEnginesFollowTheRevsAndTheTyresScreamInTheTurn) {
   float idlePitch = -1.0f, racingPitch = -1.0f, opponentRacing = -1.0f;
   bool enginesPlayed = true, screamed = false, quietOutbound = true;
-  game::RaceSetup setup;
+  tools::RaceSetup setup;
   setup.eachFrame = [&](eng::Engine& e) {
     eng::Object* player = e.findWithTag("Player");
     eng::Object* opponent = e.findWithTag("Opponent");
     if (!player || !opponent) return;
-    auto* mine = player->get<game::CarSounds>();
-    auto* theirs = opponent->get<game::CarSounds>();
+    auto* mine = player->get<CarSounds>();
+    auto* theirs = opponent->get<CarSounds>();
     auto* vc = player->get<eng::VehicleController>();
     enginesPlayed = enginesPlayed && mine->engineSource->isPlaying() && theirs->engineSource->isPlaying();
     if (!AutoRace::st && idlePitch < 0.0f) idlePitch = mine->engineSource->pitch;
@@ -112,7 +112,7 @@ TEST_F(Levels, TheEnginesFollowTheRevsAndTheTyresScreamInTheTurn) {
     if (drift->DriftStart && mine->screechSource->isPlaying()) screamed = true;
     if (!drift->Drifted && mine->screechSource->isPlaying()) quietOutbound = false;
   };
-  game::playRace(engine(), *levelByNumber(3), setup);
+  tools::playRace(engine(), *levelByNumber(3), setup);
   EXPECT_TRUE(enginesPlayed);
   EXPECT_GT(idlePitch, 0.0f);
   EXPECT_GT(racingPitch, idlePitch * 1.5f) << "the pitch climbs with the revs";
@@ -149,9 +149,9 @@ TEST_F(Levels, TheRoadNeverRunsOutUnderEitherCar) {
   const Case cases[] = {{1, 0}, {1, 9}, {10, 0}};
   for (const Case& c : cases) {
     const LevelSpec& level = *levelByNumber(c.level);
-    SCOPED_TRACE(std::string(level.scene) + " with " + game::rosterCar(c.car).key);
+    SCOPED_TRACE(std::string(level.scene) + " with " + std::string(roster::kCars[c.car].key));
     int frames = 0, failures = 0;
-    game::RaceSetup setup;
+    tools::RaceSetup setup;
     setup.car = c.car;
     setup.eachFrame = [&](eng::Engine& e) {
       ++frames;
@@ -171,8 +171,8 @@ TEST_F(Levels, TheRoadNeverRunsOutUnderEitherCar) {
         }
       }
     };
-    const game::RaceOutcome out = game::playRace(engine(), level, setup);
-    EXPECT_NE(out.result, game::RaceOutcome::Result::Timeout);
+    const tools::RaceOutcome out = tools::playRace(engine(), level, setup);
+    EXPECT_NE(out.result, tools::RaceOutcome::Result::Timeout);
     EXPECT_GT(out.playerFurthest, track::kDriftPointZ) << "the race went out to the turn";
     EXPECT_GT(frames, 1500) << "a whole race";
   }
