@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/describe.h"
+#include "platform/core/log.h"
 #include "platform/core/testing.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
@@ -88,6 +90,67 @@ TEST_F(Levels, TheWarningStopsJustTheCarsBelowTheWeakestThatPasses) {
       EXPECT_EQ(manager->Risk->activeSelf(), car < level.weakestPassingCar);
       engine().time.setTimeScale(1.0f);
     }
+  }
+}
+
+
+// A stored "currentcar" outside the roster races the first car, and the
+// car-strength warning judges that car, not the stored number: 15 in
+// "level4" is the starter car, too weak there. The fallback is logged once.
+TEST_F(Levels, AStoredCarOutsideTheRosterRacesAndIsJudgedAsTheFirstCar) {
+  for (int stored : {15, -3}) {
+    for (int number : {4, 10}) {
+      const LevelSpec& level = *levelByNumber(number);
+      SCOPED_TRACE(std::string(level.scene) + " with \"currentcar\" " + std::to_string(stored));
+      engine().time.setTimeScale(1.0f);
+      eng::LogCapture log;
+      load(level, stored);
+      frames(1);
+      eng::Object* player = engine().findWithTag("Player");
+      ASSERT_NE(player, nullptr);
+      EXPECT_EQ(player->name, roster::kCars[roster::kGtr].key);
+      frames(static_cast<int>(2.1f * 60.0f));
+      auto* manager = engine().findObjectOfType<GameMnger>();
+      ASSERT_NE(manager, nullptr);
+      EXPECT_TRUE(manager->Risk->activeSelf()) << "the warning judges the car that races";
+      EXPECT_EQ(engine().time.timeScale(), 0.0f);
+      const auto& lines = log.lines();
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                              [](const std::string& l) { return l.find("\"currentcar\"") != std::string::npos; }),
+                1);
+    }
+  }
+}
+
+// Every sound effect of a race reads the stored "sound" the same way: a store
+// that never saw the menu is silent throughout (the countdown, the cars and
+// the clicks alike), a stored level is heard as stored, and one above full
+// volume is held at full volume.
+TEST_F(Levels, EverySoundEffectFollowsTheOneStoredLevel) {
+  struct Case {
+    bool stored;
+    float value;
+    float heard;
+  };
+  const Case cases[] = {{false, 0.0f, 0.0f}, {true, 0.4f, 0.4f}, {true, 3.0f, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? std::to_string(c.value) : std::string("missing"));
+    if (c.stored) store_.setFloat("sound", c.value);
+    load(*levelByNumber(1), 0);
+    frames(1);
+    auto* countdown = engine().findPath("Canvas/StartCounter")->get<eng::AudioSource>();
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_FLOAT_EQ(countdown->volume, c.heard);
+    auto* engineSound = engine().findWithTag("Player")->get<CarSounds>()->engineSource.get();
+    ASSERT_NE(engineSound, nullptr);
+    if (c.heard == 0.0f) EXPECT_EQ(engineSound->volume, 0.0f);
+    else EXPECT_GT(engineSound->volume, 0.0f);
+    // The pause control clicks first; the click is a one-shot at the camera.
+    eng::findOp(*engine().findObjectOfType<GameMnger>(), "pause")();
+    eng::Object* click = engine().findPath("One shot audio");
+    ASSERT_NE(click, nullptr);
+    EXPECT_FLOAT_EQ(click->get<eng::AudioSource>()->volume, c.heard);
+    engine().time.setTimeScale(1.0f);
   }
 }
 
