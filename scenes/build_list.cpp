@@ -4,10 +4,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/ads/ad_script.h"
+#include "platform/app/ad_script.h"
 #include "platform/core/engine.h"
-#include "platform/input/script_commands.h"
-#include "platform/ui/script_commands.h"
+#include "platform/app/input_script_commands.h"
+#include "platform/app/ui_script_commands.h"
 #include "scenes/level_scene.h"
 #include "scripts/state/scenes.h"
 
