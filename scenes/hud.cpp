@@ -114,6 +114,7 @@ Object& buildDial(Object& gameplay, HudReadout& readout) {
 // the finish on the way back) to 512 (beyond the turn) ----
 
 void buildProgress(Object& gameplay, Hud& hud, const LevelSpec& level) {
+  namespace progress = track::progress;
   const float length = progress::kBarLength;
   Object& bar = ui::element(gameplay, "Progress", ui::Top, {0, -34}, {length, 90});
   eng::Image& track = ui::image(bar, "Track", ui::Center, {0, 0}, {length + 40.0f, 16}, {0.08f, 0.09f, 0.12f, 0.75f});
