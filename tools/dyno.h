@@ -1,6 +1,7 @@
 #pragma once
 // The dyno over the roster: every car measured by the model (the straight
-// road of platform/vehicle/dyno_rig.h, the drift of tools/dyno_race.h), for `dragrace --dyno` and for the garage's statistics panels.
+// road of platform/vehicle/dyno_rig.h, the drift of tools/dyno_race.h), for
+// `dragrace --dyno` and for the garage's statistics panels.
 #include <ostream>
 #include <vector>
 
