@@ -32,6 +32,7 @@
 #include "scripts/race/drifting.h"
 #include "scripts/race/opponent_drifting.h"
 #include "scripts/state/tags.h"
+#include "scripts/track/chase_swing.h"
 #include "scripts/track/lookat.h"
 #include "scripts/track/positionsing.h"
 #include "scripts/track/shake_screen.h"
@@ -50,14 +51,18 @@ using MeshPtr = std::shared_ptr<const eng::MeshData>;
 constexpr int kStartLocks = eng::kFreezePositionX | eng::kFreezeRotationY;
 
 // ---- the camera rig's anchors, in the rig's own axes (the rig stays
-// world-aligned: it keeps its world rotation through the drift) ----
-// Level: high beside the car, so the rival shows over its roof.
-constexpr glm::vec3 kOriginal{1.8f, 2.3f, 0.0f};
-// Rival dropping back: the camera slides back to keep it in the frame.
-constexpr glm::vec3 kBehind{0.2f, 2.0f, -6.5f};
-// Rival pulling ahead: the camera slides forward.
-constexpr glm::vec3 kAhead{0.2f, 2.0f, 6.5f};
-
+// world-aligned: it keeps its world rotation through the drift). They sit
+// high over the gap between the lanes, so that from any of them, and from
+// anywhere on the glide between two of them, the camera looks at the
+// player's car with the rival in the same frame: from behind while the rival
+// pulls ahead, from in front while it drops back, so the rival is always on
+// the far side of the car the camera watches, up to 60 m away. ----
+// Level: behind and above, both cars in view side by side.
+constexpr glm::vec3 kOriginal{-7.9f, 3.3f, -8.5f};
+// Behind the car at the start (ahead of it once it races back).
+constexpr glm::vec3 kRear{-8.1f, 3.6f, -10.0f};
+// Ahead of the car at the start (behind it once it races back).
+constexpr glm::vec3 kFront{-8.1f, 3.6f, 10.0f};
 // ---- shared meshes: built once per process ----
 
 const CarMeshes& lookMeshes(const CarLook& look) {
@@ -263,7 +268,7 @@ eng::Object& anchor(eng::Object& rig, const char* name, glm::vec3 at) {
 eng::Object& addRig(eng::Object& car, const LevelSpec& level, lookat& chase, Drifting& drift) {
   eng::Object& rig = *car.createChild(std::string(tags::kCarHiddenChild));
   rig.transform.setLocalPosition(kRigOffset);
-  rig.add<ShakeScreen>();
+  auto& shake = rig.add<ShakeScreen>();
 
   eng::Object& cam = *rig.createChild("MainCamera");
   cam.tag = std::string(tags::kMainCamera);
@@ -274,15 +279,20 @@ eng::Object& addRig(eng::Object& car, const LevelSpec& level, lookat& chase, Dri
   cam.add<eng::LookAtFollower>().SetTarget(&car);
   cam.add<eng::AudioListener>();
   cam.add<eng::MotionBlurEffect>();
+  auto& swing = cam.add<ChaseSwing>();
+  swing.car = &car;
+  swing.shake = &shake;
 
   chase.camera = &cam;
   chase.pOriginal = &anchor(rig, "pOriginal", kOriginal);
-  chase.pForward = &anchor(rig, "pForward", kBehind);
-  chase.pBackward = &anchor(rig, "pBackward", kAhead);
-  // After the turn the car faces -z while the rig keeps its axes, so behind
-  // and ahead trade places.
-  drift.pb = &anchor(rig, "pb", kAhead);
-  drift.pf = &anchor(rig, "pf", kBehind);
+  // Rival dropping back: look back at the car from in front of it; rival
+  // pulling ahead: look forward from behind it.
+  chase.pForward = &anchor(rig, "pForward", kFront);
+  chase.pBackward = &anchor(rig, "pBackward", kRear);
+  // After the turn the car faces -z while the rig keeps its axes, so in
+  // front and behind trade places.
+  drift.pb = &anchor(rig, "pb", kRear);
+  drift.pf = &anchor(rig, "pf", kFront);
   drift.cameraParent = &rig;
   drift.lkt = &chase;
 
