@@ -21,10 +21,12 @@
 #include "platform/render/look_at_follower.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/motion_blur_effect.h"
+#include "platform/render/sprite_set.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scripts/car/car_sounds.h"
 #include "scripts/car/car_wheels.h"
 #include "scripts/car/exhaust_flame.h"
+#include "scripts/car/tyre_smoke.h"
 #include "scripts/state/levels.h"
 #include "scripts/state/roster.h"
 #include "scenes/scenery.h"
@@ -36,6 +38,9 @@
 #include "scripts/track/lookat.h"
 #include "scripts/track/positionsing.h"
 #include "scripts/track/shake_screen.h"
+#include "scripts/track/speed_fov.h"
+#include "scripts/track/speed_mapper.h"
+#include "scripts/track/speed_streaks.h"
 
 
 namespace {
@@ -49,6 +54,9 @@ using MeshPtr = std::shared_ptr<const eng::MeshData>;
 // Both cars start with these locks: they run straight until a turn frees the
 // rotation.
 constexpr int kStartLocks = eng::kFreezePositionX | eng::kFreezeRotationY;
+
+// The city at night: the cars carry neon and their lights burn brighter.
+constexpr int kNeonNightLevel = 9;
 
 // ---- the camera rig's anchors, in the rig's own axes (the rig stays
 // world-aligned: it keeps its world rotation through the drift). They sit
@@ -114,10 +122,13 @@ const DriverMeshes& driverMeshes() {
 MeshPtr flameMesh() {
   static const MeshPtr m = [] {
     MeshBuilder b;
-    b.setColor(hex(0x4aa8ff));
-    b.cone({0, 0, 0}, {0, 0, -0.45f}, 0.09f, 0.0f, 6);
-    b.setColor(hex(0xffa020));
-    b.cone({0, 0, -0.15f}, {0, 0, -0.75f}, 0.11f, 0.0f, 6);
+    // A white-hot core inside a blue cone inside the orange plume.
+    b.setColor(hex(0xf4fbff));
+    b.cone({0, 0, 0}, {0, 0, -0.3f}, 0.05f, 0.0f, 6);
+    b.setColor(hex(0x6cc0ff));
+    b.cone({0, 0, 0}, {0, 0, -0.5f}, 0.09f, 0.0f, 8);
+    b.setColor(hex(0xffb030));
+    b.cone({0, 0, -0.1f}, {0, 0, -0.95f}, 0.13f, 0.0f, 8);
     return b.build();
   }();
   return m;
@@ -210,6 +221,53 @@ void addLook(eng::Object& car, const CarLook& look, const eng::Material& glass) 
   shadow.length = look.length + 0.9f;
 }
 
+// The glow of the head and tail lights, where the look's light plates are
+// (the plates' middles, one each side, front and back). Brighter at night.
+void addLightGlow(eng::Object& car, const CarLook& look, bool night) {
+  const eng::MeshData& lights = *lookMeshes(look).lights;
+  glm::vec3 sum[4]{};
+  int n[4]{};
+  for (const glm::vec3& p : lights.positions) {
+    const int i = (p.z > 0.0f ? 0 : 2) + (p.x > 0.0f ? 1 : 0);
+    sum[i] += p;
+    ++n[i];
+  }
+  auto& glow = car.createChild("LightGlow")->add<eng::SpriteSet>();
+  const float strength = night ? 1.0f : 0.55f;
+  for (int i = 0; i < 4; ++i) {
+    if (n[i] == 0) continue;
+    const bool head = i < 2;
+    glm::vec3 at = sum[i] / static_cast<float>(n[i]);
+    at.z += head ? 0.08f : -0.08f;
+    const glm::vec4 color = head ? glm::vec4(1.0f, 0.93f, 0.75f, 0.8f * strength) : glm::vec4(1.0f, 0.08f, 0.05f, 0.9f * strength);
+    glow.sprites.push_back({at, head ? 1.3f : 0.95f, color, {}});
+  }
+}
+
+// Neon under the car for the city at night: a long soft glow on the road.
+void addNeon(eng::Object& car, const CarLook& look, const glm::vec3& color) {
+  auto& neon = car.createChild("Neon")->add<eng::SpriteSet>();
+  for (float z = -0.45f * look.length; z <= 0.45f * look.length + 1e-3f; z += 0.45f * look.length / 3.0f)
+    neon.sprites.push_back({{0.0f, 0.08f, z}, look.width * 1.5f, glm::vec4(color, 0.7f), {}});
+}
+
+// Tyre smoke and skid marks behind the rear wheels.
+void addTyreSmoke(eng::Object& car, const CarLook& look) {
+  auto& smoke = car.add<TyreSmoke>();
+  eng::Object& fx = *car.createChild("TyreFx");
+  auto& puffs = fx.add<eng::SpriteSet>();
+  puffs.kind = eng::SpriteSet::Kind::Puff;
+  puffs.worldSpace = true;
+  auto& marks = fx.createChild("Marks")->add<eng::SpriteSet>();
+  marks.kind = eng::SpriteSet::Kind::Mark;
+  marks.worldSpace = true;
+  smoke.smoke = &puffs;
+  smoke.marks = &marks;
+  const float x = 0.5f * look.width - 0.5f * look.wheelWidth;
+  smoke.rearLeft = {-x, 0.0f, -0.5f * look.wheelbase};
+  smoke.rearRight = {x, 0.0f, -0.5f * look.wheelbase};
+}
+
 void addDriver(eng::Object& car, const CarLook& look) {
   const DriverMeshes& m = driverMeshes();
   eng::Material suit;
@@ -237,7 +295,15 @@ void addExhaust(eng::Object& car, const CarLook& look) {
   exhaust.transform.setLocalPosition({0.0f, look.rideHeight + 0.16f, -0.5f * look.length + 0.05f});
   eng::Material fire;
   fire.unlit = true;
+  fire.fog = false;
   for (float x : {-0.42f, 0.42f}) meshChild(exhaust, "Flame", flameMesh(), fire).transform.setLocalPosition({x, 0, 0});
+  // The glow round the flames: a wide orange bloom and a hot blue-white core
+  // at each pipe, shown and hidden with the flames.
+  auto& glow = exhaust.createChild("FlameGlow")->add<eng::SpriteSet>();
+  for (float x : {-0.42f, 0.42f}) {
+    glow.sprites.push_back({{x, 0.0f, -0.55f}, 2.4f, {1.0f, 0.5f, 0.12f, 0.9f}, {}});
+    glow.sprites.push_back({{x, 0.0f, -0.15f}, 0.9f, {0.7f, 0.85f, 1.0f, 1.0f}, {}});
+  }
   exhaust.setActive(false);
   car.add<ExhaustFlame>().flame = &exhaust;
 }
@@ -278,7 +344,16 @@ eng::Object& addRig(eng::Object& car, const LevelSpec& level, lookat& chase, Dri
   applyLevelSky(camera, level);
   cam.add<eng::LookAtFollower>().SetTarget(&car);
   cam.add<eng::AudioListener>();
-  cam.add<eng::MotionBlurEffect>();
+  auto& blur = cam.add<eng::MotionBlurEffect>();
+  auto* vc = car.get<eng::VehicleController>();
+  auto& mapper = cam.add<speedMapper>();
+  mapper.rc = vc;
+  mapper.mb = &blur;
+  auto& fov = cam.add<SpeedFov>();
+  fov.rc = vc;
+  fov.camera = &camera;
+  fov.baseFov = camera.fieldOfView;
+  cam.add<SpeedStreaks>().rc = vc;
   auto& swing = cam.add<ChaseSwing>();
   swing.car = &car;
   swing.shake = &shake;
@@ -333,6 +408,9 @@ eng::Object& buildPlayerCar(eng::Engine& engine, int rosterIndex, const LevelSpe
   eng::Material glass = eng::content::glassMaterial();
   glass.color.w = 0.62f;
   addLook(car, look, glass);
+  addLightGlow(car, look, level.number == kNeonNightLevel);
+  if (level.number == kNeonNightLevel) addNeon(car, look, {0.2f, 0.75f, 1.0f});
+  addTyreSmoke(car, look);
   addDriver(car, look);
   addExhaust(car, look);
   addSounds(car, rosterIndex, true);
@@ -352,6 +430,9 @@ eng::Object& buildOpponentCar(eng::Engine& engine, const LevelSpec& level, eng::
   car.add<positionsing>().Pic = marker;
   const CarLook look = opponentLook(level);
   addLook(car, look, eng::content::glassMaterial());
+  addLightGlow(car, look, level.number == kNeonNightLevel);
+  if (level.number == kNeonNightLevel) addNeon(car, look, level.opponentColor);
+  addTyreSmoke(car, look);
   addDriver(car, look);
   addSounds(car, level.opponentCar, false);
   // The opponent's driver is no gauge's: only the player's carries the tag.
