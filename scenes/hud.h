@@ -44,6 +44,7 @@ struct Hud {
   eng::Object* needle = nullptr;
   eng::Object* playerMarker = nullptr;
   eng::Object* opponentMarker = nullptr;
+  eng::Object* youLabel = nullptr;     // "YOU" over the player's marker
 };
 
 // Builds the canvas with its readouts, binds the controls to the race

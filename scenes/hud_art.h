@@ -21,6 +21,8 @@ inline constexpr float dialAngle(float rpm) { return kNeedleRestDeg - rpm / kRpm
 const eng::SpritePtr& dialFace();
 // A car seen from above pointing right, for the progress bar's markers.
 const eng::SpritePtr& markerArrow();
+// A round badge, for the rival's marker (a shape apart from the player's).
+const eng::SpritePtr& markerDisc();
 // A tongue of flame pointing up, for the booster's effect.
 const eng::SpritePtr& flame();
 // A soft glow: white in the middle fading out.
