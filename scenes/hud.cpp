@@ -31,7 +31,10 @@
 #include "scripts/state/tags.h"
 #include "scripts/track/progress_bar.h"
 #include "scripts/track/track_layout.h"
+#include "scripts/ui/booster_look.h"
+#include "scripts/ui/drift_button_look.h"
 #include "scripts/ui/grow_and_shrink.h"
+#include "scripts/ui/key_hints.h"
 #include "scripts/ui/hud_readout.h"
 
 namespace hud {
@@ -304,6 +307,14 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   auto& boost = booster.object().add<eng::BoostButton>();
   booster.onDown.bind(boost, "press");
   booster.altKeys = {Key::LeftShift, Key::RightShift};
+  // Ready, burning (with the burn left as a bar), spent.
+  eng::Image& fuel = ui::image(booster.object(), "Fuel", ui::Bottom, {0, 34}, {120, 14}, {1.0f, 1.0f, 1.0f, 0.9f});
+  fuel.cornerRadius = 7.0f;
+  fuel.raycastTarget = false;
+  fuel.object().setActive(false);
+  auto& boosterLook = booster.object().add<BoosterLook>();
+  boosterLook.label = booster.object().child("Text")->get<eng::Text>();
+  boosterLook.fuel = &fuel.object();
   booster.object().setActive(false);
   hud.booster = &booster.object();
 
@@ -312,6 +323,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
       roundButton(gameplay, "DriftButton", ui::BottomRight, {-56, 44}, {420, 340}, "DRIFT", kDriftColor, Key::D);
   drift.cornerRadius = 60.0f;
   drift.object().child("Text")->get<eng::Text>()->fontSize = 110.0f;
+  drift.object().add<DriftButtonLook>().label = drift.object().child("Text")->get<eng::Text>();
   auto& drifter = drift.object().add<Drifter>();
   drift.onDown.bind(drifter, "Drift");
   drift.object().setActive(false);
@@ -320,7 +332,8 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   eng::Button& pauseButton =
       roundButton(gameplay, "PauseButton", ui::TopRight, {-30, -30}, {130, 130}, "II", kGreyColor, Key::None);
   pauseButton.bind(gm, "pause");
-  label(gameplay, "PauseKey", ui::TopRight, {-30, -166}, {130, 36}, "Esc", 26.0f, false);
+  eng::Text& pauseKey = label(gameplay, "PauseKey", ui::TopRight, {-30, -166}, {130, 36}, "Esc", 26.0f, false);
+  canvas.add<KeyHints>().keyLabels.emplace_back(&pauseKey.object());
 
   buildProgress(gameplay, hud, level);
   readout.youLabel = hud.youLabel;

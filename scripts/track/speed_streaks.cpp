@@ -32,8 +32,11 @@ float SpeedStreaks::random01() {
   return static_cast<float>(rng_ >> 8) / 16777216.0f;
 }
 
-void SpeedStreaks::start() {
+void SpeedStreaks::start() { attach(); }
+
+void SpeedStreaks::attach() {
   // Only a windowed run draws; a headless one has no renderer and makes none.
+  if (overlay_) return;
   if (auto* r = engine().findSubsystem<eng::Renderer>())
     overlay_ = r->addOverlay(
         [self = eng::Ref<SpeedStreaks>(this)](eng::Draw2D& d) {
@@ -49,6 +52,7 @@ void SpeedStreaks::destroyed() {
 }
 
 void SpeedStreaks::update() {
+  attach();  // a renderer may come after the start (a window opened mid-race)
   const float dt = engine().time.deltaTime();
   if (dt <= 0.0f) return;
   strength_ = rc && isActiveAndEnabled() ? strength(rc->speedKmh) : 0.0f;

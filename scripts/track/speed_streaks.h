@@ -40,6 +40,7 @@ class SpeedStreaks : public eng::Behaviour {
     float speed;
   };
   float random01();
+  void attach();
   void draw(eng::Draw2D& d) const;
 
   std::vector<Streak> streaks_;
