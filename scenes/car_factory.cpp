@@ -60,17 +60,17 @@ constexpr int kNeonNightLevel = 9;
 
 // ---- the camera rig's anchors, in the rig's own axes (the rig stays
 // world-aligned: it keeps its world rotation through the drift). They sit
-// high over the gap between the lanes, so that from any of them, and from
-// anywhere on the glide between two of them, the camera looks at the
-// player's car with the rival in the same frame: from behind while the rival
-// pulls ahead, from in front while it drops back, so the rival is always on
-// the far side of the car the camera watches, up to 60 m away. ----
+// high on the player's side of the road, so that from any of them, and from
+// anywhere on the straight glide between two of them, the camera looks down
+// across the player's car at the rival beyond it with both in the frame:
+// from behind while the rival pulls ahead, from in front while it drops back
+// (up to 60 m away), and beside the car half-way, never overhead. ----
 // Level: behind and above, both cars in view side by side.
-constexpr glm::vec3 kOriginal{-7.9f, 3.3f, -8.5f};
+constexpr glm::vec3 kOriginal{-1.1f, 3.0f, -8.5f};
 // Behind the car at the start (ahead of it once it races back).
-constexpr glm::vec3 kRear{-8.1f, 3.6f, -10.0f};
+constexpr glm::vec3 kRear{-0.6f, 3.2f, -9.5f};
 // Ahead of the car at the start (behind it once it races back).
-constexpr glm::vec3 kFront{-8.1f, 3.6f, 10.0f};
+constexpr glm::vec3 kFront{-0.6f, 3.2f, 9.5f};
 // ---- shared meshes: built once per process ----
 
 const CarMeshes& lookMeshes(const CarLook& look) {

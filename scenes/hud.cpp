@@ -161,7 +161,8 @@ void buildProgress(Object& gameplay, Hud& hud, const LevelSpec& level) {
   // arrow above it, marked "YOU" on a backing.
   hud.opponentMarker = marker("OpponentMarker", -24.0f, glm::vec4(level.opponentColor, 1.0f), markerDisc(), 46.0f);
   hud.playerMarker = marker("PlayerMarker", 24.0f, kPlayerMarkerColor, markerArrow(), 60.0f);
-  Object& you = ui::element(*hud.playerMarker, "You", ui::Center, {0, 44}, {74, 32});
+  // Beside the arrow's tail, where it never leaves the screen.
+  Object& you = ui::element(*hud.playerMarker, "You", ui::Center, {-70, 0}, {74, 32});
   eng::Image& youBack = you.add<eng::Image>();
   youBack.color = kBacking;
   youBack.cornerRadius = 10.0f;
@@ -303,7 +304,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
 
   eng::Button& booster =
       roundButton(controls, "Booster", ui::BottomRight, {-440, 60}, {190, 190}, "BOOST", kBoostColor, Key::N);
-  booster.object().child("Text")->get<eng::Text>()->fontSize = 40.0f;
+  booster.object().child("Text")->get<eng::Text>()->fontSize = 34.0f;  // "BURNING" fits
   auto& boost = booster.object().add<eng::BoostButton>();
   booster.onDown.bind(boost, "press");
   booster.altKeys = {Key::LeftShift, Key::RightShift};
@@ -367,7 +368,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   readout.cashTotal = &label(wonCard, "Cash", ui::Center, {0, 125}, {800, 50}, "", 34.0f, false);
   results.wonTime = &label(wonCard, "Time", ui::Center, {-260, 50}, {500, 70}, "", 48.0f);
   results.wonTrap = &label(wonCard, "Trap", ui::Center, {260, 50}, {500, 70}, "", 48.0f);
-  results.wonMargin = &label(wonCard, "Margin", ui::Center, {-260, -20}, {500, 60}, "", 30.0f, false);
+  results.wonMargin = &label(wonCard, "Margin", ui::Center, {-260, -20}, {500, 60}, "", 36.0f, false);
   results.wonBest = &label(wonCard, "Best", ui::Center, {260, -20}, {500, 60}, "", 36.0f, false, kGold);
   eng::Text& newBest = label(wonCard, "NewBest", ui::Center, {260, -70}, {400, 50}, "NEW BEST!", 36.0f, true,
                              {0.3f, 1.0f, 0.45f, 1.0f});

@@ -16,6 +16,7 @@
 #include "scenes/road.h"
 #include "scripts/state/roster.h"
 #include "scenes/scenery.h"
+#include "scenes/start_props.h"
 #include "scripts/race/car_selector.h"
 #include "scripts/race/drifting_point.h"
 #include "scripts/race/end_point_race.h"
@@ -72,6 +73,7 @@ void buildLevel(eng::Engine& engine, const LevelSpec& level) {
   auto& manager = managerObject.add<GameMnger>();
 
   buildScenery(engine, level);
+  buildStartProps(engine);
   const Road road = buildRoad(engine, level);
   const hud::Hud hud = hud::buildHud(engine, level, manager, gauge);
 

@@ -50,7 +50,7 @@ TEST_F(Results, AWinShowsTheTimeTrapSpeedGradesAndTheMargin) {
   ASSERT_TRUE(out.won());
   const std::string card = "Canvas/MissionComplete/Card/";
   EXPECT_NEAR(after(text(card + "Time"), "TIME  "), out.playerTime, 0.03f) << text(card + "Time");
-  const float trap = after(text(card + "Trap"), "TRAP SPEED  ");
+  const float trap = after(text(card + "Trap"), "TRAP  ");
   EXPECT_GT(trap, 120.0f) << text(card + "Trap");
   EXPECT_LT(trap, 420.0f);
   const std::string shifts = text(card + "Shifts");
@@ -58,7 +58,7 @@ TEST_F(Results, AWinShowsTheTimeTrapSpeedGradesAndTheMargin) {
   EXPECT_EQ(words(shifts, "EARLY"), out.early);
   EXPECT_EQ(words(shifts, "LATE"), out.late);
   EXPECT_GT(out.perfect, 3);
-  const float margin = after(text(card + "Margin"), "AHEAD OF THE RIVAL BY ");
+  const float margin = after(text(card + "Margin"), "WON BY ");
   EXPECT_GT(margin, 0.0f) << text(card + "Margin");
   if (out.opponentTime > 0.0f) EXPECT_NEAR(margin, out.opponentTime - out.playerTime, 0.05f);
 }

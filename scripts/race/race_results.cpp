@@ -126,13 +126,13 @@ std::string RaceResults::estimateMargin(bool playerAhead) const {
 void RaceResults::showWon() {
   const float time = elapsed();
   if (wonTime) wonTime->text = "TIME  " + (time >= 0.0f ? seconds(time) : std::string("--"));
-  if (wonTrap) wonTrap->text = "TRAP SPEED  " + std::to_string(static_cast<int>(std::lround(trapKmh_))) + " km/h";
+  if (wonTrap) wonTrap->text = "TRAP  " + std::to_string(static_cast<int>(std::lround(trapKmh_))) + " km/h";
   if (wonShifts) wonShifts->text = shiftsLine();
   if (wonMargin) {
     std::string by;
     if (rival_.at >= 0.0f && player_.at >= 0.0f) by = seconds(rival_.at - player_.at);
     else by = estimateMargin(true);
-    wonMargin->text = by.empty() ? "AHEAD OF THE RIVAL" : "AHEAD OF THE RIVAL BY " + by;
+    wonMargin->text = by.empty() ? "WON" : "WON BY " + by;
   }
   // The best winning time of this level, kept across runs.
   const LevelSpec* level = manager ? manager->level : nullptr;

@@ -21,6 +21,8 @@ void deformation::dent(eng::MeshData& mesh, const glm::vec3& centre, const glm::
     if (d < radius) v += direction * (1.0f - d / radius);
   }
   mesh.recomputeBounds();
+  // The faces turned by the dent catch the light as they now lie.
+  if (!mesh.normals.empty()) mesh.recomputeNormals();
 }
 
 void deformation::collided(const eng::Collision& collision) {
