@@ -7,9 +7,11 @@
 #include "platform/app/ad_script.h"
 #include "platform/core/engine.h"
 #include "platform/app/input_script_commands.h"
+#include "platform/app/runner.h"
 #include "platform/app/ui_script_commands.h"
 #include "scenes/level_scene.h"
 #include "scripts/state/scenes.h"
+#include "scripts/ui/fps_script.h"
 
 namespace {
 
@@ -44,6 +46,12 @@ void registerScenes(eng::Engine& engine) {
 }
 
 void registerModules() {
+  // The frame-rate label over every scene: one object that survives loads.
+  eng::addRunFlag("--fps", "shows the frame rate in the top right corner", [](eng::Engine& engine) {
+    eng::Object& o = engine.createObject("FPS");
+    engine.dontDestroyOnLoad(o);
+    o.add<fpsScript>();
+  });
   eng::registerAdScript();
   eng::registerInputScriptCommands();
   eng::registerUiScriptCommands();
