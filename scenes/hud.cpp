@@ -35,6 +35,7 @@
 #include "scripts/ui/drift_button_look.h"
 #include "scripts/ui/grow_and_shrink.h"
 #include "scripts/ui/key_hints.h"
+#include "scripts/ui/portrait_layout.h"
 #include "scripts/ui/hud_readout.h"
 
 namespace hud {
@@ -56,7 +57,7 @@ const glm::vec4 kBoostColor{0.95f, 0.42f, 0.08f, 1.0f};
 const glm::vec4 kDriftColor{0.92f, 0.22f, 0.16f, 1.0f};
 const glm::vec4 kCalmColor{0.22f, 0.46f, 0.86f, 1.0f};
 const glm::vec4 kGreyColor{0.36f, 0.38f, 0.42f, 1.0f};
-const glm::vec2 kResultCard{1120.0f, 820.0f};
+const glm::vec2 kResultCard{1060.0f, 820.0f};  // fits the upright reference's 1080
 const glm::vec4 kBacking{0.04f, 0.05f, 0.08f, 0.78f};
 const glm::vec4 kPlayerMarkerColor{1.0f, 0.78f, 0.1f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
@@ -237,6 +238,8 @@ eng::Button& panelButton(Object& panelObj, const std::string& name, glm::vec2 at
 Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Object& gaugeObject) {
   Hud hud;
   Object& canvas = ui::canvas(engine, "Canvas");
+  // Upright on a portrait phone: the controls keep their size under the thumbs.
+  canvas.get<eng::Canvas>()->portraitReference = true;
   hud.canvas = &canvas;
   auto& readout = canvas.add<HudReadout>();
 
@@ -318,6 +321,14 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   boosterLook.fuel = &fuel.object();
   booster.object().setActive(false);
   hud.booster = &booster.object();
+  // Upright, the booster and its flames stack over the gear-up control.
+  auto& upright = canvas.add<PortraitLayout>();
+  const glm::vec2 boostAt = booster.object().get<eng::RectTransform>()->anchoredPosition();
+  const glm::vec2 flameAt = flameFx.get<eng::RectTransform>()->anchoredPosition();
+  const glm::vec2 lift{330.0f, 330.0f};
+  upright.places.push_back({&booster.object(), boostAt, boostAt + lift});
+  upright.places.push_back({&flameFx, flameAt, flameAt + lift});
+  hud.upright = &upright;
 
   // The drift button takes the gear-up's place for a moment at the turn.
   eng::Button& drift =
@@ -338,6 +349,11 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
 
   buildProgress(gameplay, hud, level);
   readout.youLabel = hud.youLabel;
+  // Upright, the bar spans the narrow screen: it drops below the pause button.
+  if (Object* bar = gameplay.child("Progress")) {
+    const glm::vec2 at = bar->get<eng::RectTransform>()->anchoredPosition();
+    hud.upright->places.push_back({bar, at, at - glm::vec2(0.0f, 200.0f)});
+  }
 
   // ---- before the start ----
   eng::Button& skip = ui::button(canvas, "Skip", ui::BottomRight, {-56, 44}, {320, 120}, "SKIP \u25B6\u25B6", kGreyColor);
@@ -366,10 +382,10 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   Object& wonCard = *won.child("Card");
   readout.cashWon = &label(wonCard, "CashWon", ui::Center, {0, 190}, {800, 100}, "+0", 88.0f, true, kGold);
   readout.cashTotal = &label(wonCard, "Cash", ui::Center, {0, 125}, {800, 50}, "", 34.0f, false);
-  results.wonTime = &label(wonCard, "Time", ui::Center, {-260, 50}, {500, 70}, "", 48.0f);
-  results.wonTrap = &label(wonCard, "Trap", ui::Center, {260, 50}, {500, 70}, "", 48.0f);
-  results.wonMargin = &label(wonCard, "Margin", ui::Center, {-260, -20}, {500, 60}, "", 36.0f, false);
-  results.wonBest = &label(wonCard, "Best", ui::Center, {260, -20}, {500, 60}, "", 36.0f, false, kGold);
+  results.wonTime = &label(wonCard, "Time", ui::Center, {-250, 50}, {480, 70}, "", 48.0f);
+  results.wonTrap = &label(wonCard, "Trap", ui::Center, {250, 50}, {480, 70}, "", 48.0f);
+  results.wonMargin = &label(wonCard, "Margin", ui::Center, {-250, -20}, {480, 60}, "", 36.0f, false);
+  results.wonBest = &label(wonCard, "Best", ui::Center, {250, -20}, {480, 60}, "", 36.0f, false, kGold);
   eng::Text& newBest = label(wonCard, "NewBest", ui::Center, {260, -70}, {400, 50}, "NEW BEST!", 36.0f, true,
                              {0.3f, 1.0f, 0.45f, 1.0f});
   auto& pulse = newBest.object().add<GrowAndShrink>();
@@ -378,7 +394,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   pulse.approachSpeed = 0.8f;
   newBest.object().setActive(false);
   results.newBest = &newBest.object();
-  results.wonShifts = &label(wonCard, "Shifts", ui::Center, {0, -140}, {1040, 90}, "", 30.0f, false);
+  results.wonShifts = &label(wonCard, "Shifts", ui::Center, {0, -140}, {1000, 90}, "", 30.0f, false);
   results.wonShifts->wrap = true;
   eng::Button& nextButton = panelButton(won, "Next", {-290, 50}, "NEXT", kShiftColor, Key::Return, gm, "next");
   // The way on pulses, gently.
@@ -395,9 +411,9 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   Object& lostCard = *lost.child("Card");
   // The race manager removes both cars with the result, so the panel says
   // how the race ended.
-  results.lostMargin = &label(lostCard, "Margin", ui::Center, {0, 170}, {1040, 80}, "", 52.0f, true, kGold);
-  results.lostTime = &label(lostCard, "Time", ui::Center, {0, 95}, {1040, 60}, "", 38.0f, false);
-  results.lostShifts = &label(lostCard, "Shifts", ui::Center, {0, 20}, {1040, 80}, "", 30.0f, false);
+  results.lostMargin = &label(lostCard, "Margin", ui::Center, {0, 170}, {1000, 80}, "", 52.0f, true, kGold);
+  results.lostTime = &label(lostCard, "Time", ui::Center, {0, 95}, {1000, 60}, "", 38.0f, false);
+  results.lostShifts = &label(lostCard, "Shifts", ui::Center, {0, 20}, {1000, 80}, "", 30.0f, false);
   results.lostShifts->wrap = true;
   label(lostCard, "Hint", ui::Center, {0, -80}, {1000, 60}, "Shift in the green and drift at the turn.", 36.0f,
         false);
