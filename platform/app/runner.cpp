@@ -134,6 +134,9 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
   }
 
   Prefs prefs(opts.prefsPath.empty() ? Prefs::defaultPath() : opts.prefsPath);
+  // A second copy on the same store would overwrite the first one's progress
+  // with its own stale values; it stops here (the store said why).
+  if (prefs.inUseElsewhere()) return 2;
   Prefs::setCurrent(&prefs);
   int status = 0;
   {
