@@ -9,14 +9,14 @@
 #include <streambuf>
 #include <string>
 
+#include "platform/app/input_script_commands.h"
 #include "platform/app/script.h"
+#include "platform/app/ui_script_commands.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/ref.h"
-#include "platform/input/script_commands.h"
 #include "platform/prefs/prefs.h"
-#include "platform/ui/script_commands.h"
 
 namespace {
 
