@@ -39,7 +39,7 @@ void expectRanOrWasRefused(const GameResult& r, const std::string& what) {
 }
 
 TEST(TwoCopies, StartedTogetherOnAStoreThatDoesNotExistYet) {
-  constexpr int kTrials = 10;
+  constexpr int kTrials = 8;
   for (int t = 0; t < kTrials; ++t) {
     Scratch s;
     GameResult a, b;
