@@ -17,7 +17,10 @@ bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
 seeds=$dir/corpus/${name%_fuzz}
 work=$(mktemp -d "${TMPDIR:-/tmp}/dragrace-$name-XXXXXX")
 mkdir -p "$work/corpus"
-args=(-artifact_prefix="$work/" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
+# A store of the game's own is two 4 KB pages or more: room for that and its journal.
+maxLen=4096
+[ "$name" = store_fuzz ] && maxLen=32768
+args=(-artifact_prefix="$work/" -max_len=$maxLen -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
 [ -f "$dir/$name.dict" ] && args+=(-dict="$dir/$name.dict")
 workers=${FUZZ_WORKERS:-1}
 if [ "$kind" = short ]; then

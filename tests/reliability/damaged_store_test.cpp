@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -93,6 +94,29 @@ const Kind kKinds[] = {
        chmod(ro.c_str(), 0500);
        return ro + "/prefs.sqlite3";
      }, Kept::InPlace, 1, "starting with its saved values", true, -1, 9000},
+    {"a read-only folder whose journal holds the latest values", [](const std::string& d) {
+       std::string ro = inDir(d, "ro");
+       fs::create_directory(ro);
+       std::string p = ro + "/prefs.sqlite3";
+       savedStore(p, 500);
+       // A copy that died before folding its journal in: 1000 is only in the -wal.
+       if (pid_t child = fork(); child == 0) {
+         auto* store = new eng::Prefs(p);
+         store->setInt("cash", 1000);
+         _exit(0);
+       } else {
+         waitpid(child, nullptr, 0);
+       }
+       unlink((p + "-shm").c_str());
+       chmod(ro.c_str(), 0500);
+       return p;
+     }, Kept::InPlace, 1, "starting with its saved values", true, -1, 9000},
+    {"a link to a text file", [](const std::string& d) {
+       writeBytes(inDir(d, "notes.txt"), "my notes\n");
+       std::string p = inDir(d, "prefs.sqlite3");
+       fs::create_symlink(inDir(d, "notes.txt"), p);
+       return p;
+     }, Kept::MovedAside, 1, "damaged"},
     {"a full disk", [](const std::string& d) {
        std::string p = inDir(d, "prefs.sqlite3");
        savedStore(p, 1000);
@@ -145,7 +169,7 @@ TEST(DamagedStore, TheGameStartsPlaysSaysOnceAndKeepsTheOldFile) {
         EXPECT_TRUE(aside.empty()) << k.what;
         if (!old.empty()) {
           EXPECT_TRUE(fileBytes(store) == old) << k.what << ": the old file was changed";
-          EXPECT_EQ(storedInt(store, "cash", -1), 1000) << k.what;
+          EXPECT_EQ(storedInt(store, "cash", -1), 1000) << k.what << ": the saved values are still there";
         }
         break;
       case Kept::Nothing:
@@ -156,6 +180,9 @@ TEST(DamagedStore, TheGameStartsPlaysSaysOnceAndKeepsTheOldFile) {
     EXPECT_TRUE(fs::is_directory(dir + "/prefs.sqlite3") || !fs::is_directory(store)) << k.what;
     if (std::string(k.what) == "a directory") {
       EXPECT_EQ(fileBytes(store + "/inside"), "keep me");
+    }
+    if (std::string(k.what) == "a link to a text file") {
+      EXPECT_EQ(fileBytes(dir + "/notes.txt"), "my notes\n") << "the link's target is never written";
     }
     if (std::string(k.what) == "a dangling symbolic link") {
       EXPECT_TRUE(fs::is_symlink(store));
