@@ -72,6 +72,8 @@ GameProcess::~GameProcess() {
   std::filesystem::remove_all(dir_, ec);
 }
 
+std::string GameProcess::outputSoFar() const { return slurp(dir_ + "/out"); }
+
 void GameProcess::kill() {
   if (!result_ && pid_ > 0) ::kill(pid_, SIGKILL);
 }

@@ -30,6 +30,7 @@ class GameProcess {
   GameProcess& operator=(const GameProcess&) = delete;
 
   void kill();           // SIGKILL, now
+  std::string outputSoFar() const;  // what it has printed to stdout yet
   GameResult wait();     // until it ends
   pid_t pid() const { return pid_; }
 

@@ -9,6 +9,7 @@
 // is an acknowledged one) and a check of the store against what was printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -113,24 +114,34 @@ void runKills(const Workload& w) {
   fs::create_directory(dir);
   std::string store = dir + "/prefs.sqlite3";
   std::mt19937 rng(20261223);
-  // Round 0 runs to its end and sets the span the kills fall in, so that
-  // they spread over start-up, level loading and the writes however busy
-  // the machine is.
-  int spanMs = 0;
+  // Round 0 runs to its end and sets the spans the kills fall in, so that
+  // they spread however busy the machine is: odd rounds anywhere in the run
+  // (start-up, level loading, the writes), even rounds only once the script
+  // has begun writing.
+  int spanMs = 0, firstOutputMs = 0;
   int kills = 0, finished = 0, acknowledged = 0, lost = 0;
+  auto msSince = [](std::chrono::steady_clock::time_point t) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
+  };
   for (int i = 0; i <= rounds(); ++i) {
     Round r{i, {}, readStore(store).value_or(std::map<std::string, std::string>{}), {}};
     {
       auto start = std::chrono::steady_clock::now();
       GameProcess game({store, w.script(i)});
-      if (i > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, spanMs)(rng)));
+      if (i == 0) {
+        while (game.outputSoFar().empty() && msSince(start) < 10000)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        firstOutputMs = msSince(start);
+      } else {
+        int from = i % 2 ? 0 : firstOutputMs;
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(from, std::max(from, spanMs))(rng)));
         game.kill();  // a run that already ended is only reaped
       }
       r.result = game.wait();
       if (i == 0) {
-        spanMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      std::chrono::steady_clock::now() - start).count());
+        spanMs = msSince(start);
         ASSERT_EQ(r.result.status, 0) << w.name << ": the unkilled run failed: " << r.result.err;
       }
     }
@@ -158,7 +169,7 @@ void runKills(const Workload& w) {
     }
   }
   std::cout << "[  FIGURES ] " << w.name << ": " << kills << " kills, " << finished << " runs ended on their own, "
-            << acknowledged << " acknowledged values, " << lost << " lost (kills spread over " << spanMs << " ms)\n";
+            << acknowledged << " acknowledged values, " << lost << " lost (kills spread over " << spanMs << " ms, writing from " << firstOutputMs << " ms)\n";
   EXPECT_GT(kills, 0) << "every run ended before its kill: the kills prove nothing";
   fs::remove_all(dir);
 }
