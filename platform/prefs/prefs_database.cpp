@@ -147,7 +147,11 @@ Status inspect(sqlite3* db, Content& content) {
   if (!s.ok()) return s;
   // A file cut short or overwritten in the middle still opens; the check
   // walks every page so the damage shows now, not at some later write.
-  s = queryOne(db, "PRAGMA quick_check", text);
+  // The full check, not quick_check: rows out of key order pass the quick
+  // one, and then a write lands beside the old row instead of over it, so
+  // the store goes on reading the old value after a write it acknowledged.
+  // On a store of a few dozen rows the difference costs nothing.
+  s = queryOne(db, "PRAGMA integrity_check(1)", text);
   if (!s.ok()) return s;
   if (text != "ok") return Status{SQLITE_CORRUPT, "integrity check failed: " + firstFinding(text)};
   if (appId == 0 && tables == 0) {

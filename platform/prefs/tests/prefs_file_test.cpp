@@ -73,6 +73,11 @@ TEST(PrefsDamaged, IsSetAsideWithOneLineAndTheStoreStartsAfresh) {
          writeFile(p, bytes);
        }},
       {"another program's database", foreignDatabase},
+      // Found by the store fuzz: every page reads, but the rows are out of key
+      // order, so a write would land beside the old row and the old value
+      // would still be read back after the write was acknowledged.
+      {"a store with rows out of key order",
+       [](const std::string& p) { writeFile(p, readFile(PREFS_TEST_DATA "/rows_out_of_key_order.sqlite3")); }},
   };
   for (const Case& c : cases) {
     TempDir dir;
