@@ -87,6 +87,7 @@ class Levels : public eng::Behaviour {
 
   int turn() const { return n; }
   int frontCard() const { return (kCards - n) % kCards; }
+  bool moving() const { return left || Right; }
   // The level load under way (the loading screen's bar), or null.
   const eng::AsyncLoad* loading() const { return loading_.get(); }
 
