@@ -11,6 +11,8 @@
 #include "scenes/balance.h"
 #include "scenes/dyno.h"
 #include "scenes/level_scene.h"
+#include "scenes/levels_scene.h"
+#include "scenes/menu_scene.h"
 #include "scenes/race_bot.h"
 #include "scripts/state/scenes.h"
 
@@ -42,6 +44,8 @@ void addPlaceholders(eng::Engine& engine) {
 }  // namespace
 
 void registerScenes(eng::Engine& engine) {
+  registerMenu(engine);
+  registerLevelSelect(engine);
   registerLevels(engine);
   addPlaceholders(engine);
 }
