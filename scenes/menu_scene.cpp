@@ -258,7 +258,7 @@ void buildMenu(eng::Engine& engine) {
 
   Object& canvas = ui::canvas(engine, "Canvas");
   label(canvas, "Title", ui::Top, {0, -150}, {1600, 200}, "REDLINE", 180.0f, true, {1.0f, 0.45f, 0.12f, 1.0f});
-  label(canvas, "Subtitle", ui::Top, {0, -300}, {1600, 70}, "DRAG RACING", 54.0f, true, kWhite);
+  label(canvas, "Subtitle", ui::Top, {0, -345}, {1600, 70}, "DRAG RACING", 54.0f, true, kWhite);
 
   buildMainPanel(canvas, menu);
   buildSettings(canvas, menu);
