@@ -10,7 +10,7 @@
 #include "platform/ui/ui_build.h"
 #include "scenes/front_music.h"
 #include "scenes/level_cards.h"
-#include "scenes/levels.h"
+#include "scripts/state/levels.h"
 #include "scripts/frontend/card_depth.h"
 #include "scripts/frontend/levels.h"
 #include "scripts/frontend/loading_bar.h"

@@ -9,7 +9,7 @@
 #include "platform/core/describe.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
-#include "platform/scene/scenes.h"
+#include "platform/core/scenes.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "scripts/frontend/touch_handler.h"

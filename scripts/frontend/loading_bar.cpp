@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/describe.h"
-#include "platform/scene/scenes.h"
+#include "platform/core/scenes.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "scripts/frontend/levels.h"

@@ -13,6 +13,7 @@
 #include "platform/ui/text.h"
 #include "scripts/state/keys.h"
 #include "scripts/state/scenes.h"
+#include "scripts/state/sound.h"
 #include "scripts/state/tags.h"
 #include "scripts/ui/click.h"
 
@@ -106,7 +107,7 @@ void MainMenuController::created() {
     if (eng::AudioSource* s = Soundaudio[i].get()) Soun[i] = s->volume;
   applySound();
 
-  const float sound = store.getFloat(keys::kSound);
+  const float sound = sound::level(store);
   const float musicLevel = store.getFloat(keys::kMusic);
   if (soundBar) soundBar->setValue(sound);
   if (musicBar) musicBar->setValue(musicLevel);
@@ -272,7 +273,7 @@ void MainMenuController::MusicOnOFF() {
 }
 
 void MainMenuController::applySound() {
-  const float level = prefs().getFloat(keys::kSound);
+  const float level = sound::level(prefs());
   for (size_t i = 0; i < Soundaudio.size() && i < Soun.size(); ++i)
     if (eng::AudioSource* s = Soundaudio[i].get()) s->volume = Soun[i] * level;
 }

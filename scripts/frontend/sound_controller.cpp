@@ -2,9 +2,8 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
-#include "platform/prefs/prefs.h"
-#include "scripts/state/keys.h"
+#include "scripts/state/sound.h"
 
 void SoundController::created() {
-  if (auto* source = object().get<eng::AudioSource>()) source->volume = eng::Prefs::current().getFloat(keys::kSound);
+  if (auto* source = object().get<eng::AudioSource>()) source->volume = sound::level();
 }
