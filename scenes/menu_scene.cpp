@@ -80,7 +80,7 @@ Object& panel(Object& canvas, const std::string& name, const std::string& title,
               glm::vec4 accent, float dim = 0.6f) {
   Object& p = ui::panel(canvas, name);
   p.add<eng::Image>().color = {0.0f, 0.0f, 0.0f, dim};
-  eng::Image& card = ui::image(p, "Card", ui::Center, {0, 0}, cardSize, {0.07f, 0.08f, 0.11f, 0.96f});
+  eng::Image& card = ui::image(p, "Card", ui::Center, {0, 0}, cardSize, {0.07f, 0.08f, 0.11f, 1.0f});
   card.cornerRadius = 36.0f;
   eng::Image& band = ui::image(card.object(), "Band", ui::Top, {0, 0}, {cardSize.x, 130}, accent);
   band.cornerRadius = 36.0f;
@@ -102,8 +102,12 @@ eng::Button& audioToggle(Object& parent, const std::string& name, glm::vec2 at, 
   b.bind(menu, op);
   eng::Image& offIcon = ui::image(b.object(), "Off", ui::Center, {0, 0}, {110, 110}, kWhite, off);
   offIcon.raycastTarget = false;
-  eng::Image& onIcon = ui::image(b.object(), "On", ui::Center, {0, 0}, {110, 110}, kWhite, on);
+  // The "on" icon sits on a disc of its own that covers the struck-out one.
+  eng::Image& onIcon = ui::image(b.object(), "On", ui::Center, {0, 0}, {150, 150}, {0.16f, 0.62f, 0.34f, 1.0f});
+  onIcon.cornerRadius = 75.0f;
   onIcon.raycastTarget = false;
+  eng::Image& picture = ui::image(onIcon.object(), "Icon", ui::Center, {0, 0}, {110, 110}, kWhite, on);
+  picture.raycastTarget = false;
   icon = &onIcon;
   return b;
 }

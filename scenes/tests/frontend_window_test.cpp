@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/core/testing.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/ui.h"
 #include "scenes/levels_scene.h"
 #include "scenes/menu_scene.h"
+#include "platform/ui/text.h"
+#include "scripts/frontend/daily_reward_script.h"
 #include "scripts/frontend/levels.h"
 #include "scripts/frontend/main_menu_controller.h"
 #include "scripts/state/keys.h"
@@ -168,6 +171,42 @@ TEST_F(FrontEndWindow, TheMenuShowsTheNoticeThenThePanelsWithReadableText) {
     EXPECT_GT(count(bar, green), area(bar) / 4) << s << " filled to the stored level";
   }
   EXPECT_GT(count(boxOf("Canvas/Setting/Card/SoundToggle/On"), bright), 500) << "the speaker icon";
+
+  // The two players' names with their limits.
+  auto* menu = engine().findObjectOfType<MainMenuController>();
+  menu->back();
+  menu->play();
+  menu->twoPlayerMode();
+  drawnFrames(2);
+  save("menu_names.png");
+  const std::string names = "Canvas/ModeSelection/Card/RecordCollection/";
+  for (const char* f : {"P1Input", "P2Input"}) {
+    const Box field = boxOf(names + f);
+    EXPECT_GT(count(field, [](Pixel p) { return p.luma() < 80; }), 200) << f << ": its name in dark letters";
+    EXPECT_GT(count(boxOf(names + f + "Limit"), [](Pixel p) { return p.luma() > 150; }), 150) << f << ": its limit";
+  }
+}
+
+TEST_F(FrontEndWindow, TheDailyRewardCountsDownOnItsButton) {
+  store_.setInt(keys::kPP, 1);
+  eng::clock::set(eng::clock::utcMicros());  // stands still while the frames are drawn
+  openWindow(1280, 720);
+  engine().loadNow(scenes::kMenuIndex);
+  drawnFrames(2);
+  const Box button = boxOf("Canvas/Menu/DailyReward");
+  const int ready = count(button, bright);
+  engine().findPath("Canvas/Menu/DailyReward")->get<DailyRewardScript>()->RewardClick();
+  drawnFrames(2);
+  save("menu_reward_claimed.png");
+  EXPECT_GT(count(boxOf("Canvas/RewardCoins"), [](Pixel p) { return p.r > 200 && p.g > 150 && p.b < 110; }), 2000)
+      << "the coins";
+  EXPECT_EQ(engine().findPath("Canvas/Menu/DailyReward/Text")->get<eng::Text>()->text, "24 : 00 : 00");
+  // The countdown fits on the button: its digits are drawn inside it, dimmed as the button is off.
+  const Box label = boxOf("Canvas/Menu/DailyReward/Text");
+  EXPECT_GE(label.left, button.left);
+  EXPECT_LE(label.right, button.right);
+  EXPECT_GT(count(button, [](Pixel p) { return p.luma() > 120; }), 150);
+  EXPECT_NE(count(button, bright), ready);
 }
 
 TEST_F(FrontEndWindow, APortraitWindowKeepsEveryControlOnScreen) {
