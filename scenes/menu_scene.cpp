@@ -267,8 +267,9 @@ void buildMenu(eng::Engine& engine) {
   buildMainPanel(canvas, menu);
   buildSettings(canvas, menu);
   buildModes(canvas, menu);
-  buildQuit(canvas, menu);
   buildPrivacy(canvas, menu);
+  // Over the notice too: the back key opens it before the notice is accepted.
+  buildQuit(canvas, menu);
   // The coins go over every panel.
   canvas.child("RewardCoins")->setSiblingIndex(static_cast<int>(canvas.children().size()));
   menu.Menu->setActive(false);  // the notice first; once accepted the menu shows it at once
