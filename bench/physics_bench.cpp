@@ -19,6 +19,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "bench/figures.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/bullet_world.h"
@@ -204,6 +205,9 @@ void BM_RaceStepAgainstBare(benchmark::State& state) {
   state.counters["bare_rays_ns"] = br;
   state.counters["ratio_to_bare"] = r / b;
   state.counters["ratio_to_bare_rays"] = r / br;
+  bench::recordFigure("physics.ratio_to_bare_rays", r / br);
+  bench::recordFigure("physics.ratio_to_bare", r / b);
+  bench::recordFigure("physics.race_us", r / 1000.0);
   state.counters["bare_ray_hits"] = static_cast<double>(bareRays.hits) / std::max(1L, bareRays.casts);
 }
 BENCHMARK(BM_RaceStepAgainstBare)->Unit(benchmark::kMillisecond)->Iterations(1);

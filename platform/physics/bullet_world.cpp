@@ -6,8 +6,23 @@
 
 namespace eng {
 
+namespace {
+
+// Bullet's default pools hold 4,096 contact manifolds and collision
+// algorithms each, several megabytes cleared at start-up; a race has a few
+// dozen pairs. Past the pool Bullet allocates one by one, so a bigger scene
+// still works.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
+}  // namespace
+
 BulletWorld::BulletWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
