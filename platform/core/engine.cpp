@@ -256,6 +256,16 @@ void Engine::forEachLive(const std::function<void(Behaviour&)>& fn) {
   }
 }
 
+template <class Fn>
+void Engine::eachLiveStep(uint8_t idleMark, Fn&& fn) {
+  size_t n = liveList_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = liveList_[i];
+    if ((b->idleSteps_ & idleMark) || !b->started_) continue;
+    if (b->isActiveAndEnabled()) fn(*b);
+  }
+}
+
 // ---- the frame -------------------------------------------------------------
 
 // By index: a hook may add a subsystem (the first sound made lazily adds the
@@ -276,18 +286,18 @@ void Engine::frame(float realDt) {
 
   for (int i = 0; i < fixedSteps; ++i) {
     time.beginFixedStep();
-    forEachLive([](Behaviour& b) { b.fixedStep(); });
+    eachLiveStep(Behaviour::kIdleFixedStep, [](Behaviour& b) { b.fixedStep(); });
     eachSubsystem([&](Subsystem* s) { s->physicsStep(Time::kFixedStep); });
     eachSubsystem([&](Subsystem* s) { s->afterPhysicsStep(); });
     time.endFixedStep();
   }
 
-  forEachLive([](Behaviour& b) { b.update(); });
+  eachLiveStep(Behaviour::kIdleUpdate, [](Behaviour& b) { b.update(); });
   runTimedCalls();
   resumeRoutines(WaitKind::NextFrame);
-  forEachLive([](Behaviour& b) { b.afterUpdate(); });
+  eachLiveStep(Behaviour::kIdleAfterUpdate, [](Behaviour& b) { b.afterUpdate(); });
   eachSubsystem([&](Subsystem* s) { s->render(); });
-  forEachLive([](Behaviour& b) { b.gui(); });
+  eachLiveStep(Behaviour::kIdleGui, [](Behaviour& b) { b.gui(); });
   eachSubsystem([&](Subsystem* s) { s->guiPass(); });
   resumeRoutines(WaitKind::EndOfFrame);
   eachSubsystem([&](Subsystem* s) { s->endOfFrame(); });

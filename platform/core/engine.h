@@ -125,6 +125,12 @@ class Engine {
   void forEachLive(const std::function<void(Behaviour&)>& fn);
 
  private:
+  // One per-frame step over the live list, skipping the behaviours that
+  // turned out not to have it.
+  template <class Fn>
+  void eachLiveStep(uint8_t idleMark, Fn&& fn);
+
+ private:
   struct TimedCall;
   struct RoutineSlot;
   template <class Fn>
