@@ -133,7 +133,7 @@ int countLines(const std::string& text, const std::string& part) {
 TEST(DamagedStore, TheGameStartsPlaysSaysOnceAndKeepsTheOldFile) {
   eng::Log::setQuiet(true);
   const std::string race =
-      "bot shift perfect\nbot drift on\nuntil GameMnger.mc == true within 60\n"
+      "load level1\nbot shift perfect\nbot drift on\nuntil GameMnger.mc == true within 60\n"
       "expect path:Canvas/MissionComplete.active == true\nprint pref:cash\n";
   int tried = 0;
   for (const Kind& k : kKinds) {

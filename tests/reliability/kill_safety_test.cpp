@@ -85,7 +85,7 @@ const Workload kRaces{
     "level1 races",
     [](int round) {
       return "pref set round int " + std::to_string(round) +
-             "\nprint pref:round\nbot shift perfect\nbot drift on\nuntil GameMnger.mc == true within 60\n"
+             "\nprint pref:round\nload level1\nbot shift perfect\nbot drift on\nuntil GameMnger.mc == true within 60\n"
              "print pref:cash\npref set after int " +
              std::to_string(round) + "\nprint pref:after\n";
     },

@@ -66,7 +66,7 @@ TEST(TwoCopies, BothWinARaceAndNeitherRewardIsLost) {
   Scratch s;
   ASSERT_EQ(runGame({s.store(), "pref set cash int 1000\n"}).status, 0);
   const std::string race =
-      "bot shift perfect\nbot drift on\nuntil GameMnger.mc == true within 60\nprint pref:cash\n";
+      "load level1\nbot shift perfect\nbot drift on\nuntil GameMnger.mc == true within 60\nprint pref:cash\n";
   GameResult a, b;
   {
     GameProcess first({s.store(), race});
