@@ -140,7 +140,9 @@ class Level11Test : public eng::EngineTest {
   void runFor(float seconds) { frames(static_cast<int>(seconds / kDt + 0.5f), kDt); }
   float timeScale() { return engine().time.timeScale(); }
   void pressBack() {
+    // Down in one frame, up in the next, as a finger on a key does.
     eng::Input::of(engine()).keyEvent(eng::Key::Escape, true);
+    frames(1, kDt);
     eng::Input::of(engine()).keyEvent(eng::Key::Escape, false);
     frames(1, kDt);
   }
