@@ -10,6 +10,7 @@
 #include "platform/ui/script_commands.h"
 #include "scenes/balance.h"
 #include "scenes/dyno.h"
+#include "scenes/level11_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/race_bot.h"
 #include "scripts/state/scenes.h"
@@ -43,6 +44,7 @@ void addPlaceholders(eng::Engine& engine) {
 
 void registerScenes(eng::Engine& engine) {
   registerLevels(engine);
+  registerLevel11(engine);
   addPlaceholders(engine);
 }
 

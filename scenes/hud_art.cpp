@@ -46,8 +46,11 @@ float arcDistance(float angleDeg, float lo, float hi, float r) {
 
 }  // namespace
 
-const eng::SpritePtr& dialFace() {
-  static const eng::SpritePtr sprite = paint("dial", 512, [](float x, float y) {
+const eng::SpritePtr& dialFace() { return dialFace(kSinglePlayerDial); }
+
+static eng::SpritePtr paintDial(const DialScale& scale) {
+  auto dialAngle = [scale](float rpm) { return scale.angle(rpm); };
+  return paint("dial", 512, [dialAngle, scale](float x, float y) {
     const float r = std::hypot(x, y);
     const float deg = std::atan2(y, x) * 180.0f / kPi;
     glm::vec4 col(0.0f);
@@ -59,7 +62,7 @@ const eng::SpritePtr& dialFace() {
     const float onSweep = cover(arcDistance(deg, lo, hi, r));
     col = over(col, glm::vec4(0.35f, 0.37f, 0.42f, onSweep * cover(r - 224.0f) * cover(214.0f - r)));
     // The shift window, bright green, and the red zone.
-    const float win = cover(arcDistance(deg, dialAngle(kWindowHighRpm), dialAngle(kWindowLowRpm), r));
+    const float win = cover(arcDistance(deg, dialAngle(scale.windowHighRpm), dialAngle(scale.windowLowRpm), r));
     col = over(col, glm::vec4(0.18f, 0.95f, 0.35f, win * cover(r - 236.0f) * cover(196.0f - r)));
     const float red = cover(arcDistance(deg, dialAngle(kDialMaxRpm), dialAngle(kRedlineRpm), r));
     col = over(col, glm::vec4(0.95f, 0.16f, 0.12f, red * cover(r - 230.0f) * cover(204.0f - r)));
@@ -79,7 +82,12 @@ const eng::SpritePtr& dialFace() {
     col = over(col, glm::vec4(0.12f, 0.13f, 0.15f, cover(r - 12.0f)));
     return col;
   });
-  return sprite;
+}
+
+const eng::SpritePtr& dialFace(const DialScale& scale) {
+  static const eng::SpritePtr single = paintDial(kSinglePlayerDial);
+  static const eng::SpritePtr two = paintDial(kTwoPlayerDial);
+  return scale.rpmPerDegree == kTwoPlayerDial.rpmPerDegree ? two : single;
 }
 
 const eng::SpritePtr& markerArrow() {
