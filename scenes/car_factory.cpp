@@ -29,6 +29,7 @@
 #include "platform/ui/label3d.h"
 #include "scripts/multiplayer/player_changer.h"
 #include "scripts/multiplayer/player_name_mappermul.h"
+#include "scripts/multiplayer/rig_mount.h"
 #include "scripts/race/auto_race.h"
 #include "scripts/race/drifting.h"
 #include "scripts/race/opponent_drifting.h"
@@ -64,10 +65,11 @@ constexpr glm::vec3 kAhead{0.2f, 2.0f, 6.5f};
 
 // ---- the two-player rig's anchors: it rides between the lanes, so the
 // camera sees both cars from behind ----
-constexpr glm::vec3 kTwoOriginal{0.0f, 2.4f, -9.0f};   // level
-constexpr glm::vec3 kTwoBehind{0.0f, 3.6f, -14.0f};    // the follower drops back: pull back and up
-constexpr glm::vec3 kTwoAhead{0.0f, 2.2f, -6.0f};      // the follower closes in
-constexpr glm::vec3 kTwoLookPoint{0.0f, -0.6f, 6.0f};  // where the camera aims, ahead of both cars
+// High enough that both cars show over the two players' controls.
+constexpr glm::vec3 kTwoOriginal{0.0f, 3.4f, -9.5f};   // level
+constexpr glm::vec3 kTwoBehind{0.0f, 4.2f, -13.0f};    // the follower drops back: pull back and up
+constexpr glm::vec3 kTwoAhead{0.0f, 3.0f, -7.5f};      // the follower closes in
+constexpr glm::vec3 kTwoLookPoint{0.0f, -1.1f, 4.0f};  // where the camera aims, just ahead of both cars
 
 // ---- shared meshes: built once per process ----
 
@@ -188,12 +190,13 @@ eng::AnimationClipPtr introEndClip() {
 eng::AnimationClipPtr twoPlayerIntroClip() {
   static const eng::AnimationClipPtr c = [] {
     auto clip = std::make_shared<eng::AnimationClip>("CameraIntro2", eng::WrapMode::Once);
-    // In the rig's axes: the cars stand at x = +2.5 and -2.5, 1.4 m below.
+    // In the rig's axes: the first player's car stands at x = -2.5, the
+    // second's at +2.5, both 1.4 m below.
     clip->position("MainCamera",
                    {{0.0f, {0.0f, 5.0f, 24.0f}},    // high in front of both cars
-                    {4.0f, {7.5f, 0.2f, 9.0f}},     // down to the first player's front corner
-                    {7.5f, {8.5f, 0.4f, -4.0f}},    // along its flank
-                    {10.5f, {-6.0f, 1.6f, -10.0f}},  // across behind, past the second player
+                    {4.0f, {-7.5f, 0.2f, 9.0f}},    // down to the first player's front corner
+                    {7.5f, {-8.5f, 0.4f, -4.0f}},   // along its flank
+                    {10.5f, {6.0f, 1.6f, -10.0f}},  // across behind, past the second player
                     {kIntroLength, kTwoOriginal}},
                    eng::Interpolation::Smooth);
     return clip;
@@ -390,7 +393,7 @@ eng::Object& buildTwoPlayerCar(eng::Engine& engine, int rosterIndex, int player,
   eng::Object& name = *car.createChild("NameLabel");
   name.transform.setLocalPosition({0.0f, look.roofHeight + 0.85f, 0.0f});
   auto& label = name.add<eng::Label3D>();
-  label.characterSize = 0.55f;
+  label.characterSize = 0.42f;
   label.color = second ? glm::vec4(0.45f, 0.8f, 1.0f, 1.0f) : glm::vec4(1.0f, 0.72f, 0.2f, 1.0f);
   name.add<playerNameMappermul>();
   return car;
@@ -404,6 +407,7 @@ eng::Object& buildTwoPlayerRig(eng::Engine& engine, const LevelSpec& level, cons
   auto& chase = rig.add<lookatmul>();
   rig.add<PlayerChanger>();
   rig.add<ShakeScreen>();
+  rig.add<RigMount>();
 
   eng::Object& cam = *rig.createChild("MainCamera");
   cam.tag = std::string(tags::kMainCamera);

@@ -48,7 +48,7 @@ inline constexpr const char* kIntroEndState = "startend";
 // for its marker and a NameLabel over the roof (Label3D, playerNameMappermul).
 // The rig is one object of the scene, named "GameObject" like the single
 // player's, that the leader camera carries on whichever car leads: lookatmul,
-// PlayerChanger, ShakeScreen and the intro Animator; children MainCamera
+// PlayerChanger, ShakeScreen, RigMount and the intro Animator; children MainCamera
 // (Camera, LookAtFollower on LookPoint, AudioListener) and the anchors
 // pOriginal, pForward, pBackward, all behind both lanes.
 eng::Object& buildTwoPlayerCar(eng::Engine& engine, int rosterIndex, int player, const LevelSpec& level,

@@ -31,8 +31,9 @@ namespace {
 
 constexpr float kFinishLineZ = 430.0f;
 constexpr float kEndPointZ = 445.0f;
-constexpr float kFirstLaneX = track::kPlayerLaneX;     // +2.5
-constexpr float kSecondLaneX = track::kOpponentLaneX;  // -2.5
+// The first player's car on the left, under the first player's controls.
+constexpr float kFirstLaneX = track::kOpponentLaneX;  // -2.5
+constexpr float kSecondLaneX = track::kPlayerLaneX;   // +2.5
 constexpr glm::vec3 kRigStart{0.0f, 1.4f, 0.0f};       // between the lanes, behind neither car
 
 // The scenery and sky of the sunset theme; no opponent.
