@@ -154,23 +154,23 @@ Half buildHalf(Object& gameplay, int side) {
 // The progress bar: both markers run from local x -529 (the start) to 512
 // (the end point at z = 445).
 void buildProgress(Object& gameplay, TwoPlayerHud& hud) {
-  const float length = progress::kBarLength;
+  const float length = track::progress::kBarLength;
   Object& bar = ui::element(gameplay, "Progress", ui::Top, {0, -34}, {length, 90});
   eng::Image& track = ui::image(bar, "Track", ui::Center, {0, 0}, {length + 40.0f, 16}, {0.08f, 0.09f, 0.12f, 0.75f});
   track.cornerRadius = 8.0f;
   track.raycastTarget = false;
   auto at = [&](float z) {
-    return -length * 0.5f + (z + progress::kCourseOrigin) / progress::kCourseLengthTwoPlayer * length;
+    return -length * 0.5f + (z + track::progress::kCourseOrigin) / track::progress::kCourseLengthTwoPlayer * length;
   };
   eng::Image& finish = ui::image(bar, "FinishMark", ui::Center, {at(445.0f), 0}, {8, 34}, kWhite);
   finish.raycastTarget = false;
   label(bar, "FinishLabel", ui::Center, {at(445.0f) - 40.0f, -34}, {140, 30}, "FINISH", 22.0f);
-  const glm::vec2 anchor{-progress::kBackwardStop / length, 0.5f};
+  const glm::vec2 anchor{-track::progress::kBackwardStop / length, 0.5f};
   for (int side = 0; side < 2; ++side) {
     eng::Image& m = ui::image(bar, side == 0 ? "P1Marker" : "P2Marker", anchor, {0, 0}, {54, 54}, kPlayerColor[side],
                               markerArrow());
     m.object().get<eng::RectTransform>()->pivot = {0.5f, 0.5f};
-    m.object().transform.setLocalPosition({progress::kBackwardStop, side == 0 ? 22.0f : -22.0f, 0.0f});
+    m.object().transform.setLocalPosition({track::progress::kBackwardStop, side == 0 ? 22.0f : -22.0f, 0.0f});
     m.raycastTarget = false;
     hud.marker[side] = &m.object();
   }

@@ -13,19 +13,20 @@
 #include "platform/render/look_at_follower.h"
 #include "scenes/car_factory.h"
 #include "scenes/level11_hud.h"
-#include "scenes/levels.h"
 #include "scenes/road.h"
-#include "scenes/roster.h"
 #include "scenes/scenery.h"
 #include "scripts/multiplayer/car_selectoremul.h"
 #include "scripts/multiplayer/end_point_racemul.h"
 #include "scripts/multiplayer/finish_linemul.h"
 #include "scripts/multiplayer/game_mngermul.h"
 #include "scripts/multiplayer/player_changer.h"
+#include "scripts/state/levels.h"
+#include "scripts/state/roster.h"
 #include "scripts/state/scenes.h"
 #include "scripts/state/tags.h"
 #include "scripts/track/environment_patchingmul.h"
 #include "scripts/track/lookatmul.h"
+#include "scripts/track/track_layout.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ constexpr float kSecondLaneX = track::kPlayerLaneX;   // +2.5
 constexpr glm::vec3 kRigStart{0.0f, 1.4f, 0.0f};       // between the lanes, behind neither car
 
 // The scenery and sky of the sunset theme; no opponent.
-const LevelSpec kTwoPlayerLevel{6, "level11", "Head to Head", 0, {1.0f, 1.0f, 1.0f}, 1.0f, 0};
+const LevelSpec kTwoPlayerLevel{6, "level11", "Head to Head", 0, 0, 0, {1.0f, 1.0f, 1.0f}, 1.0f};
 
 eng::Object& trigger(eng::Engine& engine, const char* name, float z) {
   eng::Object& o = engine.createObject(name);
@@ -69,7 +70,7 @@ eng::Object& finishCamera(eng::Engine& engine) {
 // The single-player road's marks belong to an out-and-back race: this road
 // has no turn and finishes at z = 430, so the drift gantry and the chevrons
 // go and the finish gantry and stripe move up the road.
-void straightRoad(const track::Road& road) {
+void straightRoad(const Road& road) {
   eng::Object* root = road.patch1->parent();
   if (eng::Object* o = root->child("DriftGantry")) o->setActive(false);
   if (eng::Object* o = root->child("Markings")) o->setActive(false);
@@ -83,7 +84,7 @@ void straightRoad(const track::Road& road) {
 }  // namespace
 
 void buildLevel11(eng::Engine& engine) {
-  eng::PhysicsWorld::of(engine).setLayersCollide(game::kCarLayer, game::kCarLayer, false);
+  eng::PhysicsWorld::of(engine).setLayersCollide(kCarLayer, kCarLayer, false);
 
   // First of all, so that the chosen cars are active before the race
   // manager looks the second one up at its creation.
@@ -92,22 +93,22 @@ void buildLevel11(eng::Engine& engine) {
   auto& manager = engine.createObject("GameManager").add<GameMngermul>();
 
   buildScenery(engine, kTwoPlayerLevel);
-  const track::Road road = track::buildRoad(engine, kTwoPlayerLevel);
+  const Road road = buildRoad(engine, kTwoPlayerLevel);
   straightRoad(road);
   const hud::TwoPlayerHud hud = hud::buildTwoPlayerHud(engine, manager, gauge);
 
-  for (int i = 0; i < game::kRosterSize; ++i) {
+  for (int i = 0; i < roster::kCarCount; ++i) {
     chooser.carsp1.emplace_back(
-        &game::buildTwoPlayerCar(engine, i, 1, kTwoPlayerLevel, hud.marker[0], {kFirstLaneX, 0.0f, 0.0f}));
+        &buildTwoPlayerCar(engine, i, 1, kTwoPlayerLevel, hud.marker[0], {kFirstLaneX, 0.0f, 0.0f}));
     chooser.carsp2.emplace_back(
-        &game::buildTwoPlayerCar(engine, i, 2, kTwoPlayerLevel, hud.marker[1], {kSecondLaneX, 0.0f, 0.0f}));
+        &buildTwoPlayerCar(engine, i, 2, kTwoPlayerLevel, hud.marker[1], {kSecondLaneX, 0.0f, 0.0f}));
   }
 
   auto& endless = engine.createObject("EndlessRoad").add<EnvironmentPatchingmul>();
   endless.Patch1 = road.patch1;
   endless.Patch2 = road.patch2;
 
-  eng::Object& rig = game::buildTwoPlayerRig(engine, kTwoPlayerLevel, kRigStart);
+  eng::Object& rig = buildTwoPlayerRig(engine, kTwoPlayerLevel, kRigStart);
   rig.get<PlayerChanger>()->envLooper = &endless;
 
   manager.MissionComplete = hud.missionComplete;

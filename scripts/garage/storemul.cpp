@@ -12,7 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label3d.h"
 #include "platform/ui/text.h"
-#include "scripts/state/car_roster.h"
+#include "scripts/state/roster.h"
 #include "scripts/state/cash.h"
 #include "scripts/state/keys.h"
 #include "scripts/state/scenes.h"

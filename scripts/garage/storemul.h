@@ -15,7 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
-#include "platform/scene/scenes.h"
+#include "platform/core/scenes.h"
 #include "platform/ui/sprite.h"
 
 namespace eng {

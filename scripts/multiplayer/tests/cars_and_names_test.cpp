@@ -12,7 +12,7 @@
 #include "scripts/multiplayer/car_selectoremul.h"
 #include "scripts/multiplayer/player_changer.h"
 #include "scripts/multiplayer/player_name_mappermul.h"
-#include "scripts/state/car_roster.h"
+#include "scripts/state/roster.h"
 #include "scripts/state/keys.h"
 #include "scripts/track/environment_patchingmul.h"
 #include "scripts/track/lookatmul.h"
