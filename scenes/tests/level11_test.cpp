@@ -14,6 +14,7 @@
 #include "platform/ui/ui.h"
 #include "platform/vehicle/rpm_dashboard.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_controls.h"
 #include "scenes/level11_scene.h"
 #include "scripts/multiplayer/car_selectoremul.h"
 #include "scripts/multiplayer/game_mngermul.h"
@@ -162,6 +163,30 @@ TEST_F(TwoPlayerLevel, KeysAndPadsBelongToOnePlayerEach) {
     EXPECT_EQ(car(1).gear, g1 + (c.shifts == 1 ? 1 : 0));
     EXPECT_EQ(car(2).gear, g2 + (c.shifts == 2 ? 1 : 0));
   }
+
+  // Both in the fourth gear: each booster shows, and S and K boost one car each.
+  auto press = [&](eng::Key k) {
+    in.keyEvent(k, true);
+    frames(1);
+    in.keyEvent(k, false);
+    frames(1);
+  };
+  for (int p : {1, 2})
+    for (int k = 0; k < 6 && car(p).gear < 3; ++k) {
+      settle();
+      press(p == 1 ? eng::Key::A : eng::Key::L);
+    }
+  settle();
+  auto* boost1 = engine().findPath("Canvas/GamePlayUI/P1Booster")->get<eng::BoostButton>();
+  auto* boost2 = engine().findPath("Canvas/GamePlayUI/P2Booster")->get<eng::BoostButton>();
+  ASSERT_TRUE(boost1->isActiveAndEnabled());
+  ASSERT_TRUE(boost2->isActiveAndEnabled());
+  press(eng::Key::S);
+  EXPECT_EQ(boost1->boosts, 1);
+  EXPECT_EQ(boost2->boosts, 0);
+  press(eng::Key::K);
+  EXPECT_EQ(boost1->boosts, 1);
+  EXPECT_EQ(boost2->boosts, 1);
 }
 
 // Equal cars: the player who shifts in the window beats the one who sits on
