@@ -166,22 +166,17 @@ void Storemul::showCar() {
 
 void Storemul::next() {
   playClick(engine(), click);
-  i = i == roster::kCarCount - 1 ? 0 : i + 1;
-  showCar();
-  show(PreviousCar, false);
-  show(NextCar, false);
-  invoke("active", kArrowsHidden);
-  if (owned(i)) {
-    eng::Prefs::current().setInt(keys::kCurrentCar, i);
-    setFace(Select);
-  } else {
-    setFace(Purchase);
-  }
+  browseTo(i == roster::kCarCount - 1 ? 0 : i + 1);
 }
 
 void Storemul::previous() {
   playClick(engine(), click);
-  i = i == 0 ? roster::kCarCount - 1 : i - 1;
+  browseTo(i == 0 ? roster::kCarCount - 1 : i - 1);
+}
+
+// Browsing onto an owned car chooses it for the garages ("currentcar").
+void Storemul::browseTo(int index) {
+  i = index;
   showCar();
   show(PreviousCar, false);
   show(NextCar, false);

@@ -92,6 +92,7 @@ class Storemul : public eng::Behaviour {
 
  private:
   void showCar();
+  void browseTo(int index);
   bool owned(int index) const;
   void setFace(const eng::SpritePtr& face);
   bool faceIs(const eng::SpritePtr& face) const;
