@@ -10,6 +10,8 @@
 #include "platform/app/ui_script_commands.h"
 #include "scenes/level11_scene.h"
 #include "scenes/level_scene.h"
+#include "scenes/levels_scene.h"
+#include "scenes/menu_scene.h"
 #include "scripts/state/scenes.h"
 
 namespace {
@@ -40,6 +42,8 @@ void addPlaceholders(eng::Engine& engine) {
 }  // namespace
 
 void registerScenes(eng::Engine& engine) {
+  registerMenu(engine);
+  registerLevelSelect(engine);
   registerLevels(engine);
   registerLevel11(engine);
   addPlaceholders(engine);

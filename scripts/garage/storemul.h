@@ -88,7 +88,7 @@ class Storemul : public eng::Behaviour {
 
   int index() const { return i; }
   // The level's load once Playgame has started it (the loading bar reads it).
-  const std::shared_ptr<eng::AsyncLoad>& loading() const { return loading_; }
+  const eng::AsyncLoad* loading() const { return loading_.get(); }
 
  private:
   void showCar();
