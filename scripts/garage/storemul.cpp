@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "platform/ads/ad_service.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/core/log.h"
 #include "platform/core/describe.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -90,6 +92,7 @@ void Storemul::describe(eng::Describer& d) {
   d.op("cloaseInapp", &Storemul::cloaseInapp);
   d.op("backLevel", &Storemul::backLevel);
   d.op("Playgame", &Storemul::Playgame);
+  d.op("OnRewarded", &Storemul::OnRewarded);
   d.op("buy", &Storemul::buy);
   d.op("selection", &Storemul::selection);
   d.op("active", &Storemul::active);
@@ -247,6 +250,20 @@ void Storemul::cloaseInapp() {
   playClick(engine(), click);
   show(storeUI, true);
   show(InappDialog, false);
+}
+
+void Storemul::OnRewarded() {
+  // The answer comes in a later frame; a garage left by then hears nothing.
+  eng::Ref<Storemul> self(this);
+  eng::AdService::instance().showRewardedVideo([self](bool completed) {
+    if (Storemul* s = self.get()) s->CompleteMethod(completed);
+  });
+}
+
+void Storemul::CompleteMethod(bool completed) {
+  playClick(engine(), click);
+  if (completed) cash::addCash(eng::Prefs::current(), kRewardedCash);
+  else eng::Log::info(kNoAds);
 }
 
 // ---- leaving ----
