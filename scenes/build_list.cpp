@@ -9,7 +9,10 @@
 #include "platform/app/input_script_commands.h"
 #include "platform/app/runner.h"
 #include "platform/app/ui_script_commands.h"
+#include "scenes/level11_scene.h"
 #include "scenes/level_scene.h"
+#include "scenes/levels_scene.h"
+#include "scenes/menu_scene.h"
 #include "scripts/state/scenes.h"
 #include "scripts/ui/fps_script.h"
 
@@ -41,7 +44,10 @@ void addPlaceholders(eng::Engine& engine) {
 }  // namespace
 
 void registerScenes(eng::Engine& engine) {
+  registerMenu(engine);
+  registerLevelSelect(engine);
   registerLevels(engine);
+  registerLevel11(engine);
   addPlaceholders(engine);
 }
 

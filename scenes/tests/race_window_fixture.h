@@ -1,5 +1,5 @@
 #pragma once
-// A race scene in a real window (under Xvfb) for the window tests: the race
+// A single-player race scene in a real window (under Xvfb) for the effect tests: the race
 // runs headless up to the moment that is looked at, then a window opens and
 // frames are drawn and read back by their pixels.
 #include <SDL2/SDL.h>
