@@ -183,7 +183,9 @@ eng::AnimationClipPtr introClip() {
     // In the rig's axes: the player's car stands at (-6.1, -1.4, 0), the
     // opponent's 5 m further along -x.
     clip->position("MainCamera",
-                   {{0.0f, {-8.6f, 4.6f, 24.0f}},     // high in front of both cars
+                   // Low in front of both cars, beyond the gantry: its beam
+                   // stands above the frame, clear of the level's title.
+                   {{0.0f, {-8.6f, 0.4f, 15.0f}},
                     {3.5f, {-2.8f, 0.1f, 9.0f}},      // down to the player's front corner
                     {6.5f, {1.6f, -0.7f, 1.5f}},      // low beside it
                     {9.5f, {-1.8f, 0.4f, -9.5f}},     // round the rear quarter
