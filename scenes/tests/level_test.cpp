@@ -9,6 +9,8 @@
 #include "platform/core/describe.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/core/testing.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
@@ -268,6 +270,37 @@ TEST_F(Levels, TheDrumByTheStartDentsTheCrateItRollsInto) {
   }
   EXPECT_GT(nearIn, 0.3f) << "the struck face is pushed in";
   EXPECT_EQ(farMoved, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The drift button stays up for its moment after the press, showing that it
+// took it: its own word before, "DRIFTING!" after, and no second press.
+TEST_F(Levels, TheDriftButtonShowsItsPressedState) {
+  bool sawUp = false, sawPressed = false, wrong = false;
+  tools::RaceSetup setup;
+  setup.car = levelByNumber(3)->weakestPassingCar;
+  setup.skipIntro = true;
+  setup.eachFrame = [&](eng::Engine& e) {
+    eng::Object* button = e.findPath("Canvas/GamePlayUI/DriftButton");
+    eng::Object* player = e.findWithTag("Player");
+    if (!button || !player || !button->activeInHierarchy()) return;
+    const std::string& text = button->child("Text")->get<eng::Text>()->text;
+    const bool interactable = button->get<eng::Button>()->interactable;
+    if (!player->get<Drifting>()->Drifted) {
+      sawUp = true;
+      wrong = wrong || text != "DRIFT" || !interactable;
+    } else {
+      sawPressed = true;
+      wrong = wrong || text != "DRIFTING!" || interactable;
+    }
+  };
+  tools::playRace(engine(), *levelByNumber(3), setup);
+  EXPECT_TRUE(sawUp);
+  EXPECT_TRUE(sawPressed) << "the button stays up after the press";
+  EXPECT_FALSE(wrong);
 }
 
 }  // namespace
