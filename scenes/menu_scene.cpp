@@ -118,7 +118,7 @@ eng::Slider& audioSlider(Object& parent, const std::string& name, float y, const
                          const std::string& keys, MainMenuController& menu, const std::string& op, Key down, Key up,
                          PadButton padDown, PadButton padUp) {
   label(parent, name + "Label", ui::Center, {60, y + 62}, {640, 50}, title, 40.0f, true, kWhite, TextAnchor::MiddleLeft);
-  label(parent, name + "Keys", ui::Center, {380, y + 62}, {200, 50}, keys, 32.0f, false, {0.7f, 0.72f, 0.78f, 1.0f},
+  label(parent, name + "Keys", ui::Center, {330, y + 62}, {300, 50}, keys, 32.0f, false, {0.7f, 0.72f, 0.78f, 1.0f},
         TextAnchor::MiddleRight);
   eng::Slider& s = ui::slider(parent, name, ui::Center, {160, y}, {640, 64}, 0.0f);
   s.bind(menu, op);
@@ -178,11 +178,11 @@ void buildSettings(Object& canvas, MainMenuController& menu) {
   Object& c = card(p);
   audioToggle(c, "SoundToggle", {-440, 110}, menuart::speakerOn(), menuart::speakerOff(), Key::S, menu, "SoundOnOFF",
               menu.SoundImage);
-  menu.soundBar = &audioSlider(c, "SoundBar", 90, "SOUND", "\u2190 \u2192", menu, "SoundVolumeChanged", Key::Left, Key::Right,
+  menu.soundBar = &audioSlider(c, "SoundBar", 90, "SOUND", "\u2190 \u2192 (D-pad)", menu, "SoundVolumeChanged", Key::Left, Key::Right,
                                PadButton::DpadLeft, PadButton::DpadRight);
   audioToggle(c, "MusicToggle", {-440, -110}, menuart::noteOn(), menuart::noteOff(), Key::M, menu, "MusicOnOFF",
               menu.MusicImage);
-  menu.musicBar = &audioSlider(c, "MusicBar", -130, "MUSIC", "\u2193 \u2191", menu, "MusicVolumeChanged", Key::Down, Key::Up,
+  menu.musicBar = &audioSlider(c, "MusicBar", -130, "MUSIC", "\u2193 \u2191 (D-pad)", menu, "MusicVolumeChanged", Key::Down, Key::Up,
                                PadButton::DpadDown, PadButton::DpadUp);
   button(c, "Back", ui::Bottom, {0, 50}, {320, 110}, "BACK", kGrey, Key::None, menu, "back");
   label(c, "BackKey", ui::Bottom, {250, 70}, {160, 60}, "Esc", 32.0f, false);
