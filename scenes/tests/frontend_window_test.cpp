@@ -140,7 +140,7 @@ auto green = [](Pixel p) { return p.g > p.r + 60 && p.g > p.b + 40; };
 auto orange = [](Pixel p) { return p.r > 200 && p.g > 60 && p.g < 170 && p.b < 90; };
 
 TEST_F(FrontEndWindow, TheMenuShowsTheNoticeThenThePanelsWithReadableText) {
-  openWindow(1280, 720);
+  ASSERT_NO_FATAL_FAILURE(openWindow(1280, 720));
   engine().loadNow(scenes::kMenuIndex);
   drawnFrames(2);
   save("menu_privacy.png");
@@ -190,7 +190,7 @@ TEST_F(FrontEndWindow, TheMenuShowsTheNoticeThenThePanelsWithReadableText) {
 TEST_F(FrontEndWindow, TheDailyRewardCountsDownOnItsButton) {
   store_.setInt(keys::kPP, 1);
   eng::clock::set(eng::clock::utcMicros());  // stands still while the frames are drawn
-  openWindow(1280, 720);
+  ASSERT_NO_FATAL_FAILURE(openWindow(1280, 720));
   engine().loadNow(scenes::kMenuIndex);
   drawnFrames(2);
   const Box button = boxOf("Canvas/Menu/DailyReward");
@@ -211,7 +211,7 @@ TEST_F(FrontEndWindow, TheDailyRewardCountsDownOnItsButton) {
 
 TEST_F(FrontEndWindow, APortraitWindowKeepsEveryControlOnScreen) {
   store_.setInt(keys::kPP, 1);
-  openWindow(540, 960);
+  ASSERT_NO_FATAL_FAILURE(openWindow(540, 960));
   engine().loadNow(scenes::kMenuIndex);
   drawnFrames(2);
   save("menu_portrait.png");
@@ -226,7 +226,7 @@ TEST_F(FrontEndWindow, APortraitWindowKeepsEveryControlOnScreen) {
 
 TEST_F(FrontEndWindow, TheCarouselShowsLevelPicturesOnARing) {
   store_.setInt(keys::kUnlockedLevel, 3);
-  openWindow(1280, 720);
+  ASSERT_NO_FATAL_FAILURE(openWindow(1280, 720));
   engine().loadNow(scenes::kLevelsIndex);
   drawnFrames(150);  // the cards glide into their places
   save("levels_carousel.png");
@@ -267,7 +267,7 @@ TEST_F(FrontEndWindow, TheCarouselShowsLevelPicturesOnARing) {
 }
 
 TEST_F(FrontEndWindow, ThePortraitCarouselKeepsTheFrontCardAndTheButtons) {
-  openWindow(540, 960);
+  ASSERT_NO_FATAL_FAILURE(openWindow(540, 960));
   engine().loadNow(scenes::kLevelsIndex);
   drawnFrames(150);
   save("levels_portrait.png");
