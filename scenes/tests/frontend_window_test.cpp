@@ -275,6 +275,14 @@ TEST_F(FrontEndWindow, ThePortraitCarouselKeepsTheFrontCardAndTheButtons) {
   EXPECT_GE(front.left, 0);
   EXPECT_LT(front.right, 540);
   EXPECT_GT(colours(front), 40);
+  // On the first run the scene's own drawing order stands: level 1's blue
+  // sky shows across its card, no neighbour over it.
+  int sky = 0;
+  for (int x = front.left + 10; x < front.right - 10; x += 4) {
+    const Pixel p = at(x, front.top + (front.bottom - front.top) / 8);
+    if (p.b > p.r + 15) ++sky;
+  }
+  EXPECT_GT(sky, (front.right - front.left - 20) / 4 * 3 / 4) << "level 1's card is drawn on top";
   for (const char* b : {"Canvas/Start", "Canvas/Previous", "Canvas/NextCard", "Canvas/Back"}) {
     const Box box = boxOf(b);
     EXPECT_GE(box.left, 0) << b;
