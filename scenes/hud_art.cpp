@@ -74,7 +74,7 @@ const eng::SpritePtr& dialFace() {
   static const Arc sweep(dialAngle(kDialMaxRpm), dialAngle(0.0f));
   static const Arc window(dialAngle(kWindowHighRpm), dialAngle(kWindowLowRpm));
   static const Arc red(dialAngle(kDialMaxRpm), dialAngle(kRedlineRpm));
-  static const eng::SpritePtr sprite = paint("dial", 512, [](float x, float y) {
+  const auto shade = [](float x, float y) {
     const float r = std::sqrt(x * x + y * y);
     // Past the rim (cover() is 0 half a pixel beyond an edge) nothing is drawn.
     if (r >= 252.5f) return glm::vec4(0.0f);
@@ -117,7 +117,24 @@ const eng::SpritePtr& dialFace() {
       col = over(col, glm::vec4(0.12f, 0.13f, 0.15f, cover(r - 12.0f)));
     }
     return col;
-  });
+  };
+  static const eng::SpritePtr sprite = [&] {
+    constexpr int kSize = 512;
+    auto tex = eng::Texture::make(kSize, kSize, eng::Texture::Format::RGBA8);
+    // Between the hub and the ticks the face is one colour; past the rim the
+    // picture stays as made, transparent.
+    const glm::vec4 face = shade(100.0f, 0.0f);
+    const float c = static_cast<float>(kSize) * 0.5f;
+    for (int py = 0; py < kSize; ++py)
+      for (int px = 0; px < kSize; ++px) {
+        const float x = px + 0.5f - c, y = c - (py + 0.5f);
+        const float r2 = x * x + y * y;
+        if (r2 >= 252.5f * 252.5f) continue;
+        tex->setPixel(px, py, r2 > 22.5f * 22.5f && r2 < 175.0f * 175.0f ? face : shade(x, y));
+      }
+    tex->touch();
+    return eng::makeSprite("dial", tex);
+  }();
   return sprite;
 }
 
