@@ -9,6 +9,8 @@
 #include "platform/app/input_script_commands.h"
 #include "platform/app/ui_script_commands.h"
 #include "scenes/level_scene.h"
+#include "scenes/levels_scene.h"
+#include "scenes/menu_scene.h"
 #include "scripts/state/scenes.h"
 
 namespace {
@@ -39,6 +41,8 @@ void addPlaceholders(eng::Engine& engine) {
 }  // namespace
 
 void registerScenes(eng::Engine& engine) {
+  registerMenu(engine);
+  registerLevelSelect(engine);
   registerLevels(engine);
   addPlaceholders(engine);
 }

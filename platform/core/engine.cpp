@@ -46,7 +46,9 @@ Engine::Engine() { liveEngines().push_back(this); }
 
 Engine::~Engine() {
   unloadScene();
-  for (auto& p : persistent_) destroyNow(*p);
+  // A copy: each destruction takes its object off the persistent list.
+  const auto persistent = persistent_;
+  for (auto& p : persistent) destroyNow(*p);
   persistent_.clear();
   compactLive();
   for (auto& r : routines_)

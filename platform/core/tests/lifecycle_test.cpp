@@ -269,6 +269,23 @@ TEST(Subsystems, OneAddedDuringAHookJoinsTheFrame) {
 namespace eng {
 namespace {
 
+// An engine that ends with several surviving objects (the music and the
+// touch dispatcher) destroys every one of them.
+TEST(EngineEnd, EverySurvivingObjectIsDestroyedWithTheEngine) {
+  J j;
+  {
+    Engine e;
+    for (const char* name : {"Music", "TouchHandler", "Third"}) {
+      auto& o = e.createObject(name);
+      o.add<Probe>(j, name);
+      e.dontDestroyOnLoad(o);
+    }
+    j.clear();
+  }
+  EXPECT_EQ(j, (J{"Music.disabled", "Music.destroyed", "TouchHandler.disabled", "TouchHandler.destroyed",
+                  "Third.disabled", "Third.destroyed"}));
+}
+
 TEST(EngineCurrent, ANestedEngineHandsCurrentBack) {
   Engine outer;
   {
