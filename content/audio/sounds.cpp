@@ -24,7 +24,11 @@ eng::AudioClipPtr countdown() { return once<make::countdown>(); }
 eng::AudioClipPtr gearChange() { return once<make::gearChange>(); }
 eng::AudioClipPtr boost() { return once<make::boost>(); }
 eng::AudioClipPtr tyreScreech() { return once<make::tyreScreech>(); }
-eng::AudioClipPtr menuMusic() { return once<make::menuMusic>(); }
+eng::AudioClipPtr menuMusic() {
+  static const eng::AudioClipPtr clip =
+      eng::AudioClip::later("menuMusic", make::menuMusicFrames(), 2, [] { return make::menuMusic()->samples(); });
+  return clip;
+}
 
 eng::AudioClipPtr engineLoop(int carIndex) {
   static std::mutex mutex;

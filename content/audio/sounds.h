@@ -35,6 +35,8 @@ eng::AudioClipPtr engineLoop(int carIndex);
 float enginePitch(float rpm);
 
 // The front end's music: a 48 s loop of chords, bass, drums and melody.
+// Made on a worker thread, so the menu's first frame does not wait for it;
+// a source that plays it early joins in once it is there.
 eng::AudioClipPtr menuMusic();
 
 // The same, made afresh each call (benchmarks, the WAV writer).
@@ -50,6 +52,7 @@ eng::AudioClipPtr boost();
 eng::AudioClipPtr tyreScreech();
 eng::AudioClipPtr engineLoop(int carIndex);
 eng::AudioClipPtr menuMusic();
+int menuMusicFrames();  // its length, known before it is made
 }  // namespace make
 
 }  // namespace sounds
