@@ -49,14 +49,14 @@ class AudioClip {
   uint64_t id() const { return id_; }
 
  private:
-  std::string name_;
-  std::vector<int16_t> samples_;
   struct Made {
     std::vector<int16_t> samples;
     std::string error;  // logged by the thread that first reads the samples
   };
   AudioClip(std::string name, int frames, int channels, std::shared_future<Made> later);
 
+  std::string name_;
+  std::vector<int16_t> samples_;
   std::shared_future<Made> later_;  // valid for a clip made later
   mutable std::once_flag reported_;
   int frames_ = 0;
