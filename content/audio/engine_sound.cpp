@@ -151,9 +151,15 @@ float enginePitch(float rpm) {
 namespace make {
 eng::AudioClipPtr engineLoop(int carIndex) {
   int i = ((carIndex % kEngineVoices) + kEngineVoices) % kEngineVoices;
-  std::string name = std::string("engine_") + kVoices[i].name;
-  return eng::AudioClip::fromFloat(name, makeEngine(kVoices[i], 1000u + static_cast<uint32_t>(i)));
+  return eng::AudioClip::fromFloat(engineLoopName(i), makeEngine(kVoices[i], 1000u + static_cast<uint32_t>(i)));
 }
+
+std::string engineLoopName(int carIndex) {
+  int i = ((carIndex % kEngineVoices) + kEngineVoices) % kEngineVoices;
+  return std::string("engine_") + kVoices[i].name;
+}
+
+int engineLoopFrames() { return samplesFor(kLoopSeconds); }
 }  // namespace make
 
 }  // namespace sounds

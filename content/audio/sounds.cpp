@@ -35,7 +35,9 @@ eng::AudioClipPtr engineLoop(int carIndex) {
   static std::array<eng::AudioClipPtr, kEngineVoices> clips;
   int i = ((carIndex % kEngineVoices) + kEngineVoices) % kEngineVoices;
   std::lock_guard lock(mutex);
-  if (!clips[i]) clips[i] = make::engineLoop(i);
+  if (!clips[i])
+    clips[i] = eng::AudioClip::later(make::engineLoopName(i), make::engineLoopFrames(), 1,
+                                     [i] { return make::engineLoop(i)->samples(); });
   return clips[i];
 }
 

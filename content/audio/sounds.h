@@ -5,6 +5,8 @@
 //
 // One-shots are mono (they can be placed in the world); the music is stereo.
 // Loops (engine, tyre screech, menu music) join without a click.
+#include <string>
+
 #include "platform/audio/audio_clip.h"
 
 namespace sounds {
@@ -31,6 +33,8 @@ eng::AudioClipPtr tyreScreech();  // loops
 // the engine at a steady speed. Play it looping and set the source's pitch
 // to enginePitch(rpm) every frame.
 constexpr int kEngineVoices = 10;
+// Made on a worker thread, like the music: a race's first frame does not
+// wait for its two engines.
 eng::AudioClipPtr engineLoop(int carIndex);
 float enginePitch(float rpm);
 
@@ -51,6 +55,8 @@ eng::AudioClipPtr gearChange();
 eng::AudioClipPtr boost();
 eng::AudioClipPtr tyreScreech();
 eng::AudioClipPtr engineLoop(int carIndex);
+std::string engineLoopName(int carIndex);
+int engineLoopFrames();  // the length of every engine loop, known before it is made
 eng::AudioClipPtr menuMusic();
 int menuMusicFrames();  // its length, known before it is made
 }  // namespace make
