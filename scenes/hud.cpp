@@ -36,6 +36,7 @@
 #include "scripts/ui/grow_and_shrink.h"
 #include "scripts/ui/key_hints.h"
 #include "scripts/ui/portrait_layout.h"
+#include "scripts/ui/set_false_me.h"
 #include "scripts/ui/hud_readout.h"
 
 namespace hud {
@@ -319,6 +320,12 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   auto& boosterLook = booster.object().add<BoosterLook>();
   boosterLook.label = booster.object().child("Text")->get<eng::Text>();
   boosterLook.fuel = &fuel.object();
+  // The first time the booster is offered, a word over the road, gone by itself.
+  eng::Text& ready = label(gameplay, "BoosterReady", ui::Center, {0, 60}, {900, 110}, "BOOSTER READY!", 76.0f, true,
+                           kBoostColor);
+  ready.object().add<SetFalseMe>().timer = 2.0f;
+  ready.object().setActive(false);
+  boosterLook.readyMessage = &ready.object();
   booster.object().setActive(false);
   hud.booster = &booster.object();
   // Upright, the booster and its flames stack over the gear-up control.

@@ -22,6 +22,7 @@ const char* textOf(BoosterLook::State s) {
 void BoosterLook::describe(eng::Describer& d) {
   d.field("label", label);
   d.field("fuel", fuel);
+  d.field("readyMessage", readyMessage);
   d.field("state", eng::FieldRef{[this]() -> eng::Value { return std::string(textOf(state_)); },
                                  [](const eng::Value&) { return false; }});
 }
@@ -31,6 +32,7 @@ void BoosterLook::start() {
   if (car_) burnTime = car_->spec.boostTime;
   if (auto* b = object().get<eng::Button>()) readyColor_ = b->color;
   show(State::Ready);
+  if (readyMessage) readyMessage->setActive(true);
 }
 
 void BoosterLook::show(State s) {

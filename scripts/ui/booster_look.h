@@ -25,6 +25,7 @@ class BoosterLook : public eng::Behaviour {
 
   eng::Ref<eng::Text> label;
   eng::ObjectRef fuel;  // a bar across the button, scaled along x with the burn left
+  eng::ObjectRef readyMessage;  // shown when the booster is first offered; it hides itself
   float burnTime = 3.0f;
   glm::vec4 burningColor{1.0f, 0.82f, 0.2f, 1.0f};
   glm::vec4 spentColor{0.3f, 0.3f, 0.33f, 1.0f};
