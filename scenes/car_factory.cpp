@@ -510,6 +510,8 @@ eng::Object& buildTwoPlayerRig(eng::Engine& engine, const LevelSpec& level, cons
   eng::Object& lookPoint = anchor(rig, "LookPoint", kTwoLookPoint);
   cam.add<eng::LookAtFollower>().SetTarget(&lookPoint);
   cam.add<eng::AudioListener>();
+  // The speed blur follows the first player's car (the level wires it).
+  cam.add<speedMapper>().mb = &cam.add<eng::MotionBlurEffect>();
 
   chase.camera = &cam;
   chase.pOriginal = &anchor(rig, "pOriginal", kTwoOriginal);
