@@ -61,8 +61,6 @@ using MeshPtr = std::shared_ptr<const eng::MeshData>;
 // rotation.
 constexpr int kStartLocks = eng::kFreezePositionX | eng::kFreezeRotationY;
 
-// The city at night: the cars carry neon and their lights burn brighter.
-constexpr int kNeonNightLevel = 9;
 
 // ---- the camera rig's anchors, in the rig's own axes (the rig stays
 // world-aligned: it keeps its world rotation through the drift). They sit
