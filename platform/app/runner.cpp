@@ -138,7 +138,7 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
   int status = 0;
   {
     Engine engine;
-    engine.random.seed(opts.seed);
+    engine.seedRandom(opts.seed);
     engine.app.screenWidth = opts.width;
     engine.app.screenHeight = opts.height;
     registerScenes(engine);

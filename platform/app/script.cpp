@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -257,6 +258,19 @@ bool compareHolds(const Value& actual, const std::string& op, const std::string&
   fail("unknown comparison \"" + op + "\" (use == != < <= > >=)");
 }
 
+// Floats with every digit they carry (%.9g reads back to the same bits), so
+// two runs can be compared to the last bit.
+std::string exactString(const Value& v) {
+  auto one = [](float f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
+    return std::string(buf);
+  };
+  if (auto* f = std::get_if<float>(&v)) return one(*f);
+  if (auto* p = std::get_if<glm::vec3>(&v)) return "(" + one(p->x) + ", " + one(p->y) + ", " + one(p->z) + ")";
+  return toString(v);
+}
+
 bool isComparison(const std::string& op) {
   return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
 }
@@ -316,7 +330,11 @@ void runCommand(ScriptContext& ctx, const std::vector<std::string>& w) {
     if (!fn) fail("class " + cls + " has no operation \"" + op + "\"");
     fn();
   } else if (cmd == "print") {
-    need(2, "print EXPR");
+    if (w.size() == 3 && w[2] == "exact") {
+      ctx.out << w[1] << " = " << exactString(evaluate(e, w[1])) << "\n";
+      return;
+    }
+    need(2, "print EXPR [exact]");
     ctx.out << w[1] << " = " << toString(evaluate(e, w[1])) << "\n";
   } else if (cmd == "expect") {
     if (w.size() != 4 || !isComparison(w[2])) fail("usage: expect EXPR OP VALUE");
