@@ -39,7 +39,7 @@ const Touch* InputFrame::touch(int fingerId) const {
 }
 
 bool InputFrame::backPressed() const {
-  return keyDown(Key::Escape) || keyDown(Key::Back) || padButtonDown(PadButton::B) ||
+  return keyDown(Key::Escape) || keyDown(Key::Back) || padButtonDown(PadButton::Start) ||
          padButtonDown(PadButton::Back);
 }
 
