@@ -435,7 +435,7 @@ void Engine::adopt(std::unique_ptr<Subsystem> s) {
 
 void Engine::scheduleCall(Behaviour& b, std::string_view op, float delay, float rate) {
   if (!findOp(b, op)) {
-    Log::error(std::string("timed call of an unknown operation ") + b.className() + "." + std::string(op));
+    Log::wiringError(std::string("timed call of an unknown operation ") + b.className() + "." + std::string(op));
     return;
   }
   if (b.destroyed_) return;
