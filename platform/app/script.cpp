@@ -199,8 +199,34 @@ std::vector<std::string> splitWords(const std::string& line) {
   return words;
 }
 
+namespace {
+// The local wall clock as "2026-12-23T10:00:00", the form `clock set` reads.
+std::string localIso() {
+  const int64_t micros = clock::localMicros();
+  int64_t secs = micros >= 0 ? micros / 1000000 : -((-micros + 999999) / 1000000);
+  int64_t days = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
+  const int64_t inDay = secs - days * 86400;
+  // Days since 1970-01-01 to a civil date (proleptic Gregorian).
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const int64_t doe = days - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  const int64_t y = yoe + era * 400 + (m <= 2);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld", static_cast<long long>(y),
+                static_cast<long long>(m), static_cast<long long>(d), static_cast<long long>(inDay / 3600),
+                static_cast<long long>(inDay / 60 % 60), static_cast<long long>(inDay % 60));
+  return buf;
+}
+}  // namespace
+
 Value evaluate(Engine& e, const std::string& expr) {
   if (expr.empty()) fail("an expression is missing");
+  if (expr == "clock") return localIso();
   if (expr == "scene") return e.scenes.activeName();
   if (expr == "scene.index") return e.scenes.activeIndex();
   if (expr == "timescale") return e.time.timeScale();
