@@ -212,7 +212,7 @@ TEST_F(AdOverlayTest, BackKeyClosesAClosableCardAndNeverReachesTheGame) {
   } cases[] = {
       {"escape", [](Input& i, bool d) { i.keyEvent(Key::Escape, d); }},
       {"phone back", [](Input& i, bool d) { i.keyEvent(Key::Back, d); }},
-      {"pad Start", [](Input& i, bool d) { i.padButtonEvent(0, PadButton::Start, d); }},
+      {"pad B", [](Input& i, bool d) { i.padButtonEvent(0, PadButton::B, d); }},
   };
   clock::set(0);
   for (const Case& c : cases) {
