@@ -167,7 +167,14 @@ void startLogJournal(bool fresh) {
   LogJournal& j = logJournal();
   if (j.sink && !fresh) return;
   j.lines.clear();
-  if (!j.sink) j.sink = Log::addSink([](LogLevel, const std::string& line) { logJournal().lines.push_back(line); });
+  if (!j.sink)
+    j.sink = Log::addSink([](LogLevel, const std::string& line) {
+      // The latest lines only: a long run (or a fuzzer's million) stays small.
+      constexpr size_t kKeep = 2000;
+      auto& lines = logJournal().lines;
+      if (lines.size() >= kKeep) lines.erase(lines.begin(), lines.begin() + kKeep / 2);
+      lines.push_back(line);
+    });
 }
 
 std::vector<std::string> splitWords(const std::string& line) {

@@ -41,7 +41,13 @@ void registerSoundScript() {
   Started& s = started();
   s.clips.clear();
   if (!s.listener)
-    s.listener = AudioSource::addStartListener([](const std::string& clip) { started().clips.push_back(clip); });
+    s.listener = AudioSource::addStartListener([](const std::string& clip) {
+      // The latest starts only: an hour of play stays small.
+      constexpr size_t kKeep = 2000;
+      auto& clips = started().clips;
+      if (clips.size() >= kKeep) clips.erase(clips.begin(), clips.begin() + kKeep / 2);
+      clips.push_back(clip);
+    });
   ScriptRegistry::addCommand("expect sound", expectSound);
 }
 
