@@ -76,7 +76,7 @@ eng::SpritePtr paintDial(const DialScale& scale) {
   const Arc sweep(scale.angle(kDialMaxRpm), scale.angle(0.0f));
   const Arc window(scale.angle(scale.windowHighRpm), scale.angle(scale.windowLowRpm));
   const Arc red(scale.angle(kDialMaxRpm), scale.angle(kRedlineRpm));
-  return paint("dial", 512, [&](float x, float y) {
+  const auto shade = [&](float x, float y) {
     const float r = std::sqrt(x * x + y * y);
     // Past the rim (cover() is 0 half a pixel beyond an edge) nothing is drawn.
     if (r >= 252.5f) return glm::vec4(0.0f);
@@ -120,17 +120,37 @@ eng::SpritePtr paintDial(const DialScale& scale) {
       col = over(col, glm::vec4(0.12f, 0.13f, 0.15f, cover(r - 12.0f)));
     }
     return col;
-  });
+  };
+  constexpr int kSize = 512;
+  auto tex = eng::Texture::make(kSize, kSize, eng::Texture::Format::RGBA8);
+  // Between the hub and the ticks the face is one colour; past the rim the
+  // picture stays as made, transparent.
+  const glm::vec4 face = shade(100.0f, 0.0f);
+  const float c = static_cast<float>(kSize) * 0.5f;
+  for (int py = 0; py < kSize; ++py)
+    for (int px = 0; px < kSize; ++px) {
+      const float x = px + 0.5f - c, y = c - (py + 0.5f);
+      const float r2 = x * x + y * y;
+      if (r2 >= 252.5f * 252.5f) continue;
+      tex->setPixel(px, py, r2 > 22.5f * 22.5f && r2 < 175.0f * 175.0f ? face : shade(x, y));
+    }
+  tex->touch();
+  return eng::makeSprite("dial", tex);
 }
 
 }  // namespace
 
 const eng::SpritePtr& dialFace() { return dialFace(kSinglePlayerDial); }
 
+// Each dial is painted the first time it is asked for: a single-player race
+// never pays for the two-player one.
 const eng::SpritePtr& dialFace(const DialScale& scale) {
+  if (scale.rpmPerDegree == kTwoPlayerDial.rpmPerDegree) {
+    static const eng::SpritePtr two = paintDial(kTwoPlayerDial);
+    return two;
+  }
   static const eng::SpritePtr single = paintDial(kSinglePlayerDial);
-  static const eng::SpritePtr two = paintDial(kTwoPlayerDial);
-  return scale.rpmPerDegree == kTwoPlayerDial.rpmPerDegree ? two : single;
+  return single;
 }
 
 
