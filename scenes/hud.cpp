@@ -237,6 +237,8 @@ eng::Button& panelButton(Object& panelObj, const std::string& name, glm::vec2 at
 }  // namespace
 
 Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Object& gaugeObject) {
+  // Pad B drifts here, so the pad's back key in a race is Start or Back.
+  eng::Input::of(engine).setPadBackButtons({eng::PadButton::Start, eng::PadButton::Back});
   Hud hud;
   Object& canvas = ui::canvas(engine, "Canvas");
   // Upright on a portrait phone: the controls keep their size under the thumbs.
@@ -286,6 +288,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   gearUp.object().add<eng::GearUpButton>();
   gearUp.onDown.bind(*gearUp.object().get<eng::GearUpButton>(), "press");
   gearUp.altKeys = {Key::Up};
+  gearUp.padButton = eng::PadButton::A;
   gearUp.object().child("Text")->get<eng::Text>()->fontSize = 78.0f;
   label(gearUp.object(), "Arrow", ui::Center, {0, 88}, {200, 90}, "\u25B2", 64.0f);
   hud.gearUp = &gearUp.object();
@@ -312,6 +315,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   auto& boost = booster.object().add<eng::BoostButton>();
   booster.onDown.bind(boost, "press");
   booster.altKeys = {Key::LeftShift, Key::RightShift};
+  booster.padButton = eng::PadButton::X;
   // Ready, burning (with the burn left as a bar), spent.
   eng::Image& fuel = ui::image(booster.object(), "Fuel", ui::Bottom, {0, 34}, {120, 14}, {1.0f, 1.0f, 1.0f, 0.9f});
   fuel.cornerRadius = 7.0f;
@@ -341,6 +345,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   eng::Button& drift =
       roundButton(gameplay, "DriftButton", ui::BottomRight, {-56, 44}, {420, 340}, "DRIFT", kDriftColor, Key::D);
   drift.cornerRadius = 60.0f;
+  drift.padButton = eng::PadButton::B;
   drift.object().child("Text")->get<eng::Text>()->fontSize = 110.0f;
   drift.object().add<DriftButtonLook>().label = drift.object().child("Text")->get<eng::Text>();
   auto& drifter = drift.object().add<Drifter>();
