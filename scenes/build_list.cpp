@@ -12,6 +12,7 @@
 #include "scenes/dyno.h"
 #include "scenes/level_scene.h"
 #include "scenes/race_bot.h"
+#include "scenes/store_scene.h"
 #include "scripts/state/scenes.h"
 
 namespace {
@@ -42,6 +43,7 @@ void addPlaceholders(eng::Engine& engine) {
 }  // namespace
 
 void registerScenes(eng::Engine& engine) {
+  garage::registerStore(engine);
   registerLevels(engine);
   addPlaceholders(engine);
 }
