@@ -42,8 +42,8 @@ constexpr float kPi = 3.14159265f;
 constexpr float kCarYaw = 145.0f;  // nose toward the camera, the left flank showing
 // The camera for a car, from the car: in front of it and to its left, and
 // the point it looks at, left of the car so the car sits right of centre.
-constexpr glm::vec3 kViewFrom{-1.6f, 1.9f, -7.6f};
-constexpr glm::vec3 kViewAt{-1.5f, 0.55f, 0.0f};
+constexpr glm::vec3 kViewFrom{-1.9f, 2.0f, -9.4f};
+constexpr glm::vec3 kViewAt{-1.3f, 0.5f, 0.0f};
 
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.7f};
@@ -80,11 +80,11 @@ std::shared_ptr<const eng::MeshData> floorMesh() {
     eng::content::MeshBuilder b;
     b.setColor(eng::content::hex(0x2b2e35));
     b.box({kCarSpacing * 4.5f, -0.05f, 6.0f}, {kCarSpacing * 10.0f + 60.0f, 0.1f, 60.0f});
-    // A back wall with a light band, far enough not to crowd the cars.
+    // A back wall, far enough not to crowd the cars, with a lit skirting.
     b.setColor(eng::content::hex(0x1c1f26));
     b.box({kCarSpacing * 4.5f, 4.0f, 9.0f}, {kCarSpacing * 10.0f + 60.0f, 8.0f, 0.4f});
-    b.setColor(eng::content::hex(0xe8eef7));
-    b.box({kCarSpacing * 4.5f, 3.2f, 8.75f}, {kCarSpacing * 10.0f + 60.0f, 0.18f, 0.1f});
+    b.setColor(eng::content::hex(0x8a6a3a));
+    b.box({kCarSpacing * 4.5f, 0.35f, 8.75f}, {kCarSpacing * 10.0f + 60.0f, 0.12f, 0.1f});
     return std::shared_ptr<const eng::MeshData>(b.build());
   }();
   return m;
@@ -137,14 +137,14 @@ Object& statsPanel(Object& parent, int index) {
     best.topSpeedKmh = std::max(best.topSpeedKmh, g.topSpeedKmh);
   }
 
-  Object& panel = ui::element(parent, "Stats" + std::to_string(index), ui::Left, {150, -10}, {640, 560});
+  Object& panel = ui::element(parent, "Stats" + std::to_string(index), ui::Left, {210, -10}, {600, 560});
   eng::Image& card = panel.add<eng::Image>();
   card.color = kCardColor;
   card.cornerRadius = 30.0f;
   card.raycastTarget = false;
-  label(panel, "Name", ui::TopLeft, {40, -24}, {560, 90}, game::rosterCar(index).name, 72.0f, true, kWhite,
+  label(panel, "Name", ui::TopLeft, {40, -24}, {520, 90}, game::rosterCar(index).name, 72.0f, true, kWhite,
         TextAnchor::MiddleLeft);
-  label(panel, "Number", ui::TopLeft, {40, -104}, {560, 44},
+  label(panel, "Number", ui::TopLeft, {40, -104}, {520, 44},
         "CAR " + std::to_string(index + 1) + " OF " + std::to_string(roster::kCarCount), 30.0f, false,
         {0.7f, 0.73f, 0.8f, 1.0f}, TextAnchor::MiddleLeft);
 
@@ -162,14 +162,14 @@ Object& statsPanel(Object& parent, int index) {
   };
   float y = -170.0f;
   for (const Row& r : rows) {
-    Object& row = ui::element(panel, r.name, ui::TopLeft, {40, y}, {560, 90});
+    Object& row = ui::element(panel, r.name, ui::TopLeft, {40, y}, {520, 90});
     label(row, "Title", ui::TopLeft, {0, 0}, {330, 44}, r.title, 32.0f, true, {0.85f, 0.87f, 0.92f, 1.0f},
           TextAnchor::MiddleLeft);
     label(row, "Value", ui::TopRight, {0, 0}, {230, 44}, r.value, 34.0f, true, kAccent, TextAnchor::MiddleRight);
-    eng::Image& track = ui::image(row, "Track", ui::BottomLeft, {0, 10}, {560, 22}, {0.2f, 0.22f, 0.27f, 1.0f});
+    eng::Image& track = ui::image(row, "Track", ui::BottomLeft, {0, 10}, {520, 22}, {0.2f, 0.22f, 0.27f, 1.0f});
     track.cornerRadius = 11.0f;
     track.raycastTarget = false;
-    eng::Image& bar = ui::image(row, "Bar", ui::BottomLeft, {0, 10}, {560, 22}, kAccent);
+    eng::Image& bar = ui::image(row, "Bar", ui::BottomLeft, {0, 10}, {520, 22}, kAccent);
     bar.type = eng::Image::Type::Filled;
     bar.fillAmount = r.fill;
     bar.raycastTarget = false;
@@ -181,7 +181,7 @@ Object& statsPanel(Object& parent, int index) {
 // A round arrow control for browsing, with its key and pad button.
 eng::Button& arrow(Object& parent, const char* name, glm::vec2 anchor, glm::vec2 at, const char* glyph, Key key,
                    PadButton pad, eng::Behaviour& garage, const char* op) {
-  eng::Button& b = ui::button(parent, name, anchor, at, {130, 200}, glyph, kGrey);
+  eng::Button& b = ui::button(parent, name, anchor, at, {170, 200}, glyph, kGrey);
   b.cornerRadius = 40.0f;
   b.key = key;
   b.padButton = pad;
@@ -221,7 +221,7 @@ class FaceCaption : public eng::Behaviour {
     if (!face || !caption || !store) return;
     const int i = store->shownIndex();
     if (face->sprite == store->play) caption->text = "PLAY";
-    else caption->text = "BUY  " + priceText(roster::kCars[static_cast<size_t>(i)].price);
+    else caption->text = "BUY " + priceText(roster::kCars[static_cast<size_t>(i)].price);
   }
 };
 
@@ -292,9 +292,9 @@ Showroom buildShowroom(eng::Engine& engine, eng::Behaviour& garage) {
   room.cash = &label(cashPlate.object(), "Cash", ui::Center, {0, 0}, {400, 100}, "$ 0", 60.0f, true,
                      {1.0f, 0.84f, 0.25f, 1.0f});
 
-  room.previous = &arrow(storeUI, "PreviousCar", ui::Left, {6, -10}, "\u25C0", Key::Left, PadButton::DpadLeft,
+  room.previous = &arrow(storeUI, "PreviousCar", ui::Left, {16, -10}, "\u25C0", Key::Left, PadButton::DpadLeft,
                          garage, "previous").object();
-  room.next = &arrow(storeUI, "NextCar", ui::Right, {-6, -10}, "\u25B6", Key::Right, PadButton::DpadRight, garage,
+  room.next = &arrow(storeUI, "NextCar", ui::Right, {-16, -10}, "\u25B6", Key::Right, PadButton::DpadRight, garage,
                      "next").object();
 
   for (int j = 0; j < roster::kCarCount; ++j) {
@@ -334,8 +334,12 @@ void buildStore(eng::Engine& engine) {
   start.padButton = PadButton::A;
   start.bind(store, "load");
   eng::Text& caption = *start.object().child("Text")->get<eng::Text>();
-  caption.fontSize = 62.0f;
-  caption.object().get<eng::RectTransform>()->setAnchoredPosition({40.0f, 0.0f});  // clear of the icon
+  caption.fontSize = 46.0f;
+  caption.wrap = false;
+  // Clear of the icon at the face's left end.
+  auto* captionRect = caption.object().get<eng::RectTransform>();
+  captionRect->sizeDelta = {-130.0f, 0.0f};
+  captionRect->setAnchoredPosition({45.0f, eng::Selectable::kPressDepth * 0.5f});
   auto& words = start.object().add<FaceCaption>();
   words.face = &face;
   words.caption = &caption;
