@@ -17,7 +17,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/dyno_rig.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "scenes/roster.h"
+#include "scripts/state/roster.h"
+#include "tools/dyno_race.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ struct RaceWorld {
     for (int i = 0; i < 2; ++i) {
       eng::Object& car = engine.createObject("Car");
       car.transform.setPosition({kLanes[i], 0.0f, 0.0f});
-      eng::VehicleController& vc = eng::addVehicle(car, game::rosterCar(i * 9).spec);
+      eng::VehicleController& vc = eng::addVehicle(car, roster::spec(i * 9));
       auto* rb = car.get<eng::Rigidbody>();
       rb->layer = kCarLayer;
       rb->constraints = eng::kFreezePositionX | eng::kFreezeRotationY;
@@ -140,8 +141,8 @@ BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
 // The dyno over the ten cars, as `dragrace --dyno` runs it.
 void BM_DynoRoster(benchmark::State& state) {
   for (auto _ : state) {
-    for (const auto& car : game::roster()) {
-      eng::DynoFigures f = eng::measureCar(car.spec);
+    for (int i = 0; i < roster::kCarCount; ++i) {
+      eng::DynoFigures f = tools::measureCar(roster::spec(i));
       benchmark::DoNotOptimize(f);
     }
   }

@@ -11,9 +11,9 @@
 #include "platform/core/log.h"
 #include "platform/core/subsystem.h"
 #include "platform/physics/physics_world.h"
-#include "scenes/balance.h"
+#include "tools/balance.h"
 #include "scenes/level_scene.h"
-#include "scenes/levels.h"
+#include "scripts/state/levels.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ void BM_FullRace(benchmark::State& state) {
   eng::Engine engine;
   registerLevels(engine);
   const LevelSpec& level = *levelByNumber(1);
-  game::RaceSetup setup;
+  tools::RaceSetup setup;
   setup.skipIntro = false;
-  game::playRace(engine, level, setup);  // builds the level's meshes once, as a player's first race would
+  tools::playRace(engine, level, setup);  // builds the level's meshes once, as a player's first race would
 
   Phases phases;
   BeforePhysics before(phases);
@@ -81,7 +81,7 @@ void BM_FullRace(benchmark::State& state) {
   };
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
-    const game::RaceOutcome out = game::playRace(engine, level, setup);
+    const tools::RaceOutcome out = tools::playRace(engine, level, setup);
     wall += seconds(t0, Clock::now());
     benchmark::DoNotOptimize(out.playerTime);
   }

@@ -4,14 +4,11 @@
 #include <sstream>
 #include <string>
 
-#include "platform/ads/ad_script.h"
+#include "platform/app/ad_script.h"
 #include "platform/core/engine.h"
-#include "platform/input/script_commands.h"
-#include "platform/ui/script_commands.h"
-#include "scenes/balance.h"
-#include "scenes/dyno.h"
+#include "platform/app/input_script_commands.h"
+#include "platform/app/ui_script_commands.h"
 #include "scenes/level_scene.h"
-#include "scenes/race_bot.h"
 #include "scenes/store_scene.h"
 #include "scripts/state/scenes.h"
 
@@ -52,7 +49,4 @@ void registerModules() {
   eng::registerAdScript();
   eng::registerInputScriptCommands();
   eng::registerUiScriptCommands();
-  game::registerDyno();
-  game::registerRaceBot();
-  game::registerBalance();
 }

@@ -19,11 +19,9 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui_build.h"
-#include "scenes/dyno.h"
 #include "scenes/garage_art.h"
-#include "scenes/roster.h"
 #include "scripts/garage/store.h"
-#include "scripts/state/car_roster.h"
+#include "scripts/state/roster.h"
 #include "scripts/state/keys.h"
 #include "scripts/state/scenes.h"
 #include "scripts/state/tags.h"
@@ -125,8 +123,12 @@ float share(float v, float best, bool lowerIsBetter) {
   return std::clamp(lowerIsBetter ? best / v : v / best, 0.0f, 1.0f);
 }
 
+FigureSource gFigures = nullptr;
+
 Object& statsPanel(Object& parent, int index) {
-  const auto& figures = game::rosterFigures();
+  static const std::vector<eng::DynoFigures> none(roster::kCarCount);
+  const auto& measured = gFigures ? gFigures() : none;
+  const auto& figures = measured.size() == static_cast<size_t>(roster::kCarCount) ? measured : none;
   const eng::DynoFigures& f = figures[static_cast<size_t>(index)];
   eng::DynoFigures best = figures.front();
   for (const auto& g : figures) {
@@ -142,7 +144,7 @@ Object& statsPanel(Object& parent, int index) {
   card.color = kCardColor;
   card.cornerRadius = 30.0f;
   card.raycastTarget = false;
-  label(panel, "Name", ui::TopLeft, {40, -24}, {520, 90}, game::rosterCar(index).name, 72.0f, true, kWhite,
+  label(panel, "Name", ui::TopLeft, {40, -24}, {520, 90}, std::string(roster::kCars[static_cast<size_t>(index)].name), 72.0f, true, kWhite,
         TextAnchor::MiddleLeft);
   label(panel, "Number", ui::TopLeft, {40, -104}, {520, 44},
         "CAR " + std::to_string(index + 1) + " OF " + std::to_string(roster::kCarCount), 30.0f, false,
@@ -225,6 +227,8 @@ class FaceCaption : public eng::Behaviour {
   }
 };
 
+void setFigureSource(FigureSource source) { gFigures = source; }
+
 Showroom buildShowroom(eng::Engine& engine, eng::Behaviour& garage) {
   Showroom room;
 
@@ -254,7 +258,7 @@ Showroom buildShowroom(eng::Engine& engine, eng::Behaviour& garage) {
     Object& stand = *carsRoot.createChild("Car" + std::to_string(j));
     stand.transform.setPosition(at);
     meshObject(*stand.createChild("Turntable"), turntableMesh(), eng::Material{});
-    Object& car = *stand.createChild(game::rosterCar(j).key);
+    Object& car = *stand.createChild(std::string(roster::kCars[static_cast<size_t>(j)].key));
     car.transform.setLocalPosition({0.0f, 0.06f, 0.0f});
     car.transform.setLocalEulerAngles({0.0f, kCarYaw, 0.0f});
     eng::content::addCarModel(car, eng::content::carLook(j));

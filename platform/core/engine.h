@@ -21,8 +21,8 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 #include "platform/core/subsystem.h"
-#include "platform/scene/scenes.h"
-#include "platform/time/time.h"
+#include "platform/core/scenes.h"
+#include "platform/core/time.h"
 
 namespace eng {
 

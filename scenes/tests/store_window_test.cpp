@@ -8,12 +8,16 @@
 #include "scenes/store_scene.h"
 #include "scripts/garage/store.h"
 #include "scripts/state/scenes.h"
+#include "tools/dyno.h"
 
 namespace {
 
 class StoreWindow : public screentest::ScreenWindow {
  protected:
-  StoreWindow() { garage::registerStore(engine()); }
+  StoreWindow() {
+    garage::setFigureSource(&tools::rosterFigures);
+    garage::registerStore(engine());
+  }
 
   // Pixels anywhere on screen that change when the object's meshes are not drawn.
   int pixelsOfMeshes(eng::Object& o) {

@@ -15,7 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "scripts/race/game_mnger.h"
-#include "scripts/state/car_roster.h"
+#include "scripts/state/roster.h"
 #include "scripts/state/cash.h"
 #include "scripts/state/keys.h"
 #include "scripts/state/scenes.h"
@@ -78,10 +78,10 @@ void Store::start() {
     eng::Object& m = engine().instantiate(music, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     engine().dontDestroyOnLoad(m);
   }
-  // A damaged store could hold any number here; anything outside the roster
-  // shows the first car rather than reading past the car arrays.
-  i = eng::Prefs::current().getInt(keys::kCurrentCar, 0);
-  if (!roster::validIndex(i)) i = 0;
+  // A damaged store could hold any number here; outside the roster the garage
+  // shows the first car, the one that races then, rather than reading past
+  // the car arrays.
+  i = roster::racedIndex(eng::Prefs::current().getInt(keys::kCurrentCar, 0));
   showCar();
   // Start one viewpoint back, so the camera glides into place.
   const int from = i == 0 ? 1 : i - 1;

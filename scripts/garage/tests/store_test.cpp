@@ -17,7 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "scripts/race/game_mnger.h"
-#include "scripts/state/car_roster.h"
+#include "scripts/state/roster.h"
 #include "scripts/state/keys.h"
 #include "scripts/state/scenes.h"
 

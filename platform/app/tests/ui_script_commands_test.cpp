@@ -6,8 +6,8 @@
 
 #include "platform/app/script.h"
 #include "platform/core/describe.h"
-#include "platform/input/script_commands.h"
-#include "platform/ui/script_commands.h"
+#include "platform/app/input_script_commands.h"
+#include "platform/app/ui_script_commands.h"
 #include "platform/ui/tests/ui_fixture.h"
 
 namespace eng::testing {

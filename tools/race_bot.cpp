@@ -1,4 +1,4 @@
-#include "scenes/race_bot.h"
+#include "tools/race_bot.h"
 
 #include <vector>
 
@@ -13,7 +13,7 @@
 #include "scripts/race/drifter.h"
 #include "scripts/state/tags.h"
 
-namespace game {
+namespace tools {
 
 namespace {
 
@@ -177,4 +177,4 @@ void registerRaceBot() {
   });
 }
 
-}  // namespace game
+}  // namespace tools

@@ -1,4 +1,4 @@
-#include "platform/time/time.h"
+#include "platform/core/time.h"
 
 #include <algorithm>
 

@@ -1,12 +1,13 @@
 #pragma once
-// The dyno over the roster: every car measured by the model (platform/vehicle
-// dyno_rig.h), for `dragrace --dyno` and for the garage's statistics panels.
+// The dyno over the roster: every car measured by the model (the straight
+// road of platform/vehicle/dyno_rig.h, the drift of tools/dyno_race.h), for
+// `dragrace --dyno` and for the garage's statistics panels.
 #include <ostream>
 #include <vector>
 
 #include "platform/vehicle/dyno_rig.h"
 
-namespace game {
+namespace tools {
 
 // The measured figures of the ten cars in roster order. Measured once, on
 // the first call (a fraction of a second), then kept.
@@ -21,4 +22,4 @@ void printDynoCsv(std::ostream& out, const std::vector<eng::DynoFigures>& figure
 // Adds `dragrace --dyno [--csv]`.
 void registerDyno();
 
-}  // namespace game
+}  // namespace tools

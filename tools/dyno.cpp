@@ -1,18 +1,20 @@
-#include "scenes/dyno.h"
+#include "tools/dyno.h"
 
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "platform/app/runner.h"
-#include "scenes/roster.h"
+#include "platform/vehicle/car_spec.h"
+#include "tools/dyno_race.h"
+#include "scripts/state/roster.h"
 
-namespace game {
+namespace tools {
 
 const std::vector<eng::DynoFigures>& rosterFigures() {
   static const std::vector<eng::DynoFigures> figures = [] {
     std::vector<eng::DynoFigures> f;
-    for (const RosterCar& car : roster()) f.push_back(eng::measureCar(car.spec));
+    for (int i = 0; i < roster::kCarCount; ++i) f.push_back(measureCar(roster::spec(i)));
     return f;
   }();
   return figures;
@@ -39,9 +41,9 @@ void printDynoTable(std::ostream& out, const std::vector<eng::DynoFigures>& figu
   std::snprintf(line, sizeof line, "%-12s %12s %10s %12s %12s\n", "car", "0-100 km/h", "0-400 m", "top speed",
                 "drift turn");
   out << line;
-  for (size_t i = 0; i < figures.size() && i < roster().size(); ++i) {
+  for (size_t i = 0; i < figures.size() && i < static_cast<size_t>(roster::kCarCount); ++i) {
     const eng::DynoFigures& f = figures[i];
-    std::snprintf(line, sizeof line, "%-12s %10s s %8s s %7s km/h %10s s\n", roster()[i].key.c_str(),
+    std::snprintf(line, sizeof line, "%-12s %10s s %8s s %7s km/h %10s s\n", std::string(roster::kCars[i].key).c_str(),
                   seconds(f.zeroTo100, false).c_str(), seconds(f.zeroTo400m, false).c_str(),
                   format("%.1f", f.topSpeedKmh).c_str(), seconds(f.driftTurn, false).c_str());
     out << line;
@@ -50,9 +52,9 @@ void printDynoTable(std::ostream& out, const std::vector<eng::DynoFigures>& figu
 
 void printDynoCsv(std::ostream& out, const std::vector<eng::DynoFigures>& figures) {
   out << "car,zero_to_100_s,zero_to_400m_s,top_speed_kmh,drift_turn_s\n";
-  for (size_t i = 0; i < figures.size() && i < roster().size(); ++i) {
+  for (size_t i = 0; i < figures.size() && i < static_cast<size_t>(roster::kCarCount); ++i) {
     const eng::DynoFigures& f = figures[i];
-    out << roster()[i].key << ',' << seconds(f.zeroTo100, true) << ',' << seconds(f.zeroTo400m, true) << ','
+    out << roster::kCars[i].key << ',' << seconds(f.zeroTo100, true) << ',' << seconds(f.zeroTo400m, true) << ','
         << format("%.1f", f.topSpeedKmh) << ',' << seconds(f.driftTurn, true) << '\n';
   }
 }
@@ -75,4 +77,4 @@ void registerDyno() {
                   });
 }
 
-}  // namespace game
+}  // namespace tools

@@ -1,4 +1,4 @@
-#include "scenes/balance.h"
+#include "tools/balance.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,9 +12,9 @@
 #include "platform/core/engine.h"
 #include "platform/prefs/prefs.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "scenes/levels.h"
+#include "scripts/state/levels.h"
 #include "scenes/road.h"
-#include "scenes/roster.h"
+#include "scripts/state/roster.h"
 #include "scripts/race/auto_race.h"
 #include "scripts/race/game_mnger.h"
 #include "scripts/race/shifting_remarks.h"
@@ -22,7 +22,7 @@
 #include "scripts/state/scenes.h"
 #include "scripts/state/tags.h"
 
-namespace game {
+namespace tools {
 
 namespace {
 
@@ -99,7 +99,7 @@ std::string cell(const RaceOutcome& o) {
 
 float powerOf(const LevelSpec& level, float override) { return override >= 0.0f ? override : level.opponentPower; }
 
-std::string carName(int i) { return rosterCar(i).key; }
+std::string carName(int i) { return std::string(roster::kCars[static_cast<size_t>(roster::racedIndex(i))].key); }
 
 // ---- the three modes ----
 
@@ -116,7 +116,7 @@ int printTable(eng::Engine& engine, const std::vector<const LevelSpec*>& levels,
         << power << ", warning below " << carName(level->weakestPassingCar) << "\n";
     out << "  car            perfect    early      late       opponent\n";
     float slid = 0.0f;
-    for (int car = 0; car < kRosterSize; ++car) {
+    for (int car = 0; car < roster::kCarCount; ++car) {
       std::string row = "  " + carName(car) + (car == level->weakestPassingCar ? " *" : "");
       row.resize(17, ' ');
       float opponent = -1.0f;
@@ -209,7 +209,7 @@ RaceOutcome playRace(eng::Engine& engine, const LevelSpec& level, const RaceSetu
   RaceOutcome out;
   eng::Object* opponent = engine.findWithTag(tags::kOpponent);
   if (setup.opponentPower >= 0.0f && opponent) {
-    eng::CarSpec spec = rosterCar(level.opponentCar).spec;
+    eng::CarSpec spec = roster::spec(level.opponentCar);
     spec.peakTorque *= setup.opponentPower;
     opponent->get<eng::VehicleController>()->setSpec(spec);
   }
@@ -318,4 +318,4 @@ void registerBalance() {
                   });
 }
 
-}  // namespace game
+}  // namespace tools

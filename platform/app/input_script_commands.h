@@ -1,6 +1,6 @@
 #pragma once
 // The automation script's raw input commands (touch, mouse, key); the runner
-// registers them once. Defined in input_script_commands.cpp, built into eng_app.
+// registers them once.
 namespace eng {
 void registerInputScriptCommands();
 }

@@ -20,14 +20,14 @@
 #include <functional>
 #include <iosfwd>
 
-#include "scenes/race_bot.h"
+#include "tools/race_bot.h"
 
 namespace eng {
 class Engine;
 }
 struct LevelSpec;
 
-namespace game {
+namespace tools {
 
 struct RaceOutcome {
   enum class Result { Won, Lost, SlowMotion, Timeout };
@@ -60,4 +60,4 @@ bool checkLevel(eng::Engine& engine, const LevelSpec& level, float opponentPower
 // Adds `dragrace --balance`.
 void registerBalance();
 
-}  // namespace game
+}  // namespace tools

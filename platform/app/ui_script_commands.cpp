@@ -14,7 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/input_field.h"
-#include "platform/ui/script_commands.h"
+#include "platform/app/ui_script_commands.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ads/ad_script.h"
+#include "platform/app/ad_script.h"
 
 #include "platform/ads/ad_service.h"
 #include "platform/app/script.h"

@@ -1,4 +1,4 @@
-#include "platform/scene/scenes.h"
+#include "platform/core/scenes.h"
 
 #include <algorithm>
 

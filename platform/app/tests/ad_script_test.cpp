@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "platform/ads/ad_script.h"
+#include "platform/app/ad_script.h"
 #include "platform/ads/ad_service.h"
 #include "platform/app/script.h"
 #include "platform/core/describe.h"

@@ -22,7 +22,7 @@ class Engine;
 class Button;
 }  // namespace eng
 
-namespace game {
+namespace tools {
 
 enum class ShiftStyle { Off, Perfect, Early, Late };
 const char* shiftStyleName(ShiftStyle s);
@@ -68,4 +68,4 @@ RaceBot& scriptBot();
 // Adds the `bot` command and the bot.* names to the automation script.
 void registerRaceBot();
 
-}  // namespace game
+}  // namespace tools

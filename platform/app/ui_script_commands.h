@@ -1,6 +1,6 @@
 #pragma once
 // The automation script's UI commands (click, type, slide); the runner
-// registers them once. Defined in ui_script_commands.cpp, built into eng_app.
+// registers them once.
 namespace eng {
 void registerUiScriptCommands();
 }

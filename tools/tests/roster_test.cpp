@@ -6,36 +6,54 @@
 #include <string>
 #include <vector>
 
+#include "platform/vehicle/car_spec.h"
 #include "platform/vehicle/dyno_rig.h"
-#include "scenes/roster.h"
+#include "scripts/state/roster.h"
+#include "tools/dyno_race.h"
 
-namespace eng::testing {
+namespace tools {
 namespace {
 
-using game::roster;
+using namespace eng;
+
+struct Car {
+  std::string key;
+  const CarSpec& spec;
+};
+// The roster's cars in order, with their model parameters.
+std::vector<Car> cars() {
+  std::vector<Car> out;
+  for (int i = 0; i < roster::kCarCount; ++i) out.push_back({std::string(roster::kCars[i].key), roster::spec(i)});
+  return out;
+}
 
 TEST(Roster, TenCarsInRosterOrder) {
   const std::vector<std::string> keys = {"gtr", "skyline", "stylish", "mustang", "limborghini",
                                          "dodge", "chiron", "bmw", "audi", "muscle"};
-  ASSERT_EQ(roster().size(), keys.size());
+  ASSERT_EQ(static_cast<size_t>(roster::kCarCount), keys.size());
   for (size_t i = 0; i < keys.size(); ++i) {
-    EXPECT_EQ(roster()[i].key, keys[i]);
-    EXPECT_EQ(roster()[i].spec.key, keys[i]);
-    EXPECT_EQ(game::rosterIndex(keys[i]), static_cast<int>(i));
+    const int index = static_cast<int>(i);
+    EXPECT_EQ(roster::kCars[i].key, keys[i]);
+    EXPECT_EQ(roster::spec(index).key, keys[i]) << "the model's parameters sit at the same index";
+    EXPECT_EQ(roster::indexOf(keys[i]), index);
   }
-  EXPECT_EQ(game::rosterIndex("van"), -1);
-  EXPECT_EQ(&game::rosterCar(42), &roster()[0]) << "a stored index out of range falls back to the first car";
+  EXPECT_EQ(roster::indexOf("van"), -1);
+  for (int stored : {-1, 10, 42}) {
+    EXPECT_EQ(roster::racedIndex(stored), 0) << stored;
+    EXPECT_EQ(&roster::spec(stored), &roster::spec(0)) << "a stored index out of range falls back to the first car";
+  }
+  EXPECT_EQ(roster::racedIndex(9), 9);
 }
 
 TEST(Roster, EachCarIsStrictlyFasterThanTheOneBefore) {
   std::vector<DynoFigures> figures;
   std::vector<float> races;
-  for (const auto& car : roster()) {
+  for (const Car& car : cars()) {
     figures.push_back(measureStraight(car.spec));
     races.push_back(runRace(car.spec).finishTime);
   }
   for (size_t i = 0; i < figures.size(); ++i) {
-    SCOPED_TRACE(roster()[i].key);
+    SCOPED_TRACE(roster::kCars[i].key);
     const DynoFigures& f = figures[i];
     EXPECT_GT(f.zeroTo100, 2.0f);
     EXPECT_LT(f.zeroTo100, 6.0f);
@@ -59,7 +77,7 @@ TEST(Roster, ShiftingInTheWindowIsTheFastestWayDownTheRoad) {
   const ShiftPlan early{5600.0f, 0.0f};   // the needle at 248: before the window
   const ShiftPlan late{7000.0f, 0.0f};    // at 220: past it
   const ShiftPlan limiter{9000.0f, 0.5f}; // half a second on the limiter
-  for (const auto& car : roster()) {
+  for (const Car& car : cars()) {
     for (ThrottleStyle style : {ThrottleStyle::Flat, ThrottleStyle::AutoRace}) {
       SCOPED_TRACE(car.key + (style == ThrottleStyle::Flat ? " flat out" : " on the auto-throttle"));
       const float perfect = timeToDistance(car.spec, 400.0f, {}, style);
@@ -84,7 +102,7 @@ TEST(Roster, EveryCarTurnsAtTheDriftPointAndRacesBackStraight) {
   // slow-motion trigger beyond it.
   constexpr float kFurthestZ = 680.0f;
   constexpr float kRollBack = 15.0f;  // m the car may still slide on once it faces back
-  for (const auto& car : roster()) {
+  for (const Car& car : cars()) {
     SCOPED_TRACE(car.key);
     const RaceTrace player = runRace(car.spec);
     EXPECT_GT(player.turnTime, 0.0f);
@@ -105,4 +123,4 @@ TEST(Roster, EveryCarTurnsAtTheDriftPointAndRacesBackStraight) {
 }
 
 }  // namespace
-}  // namespace eng::testing
+}  // namespace tools
