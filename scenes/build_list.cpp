@@ -10,6 +10,7 @@
 #include "platform/app/ui_script_commands.h"
 #include "scenes/level_scene.h"
 #include "scenes/store_scene.h"
+#include "scenes/tutorial_scene.h"
 #include "scripts/state/scenes.h"
 
 namespace {
@@ -42,6 +43,7 @@ void addPlaceholders(eng::Engine& engine) {
 void registerScenes(eng::Engine& engine) {
   garage::registerStore(engine);
   registerLevels(engine);
+  tutorial::registerTutorial(engine);
   addPlaceholders(engine);
 }
 

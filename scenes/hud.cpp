@@ -256,6 +256,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   gearUp.object().add<eng::GearUpButton>();
   gearUp.onDown.bind(*gearUp.object().get<eng::GearUpButton>(), "press");
   gearUp.altKeys = {Key::Up};
+  gearUp.padButton = eng::PadButton::A;
   gearUp.object().child("Text")->get<eng::Text>()->fontSize = 78.0f;
   label(gearUp.object(), "Arrow", ui::Center, {0, 88}, {200, 90}, "\u25B2", 64.0f);
   hud.gearUp = &gearUp.object();
@@ -282,6 +283,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   auto& boost = booster.object().add<eng::BoostButton>();
   booster.onDown.bind(boost, "press");
   booster.altKeys = {Key::LeftShift, Key::RightShift};
+  booster.padButton = eng::PadButton::X;
   booster.object().setActive(false);
   hud.booster = &booster.object();
 
@@ -289,6 +291,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   eng::Button& drift =
       roundButton(gameplay, "DriftButton", ui::BottomRight, {-56, 44}, {420, 340}, "DRIFT", kDriftColor, Key::D);
   drift.cornerRadius = 60.0f;
+  drift.padButton = eng::PadButton::B;
   drift.object().child("Text")->get<eng::Text>()->fontSize = 110.0f;
   auto& drifter = drift.object().add<Drifter>();
   drift.onDown.bind(drifter, "Drift");
@@ -298,7 +301,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   eng::Button& pauseButton =
       roundButton(gameplay, "PauseButton", ui::TopRight, {-30, -30}, {130, 130}, "II", kGreyColor, Key::None);
   pauseButton.bind(gm, "pause");
-  label(gameplay, "PauseKey", ui::TopRight, {-30, -166}, {130, 36}, "Esc", 26.0f, false);
+  label(gameplay, "PauseKey", ui::TopRight, {-30, -166}, {200, 36}, "Esc  Start", 26.0f, false);
 
   buildProgress(gameplay, hud, level);
 

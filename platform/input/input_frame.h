@@ -48,7 +48,8 @@ class InputFrame {
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch* touch(int fingerId) const;
-  // Escape, a phone's back key, or a gamepad's B or Back went down this frame.
+  // Escape, a phone's back key, or a gamepad's Start or Back went down this
+  // frame (B drifts in a race).
   bool backPressed() const;
   // pad -1: any pad.
   bool padButtonDown(PadButton b, int pad = -1) const;

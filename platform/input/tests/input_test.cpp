@@ -128,7 +128,7 @@ TEST_F(InputTest, AutoRepeatEditsTextButIsNoNewPress) {
   EXPECT_TRUE(in().typedText().empty());
 }
 
-TEST_F(InputTest, BackKeyIsEscapePhoneBackOrPadBOrBack) {
+TEST_F(InputTest, BackKeyIsEscapePhoneBackOrPadStartOrBack) {
   struct Case {
     const char* what;
     std::function<void(Input&, bool)> press;
@@ -137,7 +137,8 @@ TEST_F(InputTest, BackKeyIsEscapePhoneBackOrPadBOrBack) {
   Case cases[] = {
       {"escape", [](Input& i, bool d) { i.keyEvent(Key::Escape, d); }, true},
       {"phone back", [](Input& i, bool d) { i.keyEvent(Key::Back, d); }, true},
-      {"pad B", [](Input& i, bool d) { i.padButtonEvent(1, PadButton::B, d); }, true},
+      {"pad Start", [](Input& i, bool d) { i.padButtonEvent(1, PadButton::Start, d); }, true},
+      {"pad B (the drift)", [](Input& i, bool d) { i.padButtonEvent(1, PadButton::B, d); }, false},
       {"pad Back", [](Input& i, bool d) { i.padButtonEvent(0, PadButton::Back, d); }, true},
       {"pad A", [](Input& i, bool d) { i.padButtonEvent(0, PadButton::A, d); }, false},
       {"backspace", [](Input& i, bool d) { i.keyEvent(Key::Backspace, d); }, false},
