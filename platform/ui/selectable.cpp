@@ -71,8 +71,20 @@ void Selectable::drawOver(const UiDraw& d) {
     const float r = 0.5f * std::min(size.x, size.y);
     centre = mid + r * glm::vec2(std::cos(kRimAngle), std::sin(kRimAngle));
   }
-  const glm::vec2 min = centre - 0.5f * glm::vec2(w, h);
-  const glm::vec2 max = centre + 0.5f * glm::vec2(w, h);
+  glm::vec2 min = centre - 0.5f * glm::vec2(w, h);
+  glm::vec2 max = centre + 0.5f * glm::vec2(w, h);
+  // A control at the screen's edge keeps its whole badge on the screen.
+  const float screenWidth = d.out.size().x;
+  const float unitX = d.rect.toScreen[0][0];  // pixels per local unit along x
+  if (d.rect.axisAligned() && screenWidth > 0.0f && unitX > 0.0f) {
+    constexpr float kEdge = 2.0f;  // pixels
+    const float left = d.rect.screenPoint(min).x, right = d.rect.screenPoint(max).x;
+    float shift = 0.0f;
+    if (right > screenWidth - kEdge) shift = screenWidth - kEdge - right;
+    else if (left < kEdge) shift = kEdge - left;
+    min.x += shift / unitX;
+    max.x += shift / unitX;
+  }
   d.roundRect(min, max, h * 0.3f, d.tinted(kHintBadge));
   d.text(min, max, hint, style, d.tinted(kHintText));
 }

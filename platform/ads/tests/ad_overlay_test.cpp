@@ -211,7 +211,7 @@ TEST_F(AdOverlayTest, BackKeyClosesAClosableCardAndNeverReachesTheGame) {
   } cases[] = {
       {"escape", [](Input& i, bool d) { i.keyEvent(Key::Escape, d); }},
       {"phone back", [](Input& i, bool d) { i.keyEvent(Key::Back, d); }},
-      {"pad B", [](Input& i, bool d) { i.padButtonEvent(0, PadButton::B, d); }},
+      {"pad Start", [](Input& i, bool d) { i.padButtonEvent(0, PadButton::Start, d); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -91,5 +91,23 @@ TEST_F(UiWindowTest, ButtonPlateAndGuiLabelShow) {
   EXPECT_GE(fps.top, 10);
 }
 
+TEST_F(UiWindowTest, AKeyBadgeAtTheScreensEdgeStaysWhole) {
+  // A dark plate with no label: the only bright ink is the badge's text.
+  Button& b = ui::button(*canvas_, "Shift", ui::Center, {0, 0}, {300, 300}, "", {0.1f, 0.1f, 0.1f, 1.0f});
+  b.cornerRadius = 150.0f;  // round: its badge sits on the rim, off the plate's corner
+  b.key = Key::Space;
+  b.altKeys = {Key::Up};
+  b.padButton = PadButton::A;
+  frame();
+  const Box middle = find(bright);
+  ASSERT_GT(middle.count, 20);
+  // Flush with the right edge, where the rim's badge would hang off the screen.
+  b.object().get<RectTransform>()->place(ui::Right, {0, 0}, {300, 300});
+  frame();
+  const Box edge = find(bright);
+  EXPECT_LT(edge.right, 639) << "the badge ends inside the screen";
+  EXPECT_NEAR(edge.right - edge.left, middle.right - middle.left, 2) << "all of its text is drawn";
+}
+
 }  // namespace
 }  // namespace eng
