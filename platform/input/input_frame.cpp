@@ -39,7 +39,6 @@ const Touch* InputFrame::touch(int fingerId) const {
 }
 
 bool InputFrame::backPressed() const {
-  // Pad B is the race's drift, so a pad goes back with Start or Back.
   return keyDown(Key::Escape) || keyDown(Key::Back) || padButtonDown(PadButton::Start) ||
          padButtonDown(PadButton::Back);
 }

@@ -49,7 +49,7 @@ class InputFrame {
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch* touch(int fingerId) const;
   // Escape, a phone's back key, or a gamepad's Start or Back went down this
-  // frame (B drifts in a race).
+  // frame (pad B drifts in a race, so it is no back key).
   bool backPressed() const;
   // pad -1: any pad.
   bool padButtonDown(PadButton b, int pad = -1) const;

@@ -128,6 +128,8 @@ TEST_F(InputTest, AutoRepeatEditsTextButIsNoNewPress) {
   EXPECT_TRUE(in().typedText().empty());
 }
 
+// Pad B is the drift button of a race, so it must never pause: the pad's
+// back is Start or Back.
 TEST_F(InputTest, BackKeyIsEscapePhoneBackOrPadStartOrBack) {
   struct Case {
     const char* what;
@@ -138,7 +140,7 @@ TEST_F(InputTest, BackKeyIsEscapePhoneBackOrPadStartOrBack) {
       {"escape", [](Input& i, bool d) { i.keyEvent(Key::Escape, d); }, true},
       {"phone back", [](Input& i, bool d) { i.keyEvent(Key::Back, d); }, true},
       {"pad Start", [](Input& i, bool d) { i.padButtonEvent(1, PadButton::Start, d); }, true},
-      {"pad B (the drift)", [](Input& i, bool d) { i.padButtonEvent(1, PadButton::B, d); }, false},
+      {"pad B", [](Input& i, bool d) { i.padButtonEvent(1, PadButton::B, d); }, false},
       {"pad Back", [](Input& i, bool d) { i.padButtonEvent(0, PadButton::Back, d); }, true},
       {"pad A", [](Input& i, bool d) { i.padButtonEvent(0, PadButton::A, d); }, false},
       {"backspace", [](Input& i, bool d) { i.keyEvent(Key::Backspace, d); }, false},
