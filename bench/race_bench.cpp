@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "bench/figures.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/subsystem.h"
@@ -88,6 +89,7 @@ void BM_FullRace(benchmark::State& state) {
   const double n = static_cast<double>(frames);
   state.counters["game_s_per_race"] = game / static_cast<double>(state.iterations());
   state.counters["game_s_per_wall_s"] = game / wall;
+  bench::recordFigure("race.game_s_per_wall_s", game / wall);
   state.counters["frames_per_race"] = n / static_cast<double>(state.iterations());
   state.counters["behaviours_us_per_frame"] = phases.behaviours / n * 1e6;
   state.counters["physics_us_per_frame"] = phases.physics / n * 1e6;

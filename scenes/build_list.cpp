@@ -11,6 +11,8 @@
 #include "scenes/level_scene.h"
 #include "scenes/store_scene.h"
 #include "scenes/tutorial_scene.h"
+#include "scenes/levels_scene.h"
+#include "scenes/menu_scene.h"
 #include "scripts/state/scenes.h"
 
 namespace {
@@ -41,7 +43,9 @@ void addPlaceholders(eng::Engine& engine) {
 }  // namespace
 
 void registerScenes(eng::Engine& engine) {
+  registerMenu(engine);
   garage::registerStore(engine);
+  registerLevelSelect(engine);
   registerLevels(engine);
   tutorial::registerTutorial(engine);
   addPlaceholders(engine);

@@ -19,6 +19,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui_build.h"
+#include "scenes/front_music.h"
 #include "scenes/garage_art.h"
 #include "scripts/garage/store.h"
 #include "scripts/state/roster.h"
@@ -191,19 +192,6 @@ eng::Button& arrow(Object& parent, const char* name, glm::vec2 anchor, glm::vec2
   return b;
 }
 
-// The persistent music object the front-end screens make when none exists:
-// the menu music looping at the stored music level, kept across loads.
-eng::Template frontMusic() {
-  return [](Object& root) {
-    root.name = "Music";
-    root.tag = std::string(tags::kMusic);
-    auto& src = root.add<eng::AudioSource>();
-    src.clip = sounds::menuMusic();
-    src.loop = true;
-    src.volume = std::clamp(eng::Prefs::current().getFloat(keys::kMusic), 0.0f, 1.0f);
-  };
-}
-
 }  // namespace
 
 // ---- FaceCaption: what the play/buy button's face says ----
@@ -373,7 +361,7 @@ void buildStore(eng::Engine& engine) {
   store.cash = room.cash;
   store.storeUI = room.storeUI;
   store.click = sounds::click();
-  store.music = frontMusic();
+  store.music = frontMusicTemplate();
   store.stats = room.stats;
 }
 

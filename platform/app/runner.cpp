@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "platform/app/script.h"
@@ -133,7 +134,16 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
     return 0;
   }
 
-  Prefs prefs(opts.prefsPath.empty() ? Prefs::defaultPath() : opts.prefsPath);
+  // The tools (--dyno, --balance) measure the game, they do not play it: they
+  // leave the player's store alone (and free for a game running meanwhile)
+  // unless --prefs names one.
+  std::unique_ptr<Prefs> store;
+  if (!mode.empty() && opts.prefsPath.empty()) store = std::make_unique<Prefs>();
+  else store = std::make_unique<Prefs>(opts.prefsPath.empty() ? Prefs::defaultPath() : opts.prefsPath);
+  Prefs& prefs = *store;
+  // A second copy on the same store would overwrite the first one's progress
+  // with its own stale values; it stops here (the store said why).
+  if (prefs.inUseElsewhere()) return 2;
   Prefs::setCurrent(&prefs);
   int status = 0;
   {
