@@ -194,6 +194,32 @@ eng::Button& arrow(Object& parent, const char* name, glm::vec2 anchor, glm::vec2
 
 }  // namespace
 
+// ---- ShowroomLens: the same width of the hall on every screen ----
+
+// The viewpoints frame the car for a 16:9 screen. On a narrower one (a 4:3
+// tablet) the lens widens so the car keeps its place between the
+// statistics panel and the next arrow instead of running under the arrow.
+class ShowroomLens : public eng::Behaviour {
+  ENG_BEHAVIOUR(ShowroomLens)
+
+ public:
+  float wideFieldOfView = 40.0f;  // vertical, degrees, on a 16:9 screen
+
+  void afterUpdate() override {
+    auto* camera = object().get<eng::Camera>();
+    const auto& app = engine().app;
+    if (!camera || app.screenWidth <= 0 || app.screenHeight <= 0) return;
+    constexpr float kWide = 16.0f / 9.0f;
+    const float aspect = static_cast<float>(app.screenWidth) / static_cast<float>(app.screenHeight);
+    float fov = wideFieldOfView;
+    if (aspect < kWide) {
+      const float halfTan = std::tan(wideFieldOfView * 0.5f * kPi / 180.0f) * kWide / aspect;
+      fov = 2.0f * std::atan(halfTan) * 180.0f / kPi;
+    }
+    camera->fieldOfView = fov;
+  }
+};
+
 // ---- FaceCaption: what the play/buy button's face says ----
 
 // The Store decides the face by its picture; this puts the words on it:
@@ -237,6 +263,7 @@ Showroom buildShowroom(eng::Engine& engine, eng::Behaviour& garage) {
   camera.backgroundColor = {0.07f, 0.08f, 0.10f};
   camera.fogStart = camera.fogEnd = 0.0f;  // indoors: no haze
   cam.add<eng::AudioListener>();
+  cam.add<ShowroomLens>().wideFieldOfView = camera.fieldOfView;
   room.camera = &cam;
 
   // ---- the cars, in roster order ----
