@@ -303,7 +303,7 @@ Showroom buildShowroom(eng::Engine& engine, eng::Behaviour& garage) {
   back.bind(garage, "backLevel");
   // The back key goes through the garage's own check (it closes the dialog
   // first), so the button carries no key itself; its hint says which.
-  label(storeUI, "BackKey", ui::TopLeft, {30, -146}, {240, 36}, "Esc  Back", 26.0f, false);
+  label(storeUI, "BackKey", ui::TopLeft, {30, -146}, {240, 36}, "Esc  (B)", 26.0f, false);
 
   eng::Image& cashPlate = ui::image(storeUI, "CashPlate", ui::TopRight, {-30, -30}, {420, 110}, kCardColor);
   cashPlate.cornerRadius = 55.0f;
@@ -332,7 +332,7 @@ Showroom buildShowroom(eng::Engine& engine, eng::Behaviour& garage) {
   label(card.object(), "Title", ui::Top, {0, -20}, {1000, 90}, "NOT ENOUGH CASH", 68.0f);
   eng::Button& close = ui::button(card.object(), "Close", ui::Bottom, {260, 60}, {340, 120}, "CLOSE", kGrey);
   close.bind(garage, "cloaseInapp");
-  label(card.object(), "CloseKey", ui::Bottom, {260, 18}, {340, 36}, "Esc  Back", 26.0f, false);
+  label(card.object(), "CloseKey", ui::Bottom, {260, 18}, {340, 36}, "Esc  (B)", 26.0f, false);
   dialog.setActive(false);
   room.dialog = &dialog;
   room.dialogCard = &card.object();

@@ -101,6 +101,11 @@ class StoreTest : public eng::EngineTest {
     eng::Input::of(engine()).keyEvent(eng::Key::Escape, false);
     frames(1, kDt);
   }
+  void pressPad(eng::PadButton b) {
+    eng::Input::of(engine()).padButtonEvent(0, b, true);
+    eng::Input::of(engine()).padButtonEvent(0, b, false);
+    frames(1, kDt);
+  }
   std::vector<int> activeCars() const {
     std::vector<int> on;
     for (int j = 0; j < kCars; ++j)
@@ -317,6 +322,22 @@ TEST_F(StoreTest, TheBackKeyClosesTheDialogFirstThenLeavesForTheMenu) {
   pressBack();
   frames(1, kDt);
   EXPECT_EQ(engine().scenes.activeName(), "menu");
+}
+
+TEST_F(StoreTest, APadsBOrBackWalksBackLikeEscape) {
+  for (eng::PadButton b : {eng::PadButton::B, eng::PadButton::Back}) {
+    openGarage();
+    store->next();
+    store->load();  // no cash: the dialog
+    ASSERT_TRUE(dialog->activeSelf());
+    pressPad(b);
+    EXPECT_FALSE(dialog->activeSelf());
+    frames(1, kDt);
+    EXPECT_EQ(engine().scenes.activeName(), "store");
+    pressPad(b);
+    frames(1, kDt);
+    EXPECT_EQ(engine().scenes.activeName(), "menu");
+  }
 }
 
 TEST_F(StoreTest, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
