@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/app/input_script_commands.h"
 #include "platform/app/ui_script_commands.h"
+#include "scenes/level11_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/store_scene.h"
 #include "scenes/tutorial_scene.h"
@@ -48,6 +49,7 @@ void registerScenes(eng::Engine& engine) {
   registerLevelSelect(engine);
   registerLevels(engine);
   tutorial::registerTutorial(engine);
+  registerLevel11(engine);
   addPlaceholders(engine);
 }
 

@@ -209,6 +209,8 @@ eng::Button& panelButton(Object& panelObj, const std::string& name, glm::vec2 at
 }  // namespace
 
 Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Object& gaugeObject) {
+  // Pad B drifts here, so the pad's back key in a race is Start or Back.
+  eng::Input::of(engine).setPadBackButtons({eng::PadButton::Start, eng::PadButton::Back});
   Hud hud;
   Object& canvas = ui::canvas(engine, "Canvas");
   hud.canvas = &canvas;

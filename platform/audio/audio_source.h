@@ -6,6 +6,9 @@
 // A 2D source (the default) sounds the same wherever it is; a spatial one is
 // placed at its object and fades with distance from the listener
 // (inverse-distance: full volume inside minDistance).
+#include <functional>
+#include <string>
+
 #include <glm/vec3.hpp>
 
 #include "platform/audio/audio_clip.h"
@@ -53,6 +56,12 @@ class AudioSource : public Behaviour {
                                       float volume = 1.0f);
   bool isOneShot() const { return oneShot_; }
 
+  // Told the clip's name each time a clip starts playing (the automation
+  // script's "expect sound" listens here). Returns an id for removal.
+  using StartListener = std::function<void(const std::string& clipName)>;
+  static int addStartListener(StartListener listener);
+  static void removeStartListener(int id);
+
  private:
   friend class Audio;
   enum class State { Stopped, Playing, Paused };
@@ -61,6 +70,7 @@ class AudioSource : public Behaviour {
   bool bindClip();     // the clip's buffer on our OpenAL source
   void pushSettings(); // fields to OpenAL
   void finish();       // reached the end of a clip that does not loop
+  void joinWhenMade(); // a clip made later is there: bind it and play on from the clock
   void detachFromAudio();
 
   Audio* audio_ = nullptr;
@@ -78,6 +88,7 @@ class AudioSource : public Behaviour {
   };
   Pushed pushed_;
   unsigned pushedHandle_ = 0;
+  AudioClipPtr waiting_;  // a clip made later, played on the clock until it is there
 };
 
 }  // namespace eng

@@ -92,10 +92,7 @@ void Store::start() {
 }
 
 void Store::update() {
-  // Off the race a pad's B walks back as well, as it does on every console
-  // menu (in a race B is the drift).
-  const eng::Input& input = eng::Input::of(engine());
-  if (input.backPressed() || input.padButtonDown(eng::PadButton::B)) {
+  if (eng::Input::of(engine()).backPressed()) {
     playClick(engine(), click);
     if (InappDialog && InappDialog->activeSelf()) {
       show(storeUI, true);

@@ -91,22 +91,20 @@ TEST_F(UiWindowTest, ButtonPlateAndGuiLabelShow) {
   EXPECT_GE(fps.top, 10);
 }
 
-TEST_F(UiWindowTest, AKeyBadgeAtTheScreensEdgeStaysWhole) {
-  // A dark plate with no label: the only bright ink is the badge's text.
-  Button& b = ui::button(*canvas_, "Shift", ui::Center, {0, 0}, {300, 300}, "", {0.1f, 0.1f, 0.1f, 1.0f});
-  b.cornerRadius = 150.0f;  // round: its badge sits on the rim, off the plate's corner
+// A round control in the screen's corner with a wide hint (keys and a pad
+// button): the whole badge stays on the screen.
+TEST_F(UiWindowTest, AHintBadgeStaysOnTheScreenAtItsEdge) {
+  Button& b = ui::button(*canvas_, "Shift", ui::BottomRight, {-20, 20}, {300, 300}, "");
+  b.cornerRadius = 150.0f;
   b.key = Key::Space;
   b.altKeys = {Key::Up};
   b.padButton = PadButton::A;
   frame();
-  const Box middle = find(bright);
-  ASSERT_GT(middle.count, 20);
-  // Flush with the right edge, where the rim's badge would hang off the screen.
-  b.object().get<RectTransform>()->place(ui::Right, {0, 0}, {300, 300});
-  frame();
-  const Box edge = find(bright);
-  EXPECT_LT(edge.right, 639) << "the badge ends inside the screen";
-  EXPECT_NEAR(edge.right - edge.left, middle.right - middle.left, 2) << "all of its text is drawn";
+  // The hint's white letters are the only bright pixels: no label, black behind.
+  const Box hint = find([](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+  ASSERT_GT(hint.count, 40) << "the hint shows";
+  EXPECT_LT(hint.right, kWidth - 4) << "its last letters are on the screen";
+  EXPECT_GT(hint.left, kWidth / 2) << "and it still sits by its control";
 }
 
 }  // namespace
