@@ -369,7 +369,7 @@ void buildStore(eng::Engine& engine) {
                            "Watch a short video to earn " + priceText(Store::kRewardedCash) + ".", 44.0f, false);
   offer.wrap = true;
   eng::Button& watch =
-      ui::button(*room.dialogCard, "WatchVideo", ui::Bottom, {-200, 60}, {420, 120}, "WATCH VIDEO", kBlue);
+      ui::button(*room.dialogCard, "WatchVideo", ui::Bottom, {-230, 60}, {480, 120}, "WATCH VIDEO", kBlue);
   watch.key = Key::Return;
   watch.padButton = PadButton::A;
   watch.bind(store, "OnRewarded");
