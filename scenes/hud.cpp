@@ -209,6 +209,8 @@ eng::Button& panelButton(Object& panelObj, const std::string& name, glm::vec2 at
 }  // namespace
 
 Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Object& gaugeObject) {
+  // Pad B drifts here, so the pad's back key in a race is Start or Back.
+  eng::Input::of(engine).setPadBackButtons({eng::PadButton::Start, eng::PadButton::Back});
   Hud hud;
   Object& canvas = ui::canvas(engine, "Canvas");
   hud.canvas = &canvas;
@@ -256,6 +258,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   gearUp.object().add<eng::GearUpButton>();
   gearUp.onDown.bind(*gearUp.object().get<eng::GearUpButton>(), "press");
   gearUp.altKeys = {Key::Up};
+  gearUp.padButton = eng::PadButton::A;
   gearUp.object().child("Text")->get<eng::Text>()->fontSize = 78.0f;
   label(gearUp.object(), "Arrow", ui::Center, {0, 88}, {200, 90}, "\u25B2", 64.0f);
   hud.gearUp = &gearUp.object();
@@ -282,6 +285,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   auto& boost = booster.object().add<eng::BoostButton>();
   booster.onDown.bind(boost, "press");
   booster.altKeys = {Key::LeftShift, Key::RightShift};
+  booster.padButton = eng::PadButton::X;
   booster.object().setActive(false);
   hud.booster = &booster.object();
 
@@ -289,6 +293,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   eng::Button& drift =
       roundButton(gameplay, "DriftButton", ui::BottomRight, {-56, 44}, {420, 340}, "DRIFT", kDriftColor, Key::D);
   drift.cornerRadius = 60.0f;
+  drift.padButton = eng::PadButton::B;
   drift.object().child("Text")->get<eng::Text>()->fontSize = 110.0f;
   auto& drifter = drift.object().add<Drifter>();
   drift.onDown.bind(drifter, "Drift");
