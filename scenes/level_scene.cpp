@@ -77,7 +77,7 @@ void addKerbNeon(const Road& road) {
 
 }  // namespace
 
-void buildLevel(eng::Engine& engine, const LevelSpec& level) {
+LevelScene buildLevel(eng::Engine& engine, const LevelSpec& level) {
   // The cars race side by side and never touch.
   eng::PhysicsWorld::of(engine).setLayersCollide(kCarLayer, kCarLayer, false);
 
@@ -126,6 +126,7 @@ void buildLevel(eng::Engine& engine, const LevelSpec& level) {
   auto& endless = engine.createObject("EndlessRoad").add<EnvironmentPatching>();
   endless.Patch1 = road.patch1;
   endless.Patch2 = road.patch2;
+  return {&manager, hud};
 }
 
 void registerLevels(eng::Engine& engine) {
