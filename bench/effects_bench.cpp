@@ -3,8 +3,8 @@
 // turn with the tyres smoking, drawn with every effect on (motion blur at
 // 0.8, the smoke and skid marks, the light glow, the neon, the booster's
 // flame and its glow) against the same frame with all of them off, measured
-// alternately in the same run. The counter "ratio" is on / off; the target
-// is at most 1.25.
+// alternately in the same run. The counter "ratio" is on / off (the target
+// is at most 1.25); ratio_sprites and ratio_blur are each part alone.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -78,10 +78,10 @@ struct EffectsScene {
     return blur != nullptr;
   }
 
-  void effects(bool on) {
-    for (eng::SpriteSet* s : sprites) s->setEnabled(on);
-    blur->amount = on ? 0.8f : 0.0f;
-    if (flame) flame->setActive(on);
+  void effects(bool spritesOn, bool blurOn) {
+    for (eng::SpriteSet* s : sprites) s->setEnabled(spritesOn);
+    blur->amount = blurOn ? 0.8f : 0.0f;
+    if (flame) flame->setActive(spritesOn);
   }
 
   double frames(int n) {
@@ -110,20 +110,28 @@ void BM_RaceFrameEffectsOnVsOff(benchmark::State& state) {
   }
   size_t puffs = 0;
   for (eng::SpriteSet* s : scene->sprites) puffs += s->sprites.size();
-  scene->effects(true);
+  scene->effects(true, true);
   scene->frames(5);  // the blur's targets, the uploads
-  scene->effects(false);
+  scene->effects(false, false);
   scene->frames(5);
-  double on = 0.0, off = 0.0;
+  double on = 0.0, off = 0.0, spritesOnly = 0.0, blurOnly = 0.0;
   for (auto _ : state) {
-    scene->effects(true);
-    on += scene->frames(4);
-    scene->effects(false);
-    off += scene->frames(4);
+    scene->effects(true, true);
+    on += scene->frames(3);
+    scene->effects(false, false);
+    off += scene->frames(3);
+    scene->effects(true, false);
+    spritesOnly += scene->frames(3);
+    scene->effects(false, true);
+    blurOnly += scene->frames(3);
   }
-  state.counters["on_ms"] = on / static_cast<double>(state.iterations());
-  state.counters["off_ms"] = off / static_cast<double>(state.iterations());
+  const double n = static_cast<double>(state.iterations());
+  state.counters["on_ms"] = on / n;
+  state.counters["off_ms"] = off / n;
   state.counters["ratio"] = off > 0.0 ? on / off : 0.0;
+  // What each part adds, against the same plain frame.
+  state.counters["ratio_sprites"] = off > 0.0 ? spritesOnly / off : 0.0;
+  state.counters["ratio_blur"] = off > 0.0 ? blurOnly / off : 0.0;
   state.counters["sprites"] = static_cast<double>(puffs);
 }
 
