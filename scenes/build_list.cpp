@@ -11,6 +11,7 @@
 #include "scenes/level11_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/store_scene.h"
+#include "scenes/storemul_scene.h"
 #include "scenes/tutorial_scene.h"
 #include "scenes/levels_scene.h"
 #include "scenes/menu_scene.h"
@@ -46,6 +47,7 @@ void addPlaceholders(eng::Engine& engine) {
 void registerScenes(eng::Engine& engine) {
   registerMenu(engine);
   garage::registerStore(engine);
+  garage::registerStoremul(engine);
   registerLevelSelect(engine);
   registerLevels(engine);
   tutorial::registerTutorial(engine);
