@@ -43,12 +43,12 @@ eng::Text& label(Object& parent, const std::string& name, glm::vec2 anchor, glm:
 // plate on the floor before the car. side 0 the first player (left), 1 the second.
 Object& marker(Object& stand, int side, Object*& plate) {
   Object& m = *stand.createChild(side == 0 ? "P1Marker" : "P2Marker");
-  m.transform.setLocalPosition({side == 0 ? -1.1f : 1.1f, 2.75f, 0.0f});
+  m.transform.setLocalPosition({side == 0 ? -0.9f : 0.9f, 1.95f, 0.0f});
   auto& name = m.add<eng::Label3D>();
   name.characterSize = 0.5f;
   name.color = kPlayerColor[side];
   plate = m.createChild("Plate");
-  plate->transform.setLocalPosition({0.0f, -2.45f, -2.9f});
+  plate->transform.setLocalPosition({0.0f, -1.65f, -2.9f});
   auto& again = plate->add<eng::Label3D>();
   again.characterSize = 0.32f;
   again.color = kPlayerColor[side];
