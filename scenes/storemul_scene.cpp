@@ -90,16 +90,17 @@ void buildStoremul(eng::Engine& engine) {
   words.caption = &caption;
   words.store = &store;
 
-  // The dialog's offer, as in the one-player garage: a rewarded video for cash.
+  // The dialog only tells the players why: the two-player garage has no
+  // rewarded video, cash is won in the one-player races.
   eng::Text& offer = label(*room.dialogCard, "Offer", ui::Center, {0, 50}, {900, 160},
-                           "Watch a short video to earn $ " + std::to_string(Storemul::kRewardedCash) + ".", 44.0f);
+                           "Win races in the one-player game to earn more cash.", 44.0f);
   offer.bold = false;
   offer.wrap = true;
-  eng::Button& watch = ui::button(*room.dialogCard, "WatchVideo", ui::Bottom, {-230, 60}, {480, 120}, "WATCH VIDEO",
-                                  {0.22f, 0.46f, 0.86f, 1.0f});
-  watch.key = Key::Return;
-  watch.padButton = PadButton::A;
-  watch.bind(store, "OnRewarded");
+  // With no offer beside it, the close button sits in the middle.
+  for (const char* name : {"Close", "CloseKey"}) {
+    auto* rect = room.dialogCard->child(name)->get<eng::RectTransform>();
+    rect->setAnchoredPosition({0.0f, rect->anchoredPosition().y});
+  }
 
   // After both choices: play, into the two-player race.
   eng::Button& play = ui::button(*room.storeUI, "Play", ui::BottomRight, {-60, 50}, {520, 160}, "PLAY \u25B6", kGreen);
