@@ -118,6 +118,7 @@ TEST_F(RaceLooks, TheTurnSmokesTheTyres) {
   for (size_t i = 0; i < pixels_.size(); i += 4) without += pixels_[i] + pixels_[i + 1] + pixels_[i + 2];
   puffs->setEnabled(true);
   EXPECT_GT(with, without);
+  EXPECT_GT(smoke->marks->sprites.size(), 10u) << "the rear tyres lay their marks";
 }
 
 TEST_F(RaceLooks, TheBoosterFlameGlowsBrighterThanWhatIsRoundIt) {

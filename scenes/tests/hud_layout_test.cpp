@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/testing.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "scenes/level_scene.h"
 #include "scripts/state/scenes.h"
@@ -74,6 +77,33 @@ TEST_F(HudLayout, TheControlsFitAnySizeAndKeepTheirSizeInPortrait) {
     EXPECT_FALSE(boost.overlaps(shift));
     EXPECT_FALSE(pause.overlaps(bar));
   }
+}
+
+// The progress bar tells the two cars apart at a glance: another shape and
+// another colour, the player's marked "YOU" (on a backing, as the bar's
+// labels are, so they read on snow and on city lights), the "YOU" turning
+// with its marker for the run back so it never reads mirrored.
+TEST_F(HudLayout, TheProgressMarkersDifferAndThePlayersSaysYou) {
+  engine().loadNow(scenes::levelIndex(7));
+  frames(1);
+  eng::Object* mine = engine().findPath("Canvas/GamePlayUI/Progress/PlayerMarker");
+  eng::Object* theirs = engine().findPath("Canvas/GamePlayUI/Progress/OpponentMarker");
+  ASSERT_TRUE(mine && theirs);
+  auto* a = mine->get<eng::Image>();
+  auto* b = theirs->get<eng::Image>();
+  EXPECT_NE(a->sprite, b->sprite) << "two shapes";
+  EXPECT_GT(glm::length(glm::vec3(a->color) - glm::vec3(b->color)), 0.3f) << "two colours";
+  eng::Object* you = engine().findPath("Canvas/GamePlayUI/Progress/PlayerMarker/You");
+  ASSERT_NE(you, nullptr);
+  EXPECT_EQ(you->child("Text")->get<eng::Text>()->text, "YOU");
+  EXPECT_GT(you->get<eng::Image>()->color.w, 0.6f) << "on a backing";
+  for (const char* backing : {"TurnBacking", "FinishBacking"})
+    EXPECT_NE(engine().findPath(std::string("Canvas/GamePlayUI/Progress/") + backing), nullptr) << backing;
+  // The marker turned for the run back: its label turned back with it.
+  mine->transform.setLocalEulerAngles({0.0f, 180.0f, 0.0f});
+  frames(1);
+  const glm::quat total = mine->transform.localRotation() * you->transform.localRotation();
+  EXPECT_NEAR(std::fabs(glm::dot(total, glm::quat(1, 0, 0, 0))), 1.0f, 1e-4f);
 }
 
 }  // namespace
