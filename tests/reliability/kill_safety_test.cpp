@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -103,6 +104,44 @@ const Workload kRaces{
       return "";
     }};
 
+// The day of round r, from 2027-01-01: each round's claim is a day after the
+// last one, so the reward is always ready.
+std::string dayOf(int round) {
+  using namespace std::chrono;
+  const year_month_day d{sys_days{year{2027} / January / 1} + days{round}};
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT10:00:00", static_cast<int>(d.year()),
+                static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+  return buf;
+}
+
+// A daily reward claimed on the menu: the claim time, then 1.4 s later the
+// 100 on "Currency", then one more write.
+const Workload kDailyReward{
+    "daily reward claims",
+    [](int round) {
+      const std::string r = std::to_string(round);
+      return "pref set PP int 1\npref set round int " + r + "\nprint pref:round\nclock set " + dayOf(round) +
+             "\nframes 2\nexpect scene == menu\nexpect path:Canvas/Menu/DailyReward.interactable == true\n"
+             "click path:Canvas/Menu/DailyReward\nprint pref:LastTimeOpen\nseconds 1.5\nprint pref:Currency\n"
+             "pref set after int " + r + "\nprint pref:after\n";
+    },
+    [](const Round& r) -> std::string {
+      const int before = r.get(r.before, "Currency", 0), after = r.get(r.after, "Currency", 0);
+      auto acked = lastPrinted(r.result.out, "Currency");
+      if (acked && (*acked != before + 100 || after != *acked))
+        return "Currency acknowledged " + std::to_string(*acked) + " from " + std::to_string(before) + ", stored " +
+               std::to_string(after);
+      if (!acked && after != before && after != before + 100)
+        return "Currency went from " + std::to_string(before) + " to " + std::to_string(after);
+      auto claimed = lastPrinted(r.result.out, "LastTimeOpen");
+      auto stored = r.after.find("LastTimeOpen");
+      if (claimed && (stored == r.after.end() || stored->second != std::to_string(*claimed)))
+        return "the claim time " + std::to_string(*claimed) + " was lost";
+      if (lastPrinted(r.result.out, "after") && r.get(r.after, "after", -1) != r.index) return "after was lost";
+      return "";
+    }};
+
 int rounds() {
   const char* env = std::getenv("DRAGRACE_KILL_ROUNDS");  // more for a long soak by hand
   return env && std::atoi(env) > 0 ? std::atoi(env) : 16;
@@ -176,6 +215,7 @@ void runKills(const Workload& w) {
 
 TEST(KillSafety, StoreWrites) { runKills(kWrites); }
 TEST(KillSafety, Races) { runKills(kRaces); }
+TEST(KillSafety, DailyRewardClaims) { runKills(kDailyReward); }
 
 }  // namespace
 }  // namespace reliability
