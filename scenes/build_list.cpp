@@ -10,6 +10,8 @@
 #include "platform/app/ui_script_commands.h"
 #include "scenes/level11_scene.h"
 #include "scenes/level_scene.h"
+#include "scenes/store_scene.h"
+#include "scenes/tutorial_scene.h"
 #include "scenes/levels_scene.h"
 #include "scenes/menu_scene.h"
 #include "scripts/state/scenes.h"
@@ -43,8 +45,10 @@ void addPlaceholders(eng::Engine& engine) {
 
 void registerScenes(eng::Engine& engine) {
   registerMenu(engine);
+  garage::registerStore(engine);
   registerLevelSelect(engine);
   registerLevels(engine);
+  tutorial::registerTutorial(engine);
   registerLevel11(engine);
   addPlaceholders(engine);
 }
