@@ -1,9 +1,10 @@
 // Races back to back in one process, the way a long evening of play goes:
-// levels 1 to 10 in turn, a visit to the front end every few races, a
-// two-player race every seventh. Every race must end, the run must end
-// cleanly (under the sanitizers: with no report), and the resident memory
-// after the last race must be within 5 % of what it was after the tenth, when
-// every kind of scene has been built once.
+// levels 1 to 10 in turn, the menu, the garage and the level select every
+// fifth race, a two-player race every seventh. Every race must end, the run
+// must end cleanly (under the sanitizers: with no report), the resident
+// memory after the last race must be within 5 % of what it was after the
+// tenth, and the first ten races must not hold much more than the first did,
+// since a level left frees what was its own.
 //
 // `./dev test` runs a short soak; `./dev soak` runs 200 races
 // (DRAGRACE_SOAK_RACES).
@@ -57,7 +58,7 @@ std::string soakScript(int n) {
            "\nbot shift perfect\nbot drift on\nuntil timescale == 0 within 90\n";
     }
     s += "set timescale 1\nprint memory.rss\n";
-    if (race % 5 == 0) s += "load menu\nframes 30\nload levels\nframes 30\n";
+    if (race % 5 == 0) s += "load menu\nframes 30\nload store\nframes 30\nkey right\nframes 80\nload levels\nframes 30\n";
   }
   return s;
 }
@@ -85,6 +86,9 @@ TEST(Soak, RacesBackToBackHoldTheirMemory) {
             << (last / tenth - 1.0) * 100.0 << " %)" << (kSanitized ? ", under the address sanitizer" : "") << "\n";
   if (!kSanitized) {
     EXPECT_LE(last, tenth * 1.05) << "resident memory grew over the soak";
+    // Nine levels and a two-player race into the run, a level left holds
+    // nothing: keeping every level's meshes made this 2.5 times the first.
+    EXPECT_LE(tenth, static_cast<double>(rss[0]) * 1.5) << "the levels left behind keep their memory";
   }
 }
 
