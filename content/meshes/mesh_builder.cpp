@@ -57,7 +57,7 @@ void MeshBuilder::emit(const glm::vec3& p, const glm::vec3& n) {
   mesh_.indices.push_back(static_cast<uint32_t>(mesh_.positions.size()));
   mesh_.positions.push_back(p);
   mesh_.normals.push_back(n);
-  mesh_.colors.push_back(color);
+  mesh_.colors.push_back(Rgba8::from(color));
 }
 
 void MeshBuilder::triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
@@ -235,10 +235,14 @@ void MeshBuilder::append(const MeshData& other) {
   room(mesh_.normals, other.positions.size());
   room(mesh_.colors, other.positions.size());
   room(mesh_.indices, other.indices.size());
+  const Rgba8 plain = Rgba8::from(color);
+  const bool white = color == glm::vec4(1.0f);
   for (size_t i = 0; i < other.positions.size(); ++i) {
     mesh_.positions.push_back(place(other.positions[i]));
     mesh_.normals.push_back(normals ? placeDir(other.normals[i]) : glm::vec3(0, 1, 0));
-    mesh_.colors.push_back(colors ? other.colors[i] * color : color);
+    if (!colors) mesh_.colors.push_back(plain);
+    else if (white) mesh_.colors.push_back(other.colors[i]);
+    else mesh_.colors.push_back(Rgba8::from(other.colors[i].vec4() * color));
   }
   const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
   for (size_t i = 0; i + 2 < other.indices.size(); i += 3) {
