@@ -261,6 +261,12 @@ std::shared_ptr<MeshData> MeshBuilder::build() const& {
 std::shared_ptr<MeshData> MeshBuilder::build() && {
   auto m = std::make_shared<MeshData>(std::move(mesh_));
   mesh_ = MeshData{};
+  // The vectors grew by doubling; a mesh lives as long as its level, so it
+  // keeps only what it holds.
+  m->positions.shrink_to_fit();
+  m->normals.shrink_to_fit();
+  m->colors.shrink_to_fit();
+  m->indices.shrink_to_fit();
   m->recomputeBounds();
   return m;
 }
