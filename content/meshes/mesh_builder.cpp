@@ -237,9 +237,18 @@ void MeshBuilder::append(const MeshData& other) {
   room(mesh_.indices, other.indices.size());
   const Rgba8 plain = Rgba8::from(color);
   const bool white = color == glm::vec4(1.0f);
+  // One transform for the whole mesh: its normal matrix once, not per vertex.
+  const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(transform));
   for (size_t i = 0; i < other.positions.size(); ++i) {
     mesh_.positions.push_back(place(other.positions[i]));
-    mesh_.normals.push_back(normals ? placeDir(other.normals[i]) : glm::vec3(0, 1, 0));
+    glm::vec3 n(0, 1, 0);
+    if (normals) {
+      const glm::vec3 d = other.normals[i];
+      n = normalMatrix * d;
+      const float len = glm::length(n);
+      n = len > 1e-12f ? n / len : d;
+    }
+    mesh_.normals.push_back(n);
     if (!colors) mesh_.colors.push_back(plain);
     else if (white) mesh_.colors.push_back(other.colors[i]);
     else mesh_.colors.push_back(Rgba8::from(other.colors[i].vec4() * color));
