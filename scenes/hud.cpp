@@ -303,7 +303,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   eng::Button& pauseButton =
       roundButton(gameplay, "PauseButton", ui::TopRight, {-30, -30}, {130, 130}, "II", kGreyColor, Key::None);
   pauseButton.bind(gm, "pause");
-  label(gameplay, "PauseKey", ui::TopRight, {-30, -166}, {130, 36}, "Esc", 26.0f, false);
+  label(gameplay, "PauseKey", ui::TopRight, {-30, -166}, {200, 36}, "Esc  Start", 26.0f, false);
 
   buildProgress(gameplay, hud, level);
 
@@ -346,15 +346,10 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
                              "Your car may not be fast enough for this level.\nUpgrade in the garage, or race anyway.",
                              40.0f, false);
   warning.wrap = true;
-  // A build without the garage offers only the race: a garage answer there
-  // would unfreeze the intro behind the panel and go nowhere.
-  if (engine.scenes.has(scenes::kStore)) {
-    panelButton(risk, "Garage", {-200, 50}, "GARAGE", kCalmColor, Key::G, gm, "store", 340.0f);
-    panelButton(risk, "RaceAnyway", {200, 50}, "RACE", kShiftColor, Key::Return, gm, "go", 340.0f);
-  } else {
-    warning.text = "Your car may not be fast enough for this level.";
-    panelButton(risk, "RaceAnyway", {0, 50}, "RACE", kShiftColor, Key::Return, gm, "go", 340.0f);
-  }
+  panelButton(risk, "Garage", {-200, 50}, "GARAGE", kCalmColor, Key::G, gm, "store", 340.0f).padButton =
+      eng::PadButton::Y;
+  panelButton(risk, "RaceAnyway", {200, 50}, "RACE", kShiftColor, Key::Return, gm, "go", 340.0f).padButton =
+      eng::PadButton::A;
   hud.risk = &risk;
 
   // ---- the behaviours that drive the HUD ----
