@@ -161,8 +161,11 @@ Behaviour* findClassIn(Object& o, std::string_view cls, bool activeOnly) {
 }  // namespace
 
 Object* Engine::findWithTag(std::string_view tag) const {
-  for (auto& r : allRoots())
-    if (Object* f = findTagIn(*r, tag)) return f;
+  // Straight over both lists: a search changes nothing, and copying the
+  // roots would cost more than the search itself.
+  for (const auto* list : {&roots_, &persistent_})
+    for (auto& r : *list)
+      if (Object* f = findTagIn(*r, tag)) return f;
   return nullptr;
 }
 
