@@ -55,6 +55,7 @@ Engine::~Engine() {
     if (r->handle) r->handle.destroy();
   routines_.clear();
   subsystems_.clear();
+  found_.clear();
   while (!owned_.empty()) owned_.pop_back();  // newest first
   std::erase(liveEngines(), this);
 }
@@ -453,9 +454,11 @@ void Engine::compactLive() {
 
 void Engine::addSubsystem(Subsystem* s) {
   if (std::find(subsystems_.begin(), subsystems_.end(), s) == subsystems_.end()) subsystems_.push_back(s);
+  found_.clear();
 }
 void Engine::removeSubsystem(Subsystem* s) {
   subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), s), subsystems_.end());
+  found_.clear();
 }
 void Engine::adopt(std::unique_ptr<Subsystem> s) {
   addSubsystem(s.get());
