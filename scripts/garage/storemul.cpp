@@ -67,11 +67,6 @@ void Storemul::describe(eng::Describer& d) {
   d.field("i", i);
   d.field("PreviousCar", PreviousCar);
   d.field("NextCar", NextCar);
-  d.field("PlayerSelector", PlayerSelector);
-  d.field("face", eng::FieldRef{[this] {
-            return eng::Value{faceIs(Select) ? std::string("Select") : faceIs(Purchase) ? "Purchase" : ""};
-          }, {}});
-  d.field("Select", eng::FieldRef{[this] { return eng::Value{Select ? Select->name : std::string()}; }, {}});
   d.field("Purchase", eng::FieldRef{[this] { return eng::Value{Purchase ? Purchase->name : std::string()}; }, {}});
   list("Prices", Prices);
   d.field("InappDialog", InappDialog);
@@ -79,6 +74,12 @@ void Storemul::describe(eng::Describer& d) {
   d.field("storeUI", storeUI);
   d.field("click", eng::FieldRef{[this] { return eng::Value{click ? click->name() : std::string()}; }, {}});
   list("stats", stats);
+  d.field("PlayerSelector", PlayerSelector);
+  d.field("Select", eng::FieldRef{[this] { return eng::Value{Select ? Select->name : std::string()}; }, {}});
+  // Which of the two faces the select/buy button shows now.
+  d.field("face", eng::FieldRef{[this] {
+            return eng::Value{faceIs(Select) ? std::string("Select") : faceIs(Purchase) ? "Purchase" : ""};
+          }, {}});
   d.field("player1name", player1name);
   d.field("player2name", player2name);
   d.field("selectplayer1", selectplayer1);
