@@ -74,9 +74,23 @@ constexpr glm::vec3 kTwoLookPoint{0.0f, -1.1f, 4.0f};  // where the camera aims,
 
 // ---- shared meshes: built once per process ----
 
+// The ten roster looks are kept for the whole run: every race scene shows
+// them. A level's repainted opponent (its name carries the paint, see
+// opponentLook) is kept only until another level asks for its own, so leaving
+// a level frees its opponent once the scene that used it is gone; a replay of
+// the same level reuses it.
 const CarMeshes& lookMeshes(const CarLook& look) {
-  static std::map<std::string, std::unique_ptr<const CarMeshes>> made;
-  auto& slot = made[look.name];
+  static std::map<std::string, std::unique_ptr<const CarMeshes>> roster;
+  static std::string repaintName;
+  static std::unique_ptr<const CarMeshes> repaint;
+  if (look.name.find('#') != std::string::npos) {
+    if (!repaint || repaintName != look.name) {
+      repaint = std::make_unique<const CarMeshes>(eng::content::buildCarMeshes(look));
+      repaintName = look.name;
+    }
+    return *repaint;
+  }
+  auto& slot = roster[look.name];
   if (!slot) slot = std::make_unique<const CarMeshes>(eng::content::buildCarMeshes(look));
   return *slot;
 }

@@ -192,9 +192,13 @@ void Store::buy() {
     show(InappDialog, true);
     return;
   }
-  prefs.setInt(car.key, 1);
-  prefs.setInt(keys::kCurrentCar, i);
-  prefs.setInt(keys::kCash, money - car.price);
+  {
+    // All three or none, whenever the game is stopped.
+    eng::Prefs::Group purchase(prefs);
+    prefs.setInt(car.key, 1);
+    prefs.setInt(keys::kCurrentCar, i);
+    prefs.setInt(keys::kCash, money - car.price);
+  }
   if (const auto* price = entry(Prices, i)) show(*price, false);
   setFace(play);
 }

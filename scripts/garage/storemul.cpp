@@ -219,9 +219,13 @@ void Storemul::buy() {
     show(InappDialog, true);
     return;
   }
-  prefs.setInt(car.key, 1);
-  prefs.setInt(keys::kCurrentCar, i);
-  cash::addCash(prefs, -car.price);
+  {
+    // All three or none, whenever the game is stopped.
+    eng::Prefs::Group purchase(prefs);
+    prefs.setInt(car.key, 1);
+    prefs.setInt(keys::kCurrentCar, i);
+    cash::addCash(prefs, -car.price);
+  }
   showObject(at(Prices, i), false);
   setFace(Select);
 }
