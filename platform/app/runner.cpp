@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "platform/app/script.h"
@@ -133,11 +134,14 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
     return 0;
   }
 
-  Prefs prefs(opts.prefsPath.empty() ? Prefs::defaultPath() : opts.prefsPath);
-  Prefs::setCurrent(&prefs);
+  // The store and the engine live on the heap: in the browser the page's
+  // loop goes on using them after this function has handed it the frames.
+  auto prefs = std::make_unique<Prefs>(opts.prefsPath.empty() ? Prefs::defaultPath() : opts.prefsPath);
+  Prefs::setCurrent(prefs.get());
   int status = 0;
   {
-    Engine engine;
+    auto enginePtr = std::make_unique<Engine>();
+    Engine& engine = *enginePtr;
     engine.random.seed(opts.seed);
     engine.app.screenWidth = opts.width;
     engine.app.screenHeight = opts.height;

@@ -19,7 +19,7 @@ class Application {
   int sleepTimeout = -2;  // the platform's default; -1 never sleeps
 
   // Opens a URL in the desktop's browser through xdg-open with an argument
-  // vector (never a shell). With launching off (headless runs and tests) the
+  // vector (never a shell); in the browser build, in a new tab. With launching off (headless runs and tests) the
   // URL is only recorded.
   bool openURL(const std::string& url);
   bool launchUrls = true;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/log.h"
+#include "platform/prefs/browser_storage.h"
 #include "platform/prefs/prefs_database.h"
 #include "platform/prefs/prefs_files.h"
 #include "platform/prefs/prefs_value.h"
@@ -64,7 +65,10 @@ struct Prefs::Impl {
     }
     if (!db) return;
     std::string err = db->write(key, it->second);
-    if (err.empty()) return;
+    if (err.empty()) {
+      writeBackBrowserStorage();
+      return;
+    }
     // After one failed write the store stops trying: writing later values
     // while an earlier one is missing would leave a mix on disk that the
     // game never held. One line says so, not one per write.
@@ -94,6 +98,8 @@ Prefs::Prefs(const std::string& path) : impl_(std::make_unique<Impl>()) {
   }
   for (auto& [key, value] : o.rows) impl_->values.insert_or_assign(std::move(key), std::move(value));
   impl_->db = std::move(o.db);
+  // A new store, or one set aside and started again, is a change too.
+  if (impl_->db) writeBackBrowserStorage();
 
   std::string prefix = setAsideNote.empty() ? "" : setAsideNote + "; ";
   switch (o.state) {

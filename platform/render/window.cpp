@@ -1,7 +1,7 @@
 #include "platform/render/window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -9,10 +9,20 @@
 namespace eng {
 
 namespace {
+#ifdef DRAGRACE_GLES
+// OpenGL ES 3.0: WebGL2 in the browser, and phones.
+constexpr int kGlMajor = 3;
+constexpr int kGlMinor = 0;
+constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_ES;
+constexpr const char* kGlName = "an OpenGL ES 3.0";
+#else
 // OpenGL 3.3 core: what Mesa's llvmpipe offers under Xvfb, and close to GLES 3.0.
 constexpr int kGlMajor = 3;
 constexpr int kGlMinor = 3;
+constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+constexpr const char* kGlName = "an OpenGL 3.3 core";
 constexpr int kGlVersion = kGlMajor * 10 + kGlMinor;  // epoxy's form
+#endif
 }  // namespace
 
 Window::Window(Engine& engine, const Options& options) : engine_(engine) {
@@ -22,7 +32,7 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlProfile);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -34,6 +44,10 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifdef __EMSCRIPTEN__
+  // The page's canvas fills the screen; it draws at the device's pixel ratio.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
   if (!window_ && options.samples > 0) {
@@ -50,12 +64,13 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    error_ = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    error_ = std::string("cannot create ") + kGlName + " context: " + SDL_GetError();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return;
   }
+#ifndef DRAGRACE_GLES
   if (epoxy_gl_version() < kGlVersion) {
     error_ = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
              " found; the game needs 3.3";
@@ -66,6 +81,7 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return;
   }
+#endif
   // Without vsync (some virtual displays) the loop simply runs free.
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   fullscreen_ = options.fullscreen;
