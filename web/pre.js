@@ -15,7 +15,7 @@ Module.preRun.push(function () {
   }
   if (Module.dragraceScript) {
     FS.mkdir('/script');
-    FS.writeFile('/script/page.script', Module.dragraceScript);
+    FS.writeFile('/script/' + Module.dragraceScriptName, Module.dragraceScript);
   }
   if (!storeKept) {
     Module.dragraceStoreLost('the browser keeps no storage for this page');
@@ -41,14 +41,14 @@ Module.preRun.push(function () {
       return;
     }
     running = true;
+    if (Module.dragraceStoreWriting) Module.dragraceStoreWriting();
     FS.syncfs(false, function (err) {
       running = false;
       if (err) console.error('dragrace: the store could not be saved in the browser: ' + err);
-      if (Module.dragraceStoreWritten) Module.dragraceStoreWritten(!err);
-      if (again) {
-        again = false;
-        writeBack();
-      }
+      const more = again;
+      again = false;
+      if (Module.dragraceStoreWritten) Module.dragraceStoreWritten(!err, !more);
+      if (more) writeBack();
     });
   }
   Module.dragraceWriteBack = writeBack;

@@ -37,8 +37,4 @@ int runInteractiveLoop(std::unique_ptr<WindowSession> session);
 // the desktop.
 void yieldToPage();
 
-// A scripted run in the window has ended with this status: the desktop exits
-// with it; the browser tells the page.
-void announceScriptEnd(int status);
-
 }  // namespace eng

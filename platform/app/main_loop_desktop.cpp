@@ -31,6 +31,4 @@ int runInteractiveLoop(std::unique_ptr<WindowSession> session) {
 
 void yieldToPage() {}
 
-void announceScriptEnd(int) {}
-
 }  // namespace eng

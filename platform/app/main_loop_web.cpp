@@ -8,6 +8,7 @@
 
 #include "platform/app/main_loop.h"
 #include "platform/app/script.h"
+#include "platform/app/script_end.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
@@ -49,6 +50,9 @@ void pageFrame(void* arg) {
 }
 
 bool scriptFrameShown = false;
+
+// Until the browser's next frame: the page shows this one and delivers input.
+EM_ASYNC_JS(void, waitForNextPageFrame, (), { await new Promise((shown) => requestAnimationFrame(shown)); });
 Engine* pageEngine = nullptr;  // the engine the page's questions go to
 std::string pageAnswer;        // kept until the next question
 
@@ -64,7 +68,7 @@ int runInteractiveLoop(std::unique_ptr<WindowSession> session) {
 
 void yieldToPage() {
   noteFrameShown(scriptFrameShown);
-  emscripten_sleep(0);
+  waitForNextPageFrame();
 }
 
 void announceScriptEnd(int status) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/app/script.h"
+#include "platform/app/script_end.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -113,7 +114,9 @@ int runHeadless(Engine& engine, const RunOptions& opts) {
       std::cerr << "dragrace: cannot read script " << opts.script << "\n";
       return 2;
     }
-    return runScript(engine, text, opts.script == "-" ? "stdin" : opts.script, std::cout, std::cerr, opts.dt);
+    const int status = runScript(engine, text, opts.script == "-" ? "stdin" : opts.script, std::cout, std::cerr, opts.dt);
+    announceScriptEnd(status);
+    return status;
   }
   while (!engine.quitRequested()) engine.frame(opts.dt);
   return 0;

@@ -10,6 +10,7 @@
 #include "platform/app/runner.h"
 #include "platform/app/main_loop.h"
 #include "platform/app/script.h"
+#include "platform/app/script_end.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"

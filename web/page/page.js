@@ -1,7 +1,7 @@
 // The page around the game: the loading bar, the first tap (full screen,
 // landscape, sound), messages, the service worker, and the query string
-// (?script=FILE runs an automation script, as --script does; ?scene=NAME,
-// ?seed=N, ?dt=S; ?fullscreen=0 leaves the page as it is on the first tap).
+// (?script=FILE runs an automation script, as --script does; ?headless=1,
+// ?scene=NAME, ?seed=N, ?dt=S; ?fullscreen=0 leaves the page as it is on the first tap).
 'use strict';
 
 (function () {
@@ -15,7 +15,7 @@
 
   // What the browser tests read: the game's output lines, the script's exit
   // status, when the first frame was up.
-  const page = (window.dragrace = { log: [], status: null, firstFrameMs: null, storeWrites: 0 });
+  const page = (window.dragrace = { log: [], status: null, firstFrameMs: null, storeWrites: 0, storeBusy: false });
 
   function showNotice(text) {
     notice.textContent = text;
@@ -74,6 +74,9 @@
 
   function gameArguments() {
     const args = [];
+    // No drawing and no sound, frames as fast as they compute (the page
+    // waits until the script ends).
+    if (query.get('headless') === '1') args.push('--headless');
     const scene = query.get('scene');
     if (scene !== null) {
       if (/^[A-Za-z0-9_]+$/.test(scene)) args.push('--scene', scene);
@@ -107,7 +110,7 @@
   async function start() {
     const args = gameArguments();
     const script = query.get('script');
-    let scriptText = null;
+    let scriptText = null, scriptName = null;
     if (script !== null) {
       const path = scriptPath(script);
       if (!path) return fail('The script "' + script + '" is not a path on this site.');
@@ -118,7 +121,9 @@
       } catch (e) {
         return fail('Cannot load the script ' + path + ': ' + e.message);
       }
-      args.push('--script', '/script/page.script');
+      // Under its own name, so that a failing line reads as it does on the desktop.
+      scriptName = path.split('/').pop();
+      args.push('--script', '/script/' + scriptName);
     }
 
     let wasm;
@@ -126,6 +131,7 @@
       canvas: canvas,
       arguments: args,
       dragraceScript: scriptText,
+      dragraceScriptName: scriptName,
       print: (line) => {
         page.log.push(line);
         console.log(line);
@@ -162,8 +168,10 @@
         showNotice('Saved progress could not be loaded (' + why + '); the game starts fresh and this session is not kept.');
         console.error('dragrace: the store could not be loaded (' + why + '); starting fresh');
       },
-      dragraceStoreWritten: (ok) => {
+      dragraceStoreWriting: () => (page.storeBusy = true),
+      dragraceStoreWritten: (ok, idle) => {
         if (ok) page.storeWrites += 1;
+        if (idle) page.storeBusy = false;
       },
       dragraceQuit: () => {
         loading.hidden = false;

@@ -89,10 +89,12 @@ const cases = {
   },
 
   // A script race in the page runs to the result panel and reports exit 0.
+  // Headless in the page: SwiftShader draws a few frames a second, a race
+  // has thousands; the drawing is checked by the other cases.
   async script_race(browser, base) {
     const context = await browser.newContext({ viewport: { width: 480, height: 270 } });
     const page = await context.newPage();
-    await page.goto(`${base}/index.html?fullscreen=0&script=tests/e2e/race_level1_win.script`);
+    await page.goto(`${base}/index.html?fullscreen=0&headless=1&script=tests/e2e/race_level1_win.script`);
     // The script itself checks the result panel, the prize and the unlock.
     const { status, log } = await scriptStatus(page, 240000);
     check(status === 0, `the race script ended with status ${status}:\n  ${log.slice(-10).join('\n  ')}`);
@@ -147,16 +149,18 @@ const cases = {
     await context.close();
   },
 
-  // The store lives in IndexedDB: a race's prize is still there after the
-  // page is loaded again, and a fresh profile starts without it.
+  // The store lives in IndexedDB: a fresh profile wins its first race (the
+  // script checks the prize), and the cash and the unlock are still there
+  // after the page is loaded again.
   async store_reload(browser, base) {
     const context = await browser.newContext({ viewport: { width: 320, height: 180 } });
     const page = await context.newPage();
-    await page.goto(`${base}/index.html?fullscreen=0&script=web/test/scripts/store_write.script`);
-    let r = await scriptStatus(page, 30000);
-    check(r.status === 0, `writing the store: status ${r.status}\n  ${r.log.join('\n  ')}`);
-    await waitFor(page, () => window.dragrace.storeWrites > 0, null, 10000, 'the store was never written back');
-    await page.goto(`${base}/index.html?fullscreen=0&script=web/test/scripts/store_read.script`);
+    await page.goto(`${base}/index.html?fullscreen=0&headless=1&script=tests/e2e/race_level1_win.script`);
+    let r = await scriptStatus(page, 60000);
+    check(r.status === 0, `the race: status ${r.status}\n  ${r.log.slice(-10).join('\n  ')}`);
+    await waitFor(page, () => window.dragrace.storeWrites > 0 && !window.dragrace.storeBusy, null, 10000,
+      'the store was never written back to IndexedDB');
+    await page.goto(`${base}/index.html?fullscreen=0&headless=1&script=web/test/scripts/store_read.script`);
     r = await scriptStatus(page, 30000);
     check(r.status === 0, `after the reload: status ${r.status}\n  ${r.log.join('\n  ')}`);
     await context.close();
