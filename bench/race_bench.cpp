@@ -7,13 +7,14 @@
 
 #include <chrono>
 
+#include "bench/figures.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/subsystem.h"
 #include "platform/physics/physics_world.h"
-#include "scenes/balance.h"
+#include "tools/balance.h"
 #include "scenes/level_scene.h"
-#include "scenes/levels.h"
+#include "scripts/state/levels.h"
 
 namespace {
 
@@ -60,9 +61,9 @@ void BM_FullRace(benchmark::State& state) {
   eng::Engine engine;
   registerLevels(engine);
   const LevelSpec& level = *levelByNumber(1);
-  game::RaceSetup setup;
+  tools::RaceSetup setup;
   setup.skipIntro = false;
-  game::playRace(engine, level, setup);  // builds the level's meshes once, as a player's first race would
+  tools::playRace(engine, level, setup);  // builds the level's meshes once, as a player's first race would
 
   Phases phases;
   BeforePhysics before(phases);
@@ -81,13 +82,14 @@ void BM_FullRace(benchmark::State& state) {
   };
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
-    const game::RaceOutcome out = game::playRace(engine, level, setup);
+    const tools::RaceOutcome out = tools::playRace(engine, level, setup);
     wall += seconds(t0, Clock::now());
     benchmark::DoNotOptimize(out.playerTime);
   }
   const double n = static_cast<double>(frames);
   state.counters["game_s_per_race"] = game / static_cast<double>(state.iterations());
   state.counters["game_s_per_wall_s"] = game / wall;
+  bench::recordFigure("race.game_s_per_wall_s", game / wall);
   state.counters["frames_per_race"] = n / static_cast<double>(state.iterations());
   state.counters["behaviours_us_per_frame"] = phases.behaviours / n * 1e6;
   state.counters["physics_us_per_frame"] = phases.physics / n * 1e6;

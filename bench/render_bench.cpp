@@ -7,8 +7,11 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
+#include "bench/figures.h"
 #include "content/meshes/car_mesh.h"
 #include "content/meshes/road_mesh.h"
 #include "content/meshes/scenery_mesh.h"
@@ -163,7 +166,11 @@ void runFrames(benchmark::State& state, float blur) {
   }
   s->blur->amount = blur;
   for (int i = 0; i < 5; ++i) s->frame();  // uploads and the blur's targets
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) s->frame();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                    static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  bench::recordFigure(blur > 0.0f ? "render.frame_blur_ms" : "render.frame_ms", ms);
   const Renderer::Stats& st = s->renderer->stats();
   state.counters["meshes"] = s->meshes;
   state.counters["drawn"] = st.meshesDrawn;

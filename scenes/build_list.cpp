@@ -4,14 +4,13 @@
 #include <sstream>
 #include <string>
 
-#include "platform/ads/ad_script.h"
+#include "platform/app/ad_script.h"
 #include "platform/core/engine.h"
-#include "platform/input/script_commands.h"
-#include "platform/ui/script_commands.h"
-#include "scenes/balance.h"
-#include "scenes/dyno.h"
+#include "platform/app/input_script_commands.h"
+#include "platform/app/ui_script_commands.h"
 #include "scenes/level_scene.h"
-#include "scenes/race_bot.h"
+#include "scenes/levels_scene.h"
+#include "scenes/menu_scene.h"
 #include "scripts/state/scenes.h"
 
 namespace {
@@ -42,6 +41,8 @@ void addPlaceholders(eng::Engine& engine) {
 }  // namespace
 
 void registerScenes(eng::Engine& engine) {
+  registerMenu(engine);
+  registerLevelSelect(engine);
   registerLevels(engine);
   addPlaceholders(engine);
 }
@@ -50,7 +51,4 @@ void registerModules() {
   eng::registerAdScript();
   eng::registerInputScriptCommands();
   eng::registerUiScriptCommands();
-  game::registerDyno();
-  game::registerRaceBot();
-  game::registerBalance();
 }

@@ -9,5 +9,5 @@ class Engine;
 // Only the scenes that exist in this build are listed.
 void registerScenes(eng::Engine& engine);
 
-// Gives the modules of this build their script commands and run modes.
+// Gives the engine's modules of this build their script commands.
 void registerModules();

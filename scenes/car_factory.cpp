@@ -22,9 +22,11 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/motion_blur_effect.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "scenes/car_parts.h"
-#include "scenes/levels.h"
-#include "scenes/roster.h"
+#include "scripts/car/car_sounds.h"
+#include "scripts/car/car_wheels.h"
+#include "scripts/car/exhaust_flame.h"
+#include "scripts/state/levels.h"
+#include "scripts/state/roster.h"
 #include "scenes/scenery.h"
 #include "scripts/race/auto_race.h"
 #include "scripts/race/drifting.h"
@@ -34,7 +36,6 @@
 #include "scripts/track/positionsing.h"
 #include "scripts/track/shake_screen.h"
 
-namespace game {
 
 namespace {
 
@@ -309,9 +310,9 @@ eng::Object& carBody(eng::Engine& engine, const std::string& name, const char* t
 
 eng::Object& buildPlayerCar(eng::Engine& engine, int rosterIndex, const LevelSpec& level, eng::Object* marker,
                             const glm::vec3& position) {
-  const RosterCar& entry = rosterCar(rosterIndex);
+  const eng::CarSpec& spec = roster::spec(rosterIndex);
   // Built inactive: the car chooser activates the one the player chose.
-  eng::Object& car = carBody(engine, entry.key, tags::kPlayer.data(), entry.spec, position);
+  eng::Object& car = carBody(engine, spec.key, tags::kPlayer.data(), spec, position);
   car.setActive(false);
   auto& drift = car.add<Drifting>();
   auto& chase = car.add<lookat>();
@@ -331,7 +332,7 @@ eng::Object& buildPlayerCar(eng::Engine& engine, int rosterIndex, const LevelSpe
 
 eng::Object& buildOpponentCar(eng::Engine& engine, const LevelSpec& level, eng::Object* marker,
                               const glm::vec3& position) {
-  eng::CarSpec spec = rosterCar(level.opponentCar).spec;
+  eng::CarSpec spec = roster::spec(level.opponentCar);
   spec.peakTorque *= level.opponentPower;
   eng::Object& car = carBody(engine, "Opponent", tags::kOpponent.data(), spec, position);
   auto* vc = car.get<eng::VehicleController>();
@@ -348,4 +349,3 @@ eng::Object& buildOpponentCar(eng::Engine& engine, const LevelSpec& level, eng::
   return car;
 }
 
-}  // namespace game

@@ -29,7 +29,6 @@ class Object;
 }  // namespace eng
 struct LevelSpec;
 
-namespace game {
 
 // The cars' collision layer: they collide with the road and the scenery,
 // never with each other.
@@ -48,4 +47,3 @@ eng::Object& buildPlayerCar(eng::Engine& engine, int rosterIndex, const LevelSpe
 eng::Object& buildOpponentCar(eng::Engine& engine, const LevelSpec& level, eng::Object* marker,
                               const glm::vec3& position);
 
-}  // namespace game

@@ -18,14 +18,17 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_controls.h"
 #include "scenes/hud_art.h"
-#include "scenes/levels.h"
+#include "scripts/state/levels.h"
 #include "scripts/race/drifter.h"
 #include "scripts/race/game_mnger.h"
 #include "scripts/race/shifting_remarks.h"
 #include "scripts/state/keys.h"
 #include "scripts/state/scenes.h"
+#include "scripts/state/sound.h"
 #include "scripts/state/tags.h"
 #include "scripts/track/progress_bar.h"
+#include "scripts/track/track_layout.h"
+#include "scripts/ui/hud_readout.h"
 
 namespace hud {
 
@@ -111,6 +114,7 @@ Object& buildDial(Object& gameplay, HudReadout& readout) {
 // the finish on the way back) to 512 (beyond the turn) ----
 
 void buildProgress(Object& gameplay, Hud& hud, const LevelSpec& level) {
+  namespace progress = track::progress;
   const float length = progress::kBarLength;
   Object& bar = ui::element(gameplay, "Progress", ui::Top, {0, -34}, {length, 90});
   eng::Image& track = ui::image(bar, "Track", ui::Center, {0, 0}, {length + 40.0f, 16}, {0.08f, 0.09f, 0.12f, 0.75f});
@@ -120,12 +124,12 @@ void buildProgress(Object& gameplay, Hud& hud, const LevelSpec& level) {
   auto at = [&](float z) {
     return -progress::kBarLength * 0.5f + (z + progress::kCourseOrigin) / progress::kCourseLengthSingle * length;
   };
-  eng::Image& turn = ui::image(bar, "TurnMark", ui::Center, {at(560.0f), 0}, {8, 34}, {1.0f, 0.76f, 0.1f, 1.0f});
+  eng::Image& turn = ui::image(bar, "TurnMark", ui::Center, {at(track::kDriftPointZ), 0}, {8, 34}, {1.0f, 0.76f, 0.1f, 1.0f});
   turn.raycastTarget = false;
-  eng::Image& finish = ui::image(bar, "FinishMark", ui::Center, {at(-150.0f), 0}, {8, 34}, kWhite);
+  eng::Image& finish = ui::image(bar, "FinishMark", ui::Center, {at(track::kEndPointZ), 0}, {8, 34}, kWhite);
   finish.raycastTarget = false;
-  label(bar, "TurnLabel", ui::Center, {at(560.0f), -34}, {120, 30}, "TURN", 22.0f);
-  label(bar, "FinishLabel", ui::Center, {at(-150.0f), -34}, {120, 30}, "FINISH", 22.0f);
+  label(bar, "TurnLabel", ui::Center, {at(track::kDriftPointZ), -34}, {120, 30}, "TURN", 22.0f);
+  label(bar, "FinishLabel", ui::Center, {at(track::kEndPointZ), -34}, {120, 30}, "FINISH", 22.0f);
 
   // The markers' anchor is the bar's left end as the progress behaviour counts it.
   const glm::vec2 anchor{-progress::kBackwardStop / length, 0.5f};
@@ -168,9 +172,9 @@ Object& buildCountdown(Object& canvas) {
   }
   auto& anim = counter.add<eng::Animation>();
   anim.addClip(countdownClip());
-  auto& sound = counter.add<eng::AudioSource>();
-  sound.clip = sounds::countdown();
-  sound.volume = std::clamp(eng::Prefs::current().getFloat(keys::kSound, 1.0f), 0.0f, 1.0f);
+  auto& beeps = counter.add<eng::AudioSource>();
+  beeps.clip = sounds::countdown();
+  beeps.volume = sound::level();
   counter.setActive(false);
   return counter;
 }
@@ -216,6 +220,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
         {1.0f, 0.8f, 0.25f, 1.0f});
   label(banner, "Title", ui::Top, {0, -70}, {1200, 110}, level.title, 96.0f);
   readout.banner = &banner;
+  readout.manager = &gm;
 
 
   // ---- what shows while racing ----
@@ -358,41 +363,6 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   gauge.RedBar = &red.object();
   gauge.booster = hud.booster;
   return hud;
-}
-
-// ---- HudReadout ----
-
-void HudReadout::describe(eng::Describer& d) {
-  d.field("gear", gear);
-  d.field("speed", speed);
-  d.field("cashWon", cashWon);
-  d.field("cashTotal", cashTotal);
-  d.field("gamePlayUI", gamePlayUI);
-  d.field("banner", banner);
-  d.field("startCounter", startCounter);
-  d.field("missionComplete", missionComplete);
-}
-
-void HudReadout::start() {
-  if (Object* p = engine().findWithTag(tags::kPlayer)) car_ = p->get<eng::VehicleController>();
-  cashAtStart_ = eng::Prefs::current().getInt(keys::kCash);
-}
-
-void HudReadout::update() {
-  if (eng::VehicleController* vc = car_.get()) {
-    if (gear) gear->text = std::to_string(vc->gear + 1);
-    if (speed) speed->text = std::to_string(static_cast<int>(std::lround(std::max(0.0f, vc->speedKmh)))) + " km/h";
-  }
-  // The banner goes when the countdown comes up, so it never covers the digits.
-  const bool counting = startCounter && startCounter->activeInHierarchy();
-  const bool racing = gamePlayUI && gamePlayUI->activeSelf();
-  if (banner && banner->activeSelf() && (counting || racing)) banner->setActive(false);
-  if (!resultShown_ && missionComplete && missionComplete->activeInHierarchy()) {
-    resultShown_ = true;
-    const int cash = eng::Prefs::current().getInt(keys::kCash);
-    if (cashWon) cashWon->text = "+" + std::to_string(cash - cashAtStart_);
-    if (cashTotal) cashTotal->text = "Cash: " + std::to_string(cash);
-  }
 }
 
 }  // namespace hud

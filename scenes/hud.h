@@ -13,9 +13,7 @@
 // panels' buttons their initials.
 #include <glm/vec3.hpp>
 
-#include "platform/core/behaviour.h"
 #include "platform/core/object.h"
-#include "platform/core/ref.h"
 #include "platform/input/keys.h"
 
 namespace eng {
@@ -54,24 +52,5 @@ struct Hud {
 // by its tag before the first frame, so its object must come before the race
 // manager's, which hides the race interface then.
 Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& manager, eng::Object& gaugeObject);
-
-// The HUD's readouts: gear and speed of the player's car, the intro banner
-// that goes when the countdown starts, and the cash won on the result panel.
-class HudReadout : public eng::Behaviour {
-  ENG_BEHAVIOUR(HudReadout)
-
- public:
-  eng::Ref<eng::Text> gear, speed, cashWon, cashTotal;
-  eng::ObjectRef gamePlayUI, banner, missionComplete, startCounter;
-
-  void describe(eng::Describer& d) override;
-  void start() override;
-  void update() override;
-
- private:
-  eng::Ref<eng::VehicleController> car_;
-  int cashAtStart_ = 0;
-  bool resultShown_ = false;
-};
 
 }  // namespace hud

@@ -1,8 +1,8 @@
 #include "scenes/hud_art.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
 
 #include <glm/common.hpp>
 #include <glm/vec4.hpp>
@@ -25,8 +25,10 @@ glm::vec4 over(glm::vec4 dst, glm::vec4 src) {
 float cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
 
 // Paints a picture of size n x n from a shader that gives each pixel's colour
-// from its position (pixels from the centre, y up).
-eng::SpritePtr paint(const char* name, int n, const std::function<glm::vec4(float x, float y)>& shade) {
+// from its position (pixels from the centre, y up). A template, so that the
+// shader is inlined into the loop over the pixels.
+template <class Shade>
+eng::SpritePtr paint(const char* name, int n, const Shade& shade) {
   auto tex = eng::Texture::make(n, n, eng::Texture::Format::RGBA8);
   const float c = static_cast<float>(n) * 0.5f;
   for (int py = 0; py < n; ++py)
@@ -35,48 +37,85 @@ eng::SpritePtr paint(const char* name, int n, const std::function<glm::vec4(floa
   return eng::makeSprite(name, tex);
 }
 
-// How far angle a (degrees) lies inside the arc from lo to hi (degrees,
-// lo < hi), in pixels at radius r: negative inside.
-float arcDistance(float angleDeg, float lo, float hi, float r) {
-  float a = std::fmod(angleDeg + 360.0f, 360.0f);
-  const float mid = 0.5f * (lo + hi), half = 0.5f * (hi - lo);
-  float off = std::fabs(std::remainder(a - mid, 360.0f)) - half;
-  return off * kPi / 180.0f * r;
-}
+// An arc of the dial between two screen angles (degrees, lo < hi), kept as
+// its middle and half width.
+struct Arc {
+  float mid, half;
+  Arc(float lo, float hi) : mid(0.5f * (lo + hi)), half(0.5f * (hi - lo)) {}
+  // How far angle deg (-180..180, as atan2 gives it) lies inside the arc,
+  // in pixels at radius r: negative inside.
+  float distance(float deg, float r) const {
+    float off = (deg < 0.0f ? deg + 360.0f : deg) - mid;
+    if (off > 180.0f) off -= 360.0f;
+    else if (off < -180.0f) off += 360.0f;
+    return (std::fabs(off) - half) * kPi / 180.0f * r;
+  }
+};
+
+// A tick of the dial: its direction and its size.
+struct Tick {
+  float cos, sin, inner, halfWidth;
+};
 
 }  // namespace
 
 const eng::SpritePtr& dialFace() {
+  // Everything that does not depend on the pixel, worked out once; then each
+  // pixel pays only for the rings it lies in.
+  static const auto ticks = [] {
+    std::array<Tick, static_cast<int>(kDialMaxRpm / 500.0f) + 1> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+      const bool major = i % 2 == 0;  // long ticks every 1000 rpm
+      const float a = dialAngle(500.0f * static_cast<float>(i)) * kPi / 180.0f;
+      t[i] = {std::cos(a), std::sin(a), major ? 176.0f : 192.0f, major ? 3.5f : 2.0f};
+    }
+    return t;
+  }();
+  static const Arc sweep(dialAngle(kDialMaxRpm), dialAngle(0.0f));
+  static const Arc window(dialAngle(kWindowHighRpm), dialAngle(kWindowLowRpm));
+  static const Arc red(dialAngle(kDialMaxRpm), dialAngle(kRedlineRpm));
   static const eng::SpritePtr sprite = paint("dial", 512, [](float x, float y) {
-    const float r = std::hypot(x, y);
-    const float deg = std::atan2(y, x) * 180.0f / kPi;
+    const float r = std::sqrt(x * x + y * y);
+    // Past the rim (cover() is 0 half a pixel beyond an edge) nothing is drawn.
+    if (r >= 252.5f) return glm::vec4(0.0f);
     glm::vec4 col(0.0f);
     // Face: a dark disc with a bright rim.
     col = over(col, glm::vec4(0.05f, 0.06f, 0.08f, 0.88f * cover(r - 250.0f)));
-    col = over(col, glm::vec4(0.85f, 0.87f, 0.9f, cover(r - 252.0f) * cover(244.0f - r)));
-    // The sweep of the needle, 0 to 8000 rpm, as a thin track.
-    const float lo = dialAngle(kDialMaxRpm), hi = dialAngle(0.0f);
-    const float onSweep = cover(arcDistance(deg, lo, hi, r));
-    col = over(col, glm::vec4(0.35f, 0.37f, 0.42f, onSweep * cover(r - 224.0f) * cover(214.0f - r)));
-    // The shift window, bright green, and the red zone.
-    const float win = cover(arcDistance(deg, dialAngle(kWindowHighRpm), dialAngle(kWindowLowRpm), r));
-    col = over(col, glm::vec4(0.18f, 0.95f, 0.35f, win * cover(r - 236.0f) * cover(196.0f - r)));
-    const float red = cover(arcDistance(deg, dialAngle(kDialMaxRpm), dialAngle(kRedlineRpm), r));
-    col = over(col, glm::vec4(0.95f, 0.16f, 0.12f, red * cover(r - 230.0f) * cover(204.0f - r)));
-    // Ticks every 500 rpm, long ones every 1000.
-    for (float rpm = 0.0f; rpm <= kDialMaxRpm + 1.0f; rpm += 500.0f) {
-      const bool major = std::fmod(rpm, 1000.0f) < 1.0f;
-      const float a = dialAngle(rpm) * kPi / 180.0f;
-      const float along = x * std::cos(a) + y * std::sin(a);
-      const float across = std::fabs(-x * std::sin(a) + y * std::cos(a));
-      const float inner = major ? 176.0f : 192.0f;
-      const float w = major ? 3.5f : 2.0f;
-      const float t = cover(across - w) * cover(inner - along) * cover(along - 212.0f);
-      col = over(col, glm::vec4(0.95f, 0.96f, 0.98f, t));
+    if (r > 243.5f) col = over(col, glm::vec4(0.85f, 0.87f, 0.9f, cover(r - 252.0f) * cover(244.0f - r)));
+    const float deg = r > 175.0f ? std::atan2(y, x) * 180.0f / kPi : 0.0f;
+    // The arcs lie between radii 195.5 and 236.5.
+    if (r > 195.5f && r < 236.5f) {
+      // The sweep of the needle, 0 to 8000 rpm, as a thin track.
+      if (r > 213.5f && r < 224.5f)
+        col = over(col, glm::vec4(0.35f, 0.37f, 0.42f,
+                                  cover(sweep.distance(deg, r)) * cover(r - 224.0f) * cover(214.0f - r)));
+      // The shift window, bright green, and the red zone.
+      col = over(col, glm::vec4(0.18f, 0.95f, 0.35f,
+                                cover(window.distance(deg, r)) * cover(r - 236.0f) * cover(196.0f - r)));
+      if (r > 203.5f && r < 230.5f)
+        col = over(col, glm::vec4(0.95f, 0.16f, 0.12f,
+                                  cover(red.distance(deg, r)) * cover(r - 230.0f) * cover(204.0f - r)));
+    }
+    // Ticks every 500 rpm, between radii 175.5 and 212.5 (and their width).
+    // They stand 10 degrees apart and are at most 4 pixels wide, so only
+    // the nearest one (its neighbours, to be safe) can cover this pixel.
+    if (r > 175.0f && r < 213.0f) {
+      const float fromRest = kNeedleRestDeg - (deg < 0.0f ? deg + 360.0f : deg);  // 500 rpm every 10 degrees
+      const int nearest = static_cast<int>(std::lround(fromRest * kRpmPerDegree / 500.0f));
+      const int last = static_cast<int>(ticks.size()) - 1;
+      for (int i = std::max(nearest - 1, 0); i <= std::min(nearest + 1, last); ++i) {
+        const Tick& k = ticks[static_cast<size_t>(i)];
+        const float along = x * k.cos + y * k.sin;
+        const float across = std::fabs(-x * k.sin + y * k.cos);
+        const float t = cover(across - k.halfWidth) * cover(k.inner - along) * cover(along - 212.0f);
+        if (t > 0.0f) col = over(col, glm::vec4(0.95f, 0.96f, 0.98f, t));
+      }
     }
     // The hub.
-    col = over(col, glm::vec4(0.8f, 0.82f, 0.86f, cover(r - 22.0f)));
-    col = over(col, glm::vec4(0.12f, 0.13f, 0.15f, cover(r - 12.0f)));
+    if (r < 22.5f) {
+      col = over(col, glm::vec4(0.8f, 0.82f, 0.86f, cover(r - 22.0f)));
+      col = over(col, glm::vec4(0.12f, 0.13f, 0.15f, cover(r - 12.0f)));
+    }
     return col;
   });
   return sprite;

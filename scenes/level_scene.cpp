@@ -12,9 +12,9 @@
 #include "platform/render/look_at_follower.h"
 #include "scenes/car_factory.h"
 #include "scenes/hud.h"
-#include "scenes/levels.h"
+#include "scripts/state/levels.h"
 #include "scenes/road.h"
-#include "scenes/roster.h"
+#include "scripts/state/roster.h"
 #include "scenes/scenery.h"
 #include "scripts/race/car_selector.h"
 #include "scripts/race/drifting_point.h"
@@ -63,7 +63,7 @@ eng::Object& finishCamera(eng::Engine& engine, const LevelSpec& level) {
 
 void buildLevel(eng::Engine& engine, const LevelSpec& level) {
   // The cars race side by side and never touch.
-  eng::PhysicsWorld::of(engine).setLayersCollide(game::kCarLayer, game::kCarLayer, false);
+  eng::PhysicsWorld::of(engine).setLayersCollide(kCarLayer, kCarLayer, false);
 
   // The gauge first: before the first frame it finds the booster's flame,
   // which the race manager hides with the rest of the race interface.
@@ -72,14 +72,14 @@ void buildLevel(eng::Engine& engine, const LevelSpec& level) {
   auto& manager = managerObject.add<GameMnger>();
 
   buildScenery(engine, level);
-  const track::Road road = track::buildRoad(engine, level);
+  const Road road = buildRoad(engine, level);
   const hud::Hud hud = hud::buildHud(engine, level, manager, gauge);
 
   // The opponent, and every roster car for the car chooser.
-  game::buildOpponentCar(engine, level, hud.opponentMarker, {track::kOpponentLaneX, 0.0f, 0.0f});
+  buildOpponentCar(engine, level, hud.opponentMarker, {track::kOpponentLaneX, 0.0f, 0.0f});
   std::vector<eng::Ref<eng::Object>> cars;
-  for (int i = 0; i < game::kRosterSize; ++i)
-    cars.emplace_back(&game::buildPlayerCar(engine, i, level, hud.playerMarker, {track::kPlayerLaneX, 0.0f, 0.0f}));
+  for (int i = 0; i < roster::kCarCount; ++i)
+    cars.emplace_back(&buildPlayerCar(engine, i, level, hud.playerMarker, {track::kPlayerLaneX, 0.0f, 0.0f}));
   // After the cars, so the car it activates is created once, by it.
   engine.createObject("CarSelector").add<carselector>().cars = cars;
 
@@ -95,6 +95,7 @@ void buildLevel(eng::Engine& engine, const LevelSpec& level) {
   manager.Risk = hud.risk;
   manager.skip = hud.skip;
   manager.ani = road.startLights->get<eng::Animation>();
+  manager.level = &level;
 
   // The triggers along the road.
   auto& driftPoint = trigger(engine, "DriftPoint", track::kDriftPointZ).add<DriftingPoint>();

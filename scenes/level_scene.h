@@ -1,6 +1,6 @@
 #pragma once
 // The ten single-player level scenes, "level1".."level10" at build indices
-// 3..12. One builder serves them all; the level table (scenes/levels.h)
+// 3..12. One builder serves them all; the level table (scripts/state/levels.h)
 // says what differs: the opponent and the scenery.
 //
 // The layout, in metres along the road (z forward, x right):

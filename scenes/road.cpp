@@ -12,9 +12,9 @@
 #include "platform/core/mesh.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
-#include "scenes/levels.h"
+#include "scripts/state/levels.h"
 
-namespace track {
+using namespace track;
 
 namespace {
 
@@ -221,4 +221,3 @@ Road buildRoad(eng::Engine& engine, const LevelSpec& level) {
   return road;
 }
 
-}  // namespace track

@@ -14,30 +14,13 @@
 // (the top car against the first level's opponent). The two sections
 // overlap, so their surfaces lie at slightly different heights; their
 // colliders share one height, so a wheel never feels the seam.
+#include "scripts/track/track_layout.h"
+
 namespace eng {
 class Engine;
 class Object;
 }  // namespace eng
 struct LevelSpec;
-
-namespace track {
-
-inline constexpr float kPlayerLaneX = 2.5f;
-inline constexpr float kOpponentLaneX = -2.5f;
-inline constexpr float kRoadHalfWidth = 6.8f;     // asphalt and kerbs (the verges beyond are only looks)
-inline constexpr float kSectionFrom = -1500.0f;  // section coverage, from its pivot
-inline constexpr float kSectionTo = 200.0f;
-inline constexpr float kFirstPivotZ = 350.0f;
-inline constexpr float kSecondPivotZ = kFirstPivotZ + 258.0f;
-inline constexpr float kDriftPointZ = 560.0f;
-inline constexpr float kFinishLineZ = -130.0f;
-inline constexpr float kEndPointZ = -150.0f;
-// Beyond the furthest that a car sliding through its turn reaches (measured
-// with every car of the roster, docs/balance.md), so only a car that never
-// turned gets there.
-inline constexpr float kSlowMotionZ = 900.0f;
-inline constexpr float kStartGantryZ = 9.0f;
-inline constexpr float kGantryPostX = 16.0f;      // beyond the camera rig's view (it rides at x ~ 8.6)
 
 // Intro clip of the start lights: the three red lights come on one a second
 // from 2 s, the green at 5 s, in step with the countdown's beeps.
@@ -54,4 +37,3 @@ struct Road {
 // Builds the road under a root object named "Road".
 Road buildRoad(eng::Engine& engine, const LevelSpec& level);
 
-}  // namespace track

@@ -12,7 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
-#include "scenes/levels.h"
+#include "scripts/state/levels.h"
 
 namespace {
 

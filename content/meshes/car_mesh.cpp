@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -283,7 +284,7 @@ std::shared_ptr<MeshData> buildWheel(const CarLook& k) {
       b.quadFacingAway(o0, o1, i1, i0, {xl - side, 0, 0});
     }
   }
-  return b.build();
+  return std::move(b).build();
 }
 
 CarLook makeLook(const char* name, unsigned paint, unsigned accent, unsigned rim) {
@@ -383,9 +384,9 @@ CarMeshes buildCarMeshes(const CarLook& look) {
   buildCabin(body, glass, look, pr);
   buildTrim(body, lights, look, pr, sections);
   CarMeshes m;
-  m.body = body.build();
-  m.glass = glass.build();
-  m.lights = lights.build();
+  m.body = std::move(body).build();
+  m.glass = std::move(glass).build();
+  m.lights = std::move(lights).build();
   m.wheel = buildWheel(look);
   return m;
 }

@@ -41,7 +41,14 @@ glm::vec3 hex(unsigned rgb) {
 glm::vec3 MeshBuilder::place(const glm::vec3& p) const { return glm::vec3(transform * glm::vec4(p, 1.0f)); }
 
 glm::vec3 MeshBuilder::placeDir(const glm::vec3& d) const {
-  const glm::vec3 n = glm::inverseTranspose(glm::mat3(transform)) * d;
+  // The normal matrix, worked out again only when the transform changed:
+  // appending a mesh places every one of its normals.
+  if (!normalMatrixValid_ || normalMatrixFor_ != transform) {
+    normalMatrix_ = glm::inverseTranspose(glm::mat3(transform));
+    normalMatrixFor_ = transform;
+    normalMatrixValid_ = true;
+  }
+  const glm::vec3 n = normalMatrix_ * d;
   const float len = glm::length(n);
   return len > 1e-12f ? n / len : d;
 }
@@ -219,6 +226,15 @@ void MeshBuilder::append(const MeshData& other) {
   const bool normals = other.normals.size() == other.positions.size();
   const bool colors = other.colors.size() == other.positions.size();
   const uint32_t base = static_cast<uint32_t>(mesh_.positions.size());
+  // Room for the whole mesh at once, still growing geometrically over many
+  // appends.
+  auto room = [](auto& v, size_t more) {
+    if (v.size() + more > v.capacity()) v.reserve(std::max(v.size() + more, 2 * v.capacity()));
+  };
+  room(mesh_.positions, other.positions.size());
+  room(mesh_.normals, other.positions.size());
+  room(mesh_.colors, other.positions.size());
+  room(mesh_.indices, other.indices.size());
   for (size_t i = 0; i < other.positions.size(); ++i) {
     mesh_.positions.push_back(place(other.positions[i]));
     mesh_.normals.push_back(normals ? placeDir(other.normals[i]) : glm::vec3(0, 1, 0));
@@ -232,8 +248,15 @@ void MeshBuilder::append(const MeshData& other) {
   }
 }
 
-std::shared_ptr<MeshData> MeshBuilder::build() const {
+std::shared_ptr<MeshData> MeshBuilder::build() const& {
   auto m = std::make_shared<MeshData>(mesh_);
+  m->recomputeBounds();
+  return m;
+}
+
+std::shared_ptr<MeshData> MeshBuilder::build() && {
+  auto m = std::make_shared<MeshData>(std::move(mesh_));
+  mesh_ = MeshData{};
   m->recomputeBounds();
   return m;
 }

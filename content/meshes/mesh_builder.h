@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -56,13 +57,18 @@ class MeshBuilder {
 
   size_t vertexCount() const { return mesh_.positions.size(); }
   // The mesh so far, with bounds; the builder can go on afterwards.
-  std::shared_ptr<MeshData> build() const;
+  std::shared_ptr<MeshData> build() const&;
+  // The same from a builder that is done: the mesh moves out, uncopied.
+  std::shared_ptr<MeshData> build() &&;
 
  private:
   void emit(const glm::vec3& p, const glm::vec3& n);
   glm::vec3 place(const glm::vec3& p) const;
   glm::vec3 placeDir(const glm::vec3& d) const;
   MeshData mesh_;
+  mutable glm::mat3 normalMatrix_{1.0f};
+  mutable glm::mat4 normalMatrixFor_{1.0f};
+  mutable bool normalMatrixValid_ = false;
 };
 
 // Mixes two colours; t = 0 gives a.

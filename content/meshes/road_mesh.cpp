@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "content/meshes/mesh_builder.h"
@@ -123,7 +124,7 @@ std::shared_ptr<MeshData> roadSection(const RoadLook& k, float length) {
   for (float z : {0.0f, length})
     b.quadFacingAway({-w, 0.0f, z}, {w, 0.0f, z}, {w, -kSlabDepth, z}, {-w, -kSlabDepth, z},
                      {0.0f, -0.1f, 0.5f * length});
-  return b.build();
+  return std::move(b).build();
 }
 
 std::shared_ptr<MeshData> groundPlane(float size, const glm::vec3& color, float top) {
@@ -131,7 +132,7 @@ std::shared_ptr<MeshData> groundPlane(float size, const glm::vec3& color, float 
   b.setColor(color);
   const float h = 0.5f * size;
   b.quad({-h, top, -h}, {-h, top, h}, {h, top, h}, {h, top, -h});
-  return b.build();
+  return std::move(b).build();
 }
 
 std::shared_ptr<MeshData> chequeredLine(const RoadLook& k, float depth) {
@@ -145,7 +146,7 @@ std::shared_ptr<MeshData> chequeredLine(const RoadLook& k, float depth) {
       b.setColor((r + c) % 2 ? glm::vec3(0.08f) : glm::vec3(0.95f));
       flat(b, -h + c * cw, -h + (c + 1) * cw, -0.5f * depth + r * rd, -0.5f * depth + (r + 1) * rd, 0.012f);
     }
-  return b.build();
+  return std::move(b).build();
 }
 
 GantryMeshes startGantry(const RoadLook& k) {
@@ -184,7 +185,7 @@ GantryMeshes startGantry(const RoadLook& k) {
       lamps.setColor(colours[row]);
       lamps.cylinder({side * 0.32f, top - 2.35f - row * 0.45f, -0.16f}, {0.0f, 0.0f, -0.05f}, 0.15f, 10, true, false);
     }
-  return GantryMeshes{frame.build(), lamps.build()};
+  return GantryMeshes{std::move(frame).build(), std::move(lamps).build()};
 }
 
 std::shared_ptr<MeshData> finishArch(const RoadLook& k, const glm::vec3& color) {
@@ -206,7 +207,7 @@ std::shared_ptr<MeshData> finishArch(const RoadLook& k, const glm::vec3& color) 
         const float z = face * 0.26f;
         b.quadFacingAway({x0, ya, z}, {x1, ya, z}, {x1, yb, z}, {x0, yb, z}, {0.0f, ya, 0.0f});
       }
-  return b.build();
+  return std::move(b).build();
 }
 
 }  // namespace eng::content

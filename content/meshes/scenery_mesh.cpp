@@ -71,7 +71,7 @@ std::shared_ptr<MeshData> pineTree(float h, const glm::vec3& leaves, bool snow) 
     b.setColor(c * 0.7f);
     b.disc({0, y0, 0}, {0, -1, 0}, r, 7);
   }
-  return b.build();
+  return std::move(b).build();
 }
 
 std::shared_ptr<MeshData> roundTree(float h, const glm::vec3& leaves) {
@@ -82,7 +82,7 @@ std::shared_ptr<MeshData> roundTree(float h, const glm::vec3& leaves) {
   b.sphere({0, 0.62f * h, 0}, glm::vec3(0.36f * h, 0.32f * h, 0.36f * h), 1);
   b.setColor(leaves * 1.12f);
   b.sphere({0.12f * h, 0.82f * h, -0.05f * h}, glm::vec3(0.22f * h), 0);
-  return b.build();
+  return std::move(b).build();
 }
 
 std::shared_ptr<MeshData> palmTree(float h) {
@@ -112,7 +112,7 @@ std::shared_ptr<MeshData> palmTree(float h) {
     b.triangle(mid + side * 0.4f, tip, mid - side * 0.4f);
     b.triangle(mid - side * 0.4f, tip, mid + side * 0.4f);
   }
-  return b.build();
+  return std::move(b).build();
 }
 
 std::shared_ptr<MeshData> cactus(float h) {
@@ -130,7 +130,7 @@ std::shared_ptr<MeshData> cactus(float h) {
     b.cylinder({side * reach, y, 0}, {0, 0.28f * h, 0}, r * 0.7f, 6, false, true);
     b.sphere({side * reach, y + 0.28f * h, 0}, glm::vec3(r * 0.7f), 0);
   }
-  return b.build();
+  return std::move(b).build();
 }
 
 std::shared_ptr<MeshData> rock(float size, const glm::vec3& color, uint32_t seed) {
@@ -143,7 +143,7 @@ std::shared_ptr<MeshData> rock(float size, const glm::vec3& color, uint32_t seed
            0);
   b.setColor(color * 0.85f);
   b.sphere({size * 0.3f, 0.15f * size, size * 0.2f}, glm::vec3(size * 0.35f), 0);
-  return b.build();
+  return std::move(b).build();
 }
 
 namespace {
@@ -161,14 +161,14 @@ void buildLamp(MeshBuilder& pole, MeshBuilder& head, float h) {
 LampParts lampParts(float h) {
   MeshBuilder pole, head;
   buildLamp(pole, head, h);
-  return LampParts{pole.build(), head.build()};
+  return LampParts{std::move(pole).build(), std::move(head).build()};
 }
 }  // namespace
 
 std::shared_ptr<MeshData> lampPost(float h) {
   MeshBuilder b;
   buildLamp(b, b, h);
-  return b.build();
+  return std::move(b).build();
 }
 
 std::shared_ptr<MeshData> grandstand(float length, uint32_t seed) {
@@ -206,7 +206,7 @@ std::shared_ptr<MeshData> grandstand(float length, uint32_t seed) {
     roof[c] = {x, y, z};
   }
   b.hexahedron(roof);
-  return b.build();
+  return std::move(b).build();
 }
 
 BuildingMeshes building(const glm::vec3& size, const glm::vec3& wall, const glm::vec3& window, uint32_t seed) {
@@ -242,7 +242,7 @@ BuildingMeshes building(const glm::vec3& size, const glm::vec3& wall, const glm:
     face(size.z, 0.5f * size.x, true, s);
     face(size.x, 0.5f * size.z, false, s);
   }
-  return BuildingMeshes{walls.build(), glass.build()};
+  return BuildingMeshes{std::move(walls).build(), std::move(glass).build()};
 }
 
 // --- Themes ------------------------------------------------------------------
@@ -526,12 +526,12 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
   for (auto& [index, c] : chunks) {
     if (c.solid.vertexCount() > 0) {
       Object& o = *parent.createChild("Roadside");
-      o.add<MeshFilter>(std::shared_ptr<const MeshData>(c.solid.build()));
+      o.add<MeshFilter>(std::shared_ptr<const MeshData>(std::move(c.solid).build()));
       o.add<MeshRenderer>(solid);
     }
     if (c.glow.vertexCount() > 0) {
       Object& o = *parent.createChild("RoadsideLights");
-      o.add<MeshFilter>(std::shared_ptr<const MeshData>(c.glow.build()));
+      o.add<MeshFilter>(std::shared_ptr<const MeshData>(std::move(c.glow).build()));
       o.add<MeshRenderer>(glow);
     }
   }
@@ -573,7 +573,7 @@ void addBackdrop(Object& parent, const Theme& t, float zFrom, float zTo, uint32_
       peak({x, -5.0f, end + rng.range(-80.0f, 80.0f)}, rng.range(160.0f, 300.0f), rng.range(80.0f, 220.0f));
   {
     Object& m = *parent.createChild("Mountains");
-    m.add<MeshFilter>(std::shared_ptr<const MeshData>(peaks.build()));
+    m.add<MeshFilter>(std::shared_ptr<const MeshData>(std::move(peaks).build()));
     Material mat;
     mat.fog = false;
     m.add<MeshRenderer>(mat);
@@ -591,7 +591,7 @@ void addBackdrop(Object& parent, const Theme& t, float zFrom, float zTo, uint32_
       }
     }
     Object& o = *parent.createChild("Clouds");
-    o.add<MeshFilter>(std::shared_ptr<const MeshData>(clouds.build()));
+    o.add<MeshFilter>(std::shared_ptr<const MeshData>(std::move(clouds).build()));
     Material mat;
     mat.unlit = true;
     mat.fog = false;

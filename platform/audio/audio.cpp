@@ -127,7 +127,9 @@ void Audio::pushToDevice() {
   if (!device_) return;
   // The global volume lives in the engine (it survives scene loads); read it
   // every time rather than keeping a copy that could go stale.
-  alListenerf(AL_GAIN, engine_.volume());
+  // Only changes go to OpenAL (each call takes the mixer's lock).
+  const float gain = engine_.volume();
+  if (!listenerPushed_ || gain != pushedGain_) alListenerf(AL_GAIN, gain);
   glm::vec3 pos(0.0f), fwd(0, 0, 1), up(0, 1, 0);
   if (AudioListener* l = activeListener()) {
     pos = l->transform().position();
@@ -135,9 +137,16 @@ void Audio::pushToDevice() {
     up = l->transform().up();
   }
   glm::vec3 p = toAl(pos), f = toAl(fwd), u = toAl(up);
-  const ALfloat orientation[] = {f.x, f.y, f.z, u.x, u.y, u.z};
-  alListener3f(AL_POSITION, p.x, p.y, p.z);
-  alListenerfv(AL_ORIENTATION, orientation);
+  if (!listenerPushed_ || p != pushedPosition_) alListener3f(AL_POSITION, p.x, p.y, p.z);
+  if (!listenerPushed_ || f != pushedForward_ || u != pushedUp_) {
+    const ALfloat orientation[] = {f.x, f.y, f.z, u.x, u.y, u.z};
+    alListenerfv(AL_ORIENTATION, orientation);
+  }
+  listenerPushed_ = true;
+  pushedGain_ = gain;
+  pushedPosition_ = p;
+  pushedForward_ = f;
+  pushedUp_ = u;
   for (AudioSource* s : sources_) s->pushSettings();
 }
 

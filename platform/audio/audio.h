@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "platform/audio/audio_clip.h"
 #include "platform/core/subsystem.h"
 
@@ -91,6 +93,10 @@ class Audio : public Subsystem {
   std::unique_ptr<Device> device_;  // null: no OpenAL, silent
   bool loopback_ = true;
   bool rendered_ = false;
+  // The listener as last given to OpenAL.
+  bool listenerPushed_ = false;
+  float pushedGain_ = 1.0f;
+  glm::vec3 pushedPosition_{0.0f}, pushedForward_{0.0f}, pushedUp_{0.0f};
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
   std::unordered_map<uint64_t, Upload> uploads_;  // by clip id

@@ -63,6 +63,7 @@ void AudioSource::detachFromAudio() {
   audio_->removeSource(*this);
   audio_ = nullptr;
   handle_ = 0;
+  pushedHandle_ = 0;  // OpenAL may hand the same name out again, fresh
   boundClip_ = 0;
   if (state_ == State::Playing) state_ = State::Stopped;
 }
@@ -71,7 +72,10 @@ void AudioSource::detachFromAudio() {
 bool AudioSource::bindClip() {
   Audio* a = audio();
   if (!a->hasDevice()) return true;  // state only
-  if (!handle_) handle_ = a->newSourceHandle();
+  if (!handle_) {
+    handle_ = a->newSourceHandle();
+    pushedHandle_ = 0;
+  }
   if (!handle_) return false;
   if (boundClip_ == clip->id()) return true;
   unsigned buffer = a->bufferFor(clip);
@@ -144,19 +148,32 @@ float AudioSource::time() const {
 
 void AudioSource::pushSettings() {
   if (!handle_) return;
-  alSourcef(handle_, AL_GAIN, mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f));
-  alSourcef(handle_, AL_PITCH, std::clamp(pitch, kMinPitch, kMaxPitch));
-  alSourcei(handle_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-  alSourcef(handle_, AL_REFERENCE_DISTANCE, std::max(minDistance, 0.001f));
-  alSourcef(handle_, AL_MAX_DISTANCE, std::max(maxDistance, minDistance));
+  // Only what changed goes to OpenAL: each call takes the mixer's lock, and
+  // most sources sit unchanged frame after frame.
+  Pushed now;
+  now.gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  now.pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+  now.loop = loop;
+  now.referenceDistance = std::max(minDistance, 0.001f);
+  now.maxDistance = std::max(maxDistance, minDistance);
+  now.spatial = spatial;
   if (spatial) {
-    glm::vec3 p = transform().position();
-    alSourcei(handle_, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSource3f(handle_, AL_POSITION, p.x, p.y, -p.z);  // OpenAL's z points back
-  } else {
-    alSourcei(handle_, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(handle_, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 p = transform().position();
+    now.position = glm::vec3(p.x, p.y, -p.z);  // OpenAL's z points back
   }
+  const bool all = pushedHandle_ != handle_;
+  const Pushed& was = pushed_;
+  if (all || now.gain != was.gain) alSourcef(handle_, AL_GAIN, now.gain);
+  if (all || now.pitch != was.pitch) alSourcef(handle_, AL_PITCH, now.pitch);
+  if (all || now.loop != was.loop) alSourcei(handle_, AL_LOOPING, now.loop ? AL_TRUE : AL_FALSE);
+  if (all || now.referenceDistance != was.referenceDistance)
+    alSourcef(handle_, AL_REFERENCE_DISTANCE, now.referenceDistance);
+  if (all || now.maxDistance != was.maxDistance) alSourcef(handle_, AL_MAX_DISTANCE, now.maxDistance);
+  if (all || now.spatial != was.spatial) alSourcei(handle_, AL_SOURCE_RELATIVE, now.spatial ? AL_FALSE : AL_TRUE);
+  if (all || now.spatial != was.spatial || now.position != was.position)
+    alSource3f(handle_, AL_POSITION, now.position.x, now.position.y, now.position.z);
+  pushed_ = now;
+  pushedHandle_ = handle_;
 }
 
 AudioSource& AudioSource::playClipAtPoint(Engine& engine, AudioClipPtr clip, const glm::vec3& position,

@@ -70,6 +70,14 @@ class AudioSource : public Behaviour {
   double clock_ = 0.0;      // seconds played, while the device's own clock stands still
   bool oneShot_ = false;
   bool oneShotDone_ = false;
+  // What pushSettings last gave OpenAL, and on which source.
+  struct Pushed {
+    float gain = 0.0f, pitch = 1.0f, referenceDistance = 1.0f, maxDistance = 1.0f;
+    bool loop = false, spatial = false;
+    glm::vec3 position{0.0f};
+  };
+  Pushed pushed_;
+  unsigned pushedHandle_ = 0;
 };
 
 }  // namespace eng

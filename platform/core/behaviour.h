@@ -16,6 +16,7 @@
 //   gui         the GUI pass
 //   destroyed   at the end of the frame in which it was destroyed
 //   quitting    when the application quits
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,12 +48,16 @@ class Behaviour : public std::enable_shared_from_this<Behaviour> {
   virtual void enabled() {}
   virtual void disabled() {}
   virtual void start() {}
-  virtual void fixedStep() {}
-  virtual void update() {}
-  virtual void afterUpdate() {}
+  // The per-frame steps. The base ones do nothing; the first call of one
+  // marks this behaviour as not having that step, and the frame loop stops
+  // visiting it there (most components have no per-frame work). An
+  // override must not call them.
+  virtual void fixedStep() { idleSteps_ |= kIdleFixedStep; }
+  virtual void update() { idleSteps_ |= kIdleUpdate; }
+  virtual void afterUpdate() { idleSteps_ |= kIdleAfterUpdate; }
   virtual void triggerEntered(Collider&) {}
   virtual void collided(const Collision&) {}
-  virtual void gui() {}
+  virtual void gui() { idleSteps_ |= kIdleGui; }
   virtual void destroyed() {}
   virtual void quitting() {}
 
@@ -91,6 +96,8 @@ class Behaviour : public std::enable_shared_from_this<Behaviour> {
   bool created_ = false;
   bool enabledCalled_ = false;  // enabled() ran and disabled() has not yet
   bool started_ = false;
+  enum : uint8_t { kIdleFixedStep = 1, kIdleUpdate = 2, kIdleAfterUpdate = 4, kIdleGui = 8 };
+  uint8_t idleSteps_ = 0;  // the steps this behaviour turned out not to have
   bool destroyed_ = false;
   bool destroyPending_ = false;
 };

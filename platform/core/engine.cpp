@@ -46,7 +46,9 @@ Engine::Engine() { liveEngines().push_back(this); }
 
 Engine::~Engine() {
   unloadScene();
-  for (auto& p : persistent_) destroyNow(*p);
+  // A copy: each destruction takes its object off the persistent list.
+  const auto persistent = persistent_;
+  for (auto& p : persistent) destroyNow(*p);
   persistent_.clear();
   compactLive();
   for (auto& r : routines_)
@@ -195,6 +197,7 @@ Behaviour* Engine::findBehaviour(std::string_view className) const {
 void Engine::runCreated(Behaviour& b) {
   b.created_ = true;
   liveList_.push_back(&b);
+  stepListsStale_ = true;
   b.created();
 }
 
@@ -256,6 +259,30 @@ void Engine::forEachLive(const std::function<void(Behaviour&)>& fn) {
   }
 }
 
+template <class Fn>
+void Engine::eachLiveStep(Step step, uint8_t idleMark, Fn&& fn) {
+  if (stepListsStale_) {
+    static constexpr uint8_t kMarks[kStepLists] = {Behaviour::kIdleFixedStep, Behaviour::kIdleUpdate,
+                                                   Behaviour::kIdleAfterUpdate, Behaviour::kIdleGui};
+    for (int s = 0; s < kStepLists; ++s) {
+      stepLists_[s].clear();
+      for (Behaviour* b : liveList_)
+        if (!(b->idleSteps_ & kMarks[s])) stepLists_[s].push_back(b);
+    }
+    stepListsStale_ = false;
+  }
+  // By index over this pass's list: behaviours created during the pass have
+  // not started and wait for the next one (the list is made again then).
+  const std::vector<Behaviour*>& list = stepLists_[step];
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b->started_ || !b->isActiveAndEnabled()) continue;
+    fn(*b);
+    if (b->idleSteps_ & idleMark) stepListsStale_ = true;
+  }
+}
+
 // ---- the frame -------------------------------------------------------------
 
 // By index: a hook may add a subsystem (the first sound made lazily adds the
@@ -276,18 +303,18 @@ void Engine::frame(float realDt) {
 
   for (int i = 0; i < fixedSteps; ++i) {
     time.beginFixedStep();
-    forEachLive([](Behaviour& b) { b.fixedStep(); });
+    eachLiveStep(kFixedStepList, Behaviour::kIdleFixedStep, [](Behaviour& b) { b.fixedStep(); });
     eachSubsystem([&](Subsystem* s) { s->physicsStep(Time::kFixedStep); });
     eachSubsystem([&](Subsystem* s) { s->afterPhysicsStep(); });
     time.endFixedStep();
   }
 
-  forEachLive([](Behaviour& b) { b.update(); });
+  eachLiveStep(kUpdateList, Behaviour::kIdleUpdate, [](Behaviour& b) { b.update(); });
   runTimedCalls();
   resumeRoutines(WaitKind::NextFrame);
-  forEachLive([](Behaviour& b) { b.afterUpdate(); });
+  eachLiveStep(kAfterUpdateList, Behaviour::kIdleAfterUpdate, [](Behaviour& b) { b.afterUpdate(); });
   eachSubsystem([&](Subsystem* s) { s->render(); });
-  forEachLive([](Behaviour& b) { b.gui(); });
+  eachLiveStep(kGuiList, Behaviour::kIdleGui, [](Behaviour& b) { b.gui(); });
   eachSubsystem([&](Subsystem* s) { s->guiPass(); });
   resumeRoutines(WaitKind::EndOfFrame);
   eachSubsystem([&](Subsystem* s) { s->endOfFrame(); });
@@ -400,6 +427,7 @@ void Engine::compactLive() {
     liveList_.erase(std::remove_if(liveList_.begin(), liveList_.end(), [](Behaviour* b) { return b->destroyed_; }),
                     liveList_.end());
     liveDirty_ = false;
+    stepListsStale_ = true;
   }
   graveyard_.clear();
   keepBehaviours_.clear();

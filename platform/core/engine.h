@@ -21,8 +21,8 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 #include "platform/core/subsystem.h"
-#include "platform/scene/scenes.h"
-#include "platform/time/time.h"
+#include "platform/core/scenes.h"
+#include "platform/core/time.h"
 
 namespace eng {
 
@@ -125,6 +125,13 @@ class Engine {
   void forEachLive(const std::function<void(Behaviour&)>& fn);
 
  private:
+  // One per-frame step over the live list, skipping the behaviours that
+  // turned out not to have it.
+  enum Step { kFixedStepList, kUpdateList, kAfterUpdateList, kGuiList, kStepLists };
+  template <class Fn>
+  void eachLiveStep(Step step, uint8_t idleMark, Fn&& fn);
+
+ private:
   struct TimedCall;
   struct RoutineSlot;
   template <class Fn>
@@ -147,6 +154,10 @@ class Engine {
   std::vector<std::shared_ptr<Object>> persistent_;
   std::vector<Behaviour*> liveList_;  // created and not destroyed, in creation order
   bool liveDirty_ = false;
+  // Per step, the live behaviours that have it (in live-list order); made
+  // again from the live list when it changed or a behaviour turned out idle.
+  std::vector<Behaviour*> stepLists_[kStepLists];
+  bool stepListsStale_ = true;
   std::vector<std::weak_ptr<Behaviour>> pendingStarts_;
   std::vector<std::weak_ptr<Object>> pendingDestroyObjects_;
   std::vector<std::weak_ptr<Behaviour>> pendingDestroyBehaviours_;

@@ -2,11 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace eng {
 
+namespace {
+
+// Bullet's default pools hold 4,096 contact manifolds and collision
+// algorithms each, several megabytes cleared at start-up; a race has a few
+// dozen pairs. Past the pool Bullet allocates one by one, so a bigger scene
+// still works.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
+}  // namespace
+
 BulletWorld::BulletWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -26,26 +42,21 @@ BulletWorld::~BulletWorld() {
 
 namespace {
 
-// Walks the broadphase along the ray and tests each candidate's shape.
-class RayCollector : public btBroadphaseRayCallback {
+// Whether a ray may hit the object behind a broadphase proxy.
+bool rayMayHit(const btBroadphaseProxy* proxy, const btCollisionObject* skip, int mask) {
+  auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (obj == skip || (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+  return (proxy->m_collisionFilterGroup & mask) != 0;
+}
+
+// The exact test of one ray against objects' shapes, keeping the closest hit.
+class RayTester {
  public:
-  RayCollector(const btVector3& from, const btVector3& to, const btCollisionObject* skip, int mask, RayHit& hit)
-      : from_(from), to_(to), skip_(skip), mask_(mask), hit_(hit) {
-    btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1 : 0;
-    }
-    m_lambda_max = dir.dot(to - from);
+  RayTester(const btVector3& from, const btVector3& to, RayHit& hit) : from_(from), to_(to), hit_(hit) {
+    hit_.fraction = 1.0f;
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (obj == skip_ || (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return true;
-    if (!(proxy->m_collisionFilterGroup & mask_)) return true;
-    test(obj, obj->getCollisionShape(), obj->getWorldTransform(), -1);
-    return true;
-  }
+  void test(const btCollisionObject* obj) { test(obj, obj->getCollisionShape(), obj->getWorldTransform(), -1); }
 
   bool found = false;
 
@@ -110,19 +121,79 @@ class RayCollector : public btBroadphaseRayCallback {
   }
 
   btVector3 from_, to_;
+  RayHit& hit_;
+};
+
+// Walks the broadphase along the ray and tests each candidate's shape.
+class RayCollector : public btBroadphaseRayCallback {
+ public:
+  RayCollector(const btVector3& from, const btVector3& to, const btCollisionObject* skip, int mask, RayHit& hit)
+      : tester(from, to, hit), skip_(skip), mask_(mask) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1 : 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (rayMayHit(proxy, skip_, mask_)) tester.test(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+
+  RayTester tester;
+
+ private:
   const btCollisionObject* skip_;
   int mask_;
-  RayHit& hit_;
+};
+
+// The objects whose boxes overlap a box, in the broadphase's order.
+class BoxCandidates : public btBroadphaseAabbCallback {
+ public:
+  BoxCandidates(const btCollisionObject* skip, int mask, std::vector<const btCollisionObject*>& out)
+      : skip_(skip), mask_(mask), out_(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (rayMayHit(proxy, skip_, mask_)) out_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+
+ private:
+  const btCollisionObject* skip_;
+  int mask_;
+  std::vector<const btCollisionObject*>& out_;
 };
 
 }  // namespace
 
 bool castRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to, RayHit& hit,
              const btCollisionObject* ignore, int mask) {
-  hit.fraction = 1.0f;
   RayCollector collector(from, to, ignore, mask, hit);
   const_cast<btCollisionWorld&>(world).getBroadphase()->rayTest(from, to, collector);
-  return collector.found;
+  return collector.tester.found;
+}
+
+void castRays(const btCollisionWorld& world, const btVector3* from, const btVector3* to, int count, RayHit* hits,
+              bool* found, const btCollisionObject* ignore, int mask) {
+  if (count <= 0) return;
+  btVector3 lo = from[0], hi = from[0];
+  for (int i = 0; i < count; ++i) {
+    lo.setMin(from[i]);
+    lo.setMin(to[i]);
+    hi.setMax(from[i]);
+    hi.setMax(to[i]);
+  }
+  // One query for all the rays; a car's wheels see the same few boxes.
+  thread_local std::vector<const btCollisionObject*> candidates;
+  candidates.clear();
+  BoxCandidates query(ignore, mask, candidates);
+  const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(lo, hi, query);
+  for (int i = 0; i < count; ++i) {
+    RayTester tester(from[i], to[i], hits[i]);
+    for (const btCollisionObject* obj : candidates) tester.test(obj);
+    found[i] = tester.found;
+  }
 }
 
 }  // namespace eng

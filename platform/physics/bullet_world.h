@@ -59,5 +59,10 @@ struct RayHit {
 };
 bool castRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to, RayHit& hit,
              const btCollisionObject* ignore = nullptr, int mask = -1);
+// The same for several rays close together (a car's wheels): one broadphase
+// box query around them all, then the exact tests against the few objects it
+// returns. found[i] says whether ray i hit, into hits[i].
+void castRays(const btCollisionWorld& world, const btVector3* from, const btVector3* to, int count, RayHit* hits,
+              bool* found, const btCollisionObject* ignore = nullptr, int mask = -1);
 
 }  // namespace eng

@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include "platform/render/gl/gl.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -23,13 +26,72 @@ constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_CORE;
 constexpr const char* kGlName = "an OpenGL 3.3 core";
 constexpr int kGlVersion = kGlMajor * 10 + kGlMinor;  // epoxy's form
 #endif
+
+#ifndef __EMSCRIPTEN__
+// Mesa's CPU rasterisers: every multisample costs a full pass of fragment
+// work on the CPU (2 to 2.7 times the frame at 4x), so they draw plain edges.
+bool softwareRenderer() {
+  const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!r) return false;
+  const std::string name(r);
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+#endif
+
 }  // namespace
 
 Window::Window(Engine& engine, const Options& options) : engine_(engine) {
+  // On X11, SDL's EGL path opens the window and its context faster than GLX
+  // (about a third of the start-up's window time under Mesa). The
+  // environment (SDL_VIDEO_X11_FORCE_EGL=0) still decides, and a system
+  // without EGL falls back to GLX below.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("cannot start SDL video: ") + SDL_GetError();
     return;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "x11" && SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE) &&
+      SDL_GL_LoadLibrary(nullptr) != 0) {
+    Log::warning(std::string("Window: no EGL (") + SDL_GetError() + "), opening the window through GLX");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error_ = std::string("cannot start SDL video: ") + SDL_GetError();
+      return;
+    }
+  }
+  // The window opens without multisampling and hidden; once the context says
+  // what renders it, a GPU gets the multisampled window asked for (opened
+  // again: the samples belong to the window's visual), a software renderer
+  // keeps this one. Either way the player sees one window appear.
+#ifdef __EMSCRIPTEN__
+  // The browser says nothing true about what draws (WebGL hides the GPU's
+  // name), and the page's one canvas is best opened once: as asked.
+  if (!open(options, options.samples, false)) return;
+#else
+  const bool probe = options.samples > 0;
+  if (!open(options, 0, probe)) return;
+  if (probe && !softwareRenderer()) {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    // No multisampled visual: plain edges are better than no window.
+    if (!open(options, options.samples, false, true) && !open(options, 0, false)) return;
+  } else if (probe && !options.hidden) {
+    SDL_ShowWindow(window_);
+  }
+#endif
+  // Without vsync (some virtual displays) the loop simply runs free.
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  fullscreen_ = options.fullscreen;
+  syncSize();
+}
+
+bool Window::open(const Options& options, int samples, bool hidden, bool quiet) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlProfile);
@@ -38,11 +100,11 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, options.samples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.samples);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  flags |= options.hidden || hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 #ifdef __EMSCRIPTEN__
   // The page's canvas fills the screen; it draws at the device's pixel ratio.
@@ -50,42 +112,25 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
 #endif
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
-  if (!window_ && options.samples > 0) {
-    // No multisampled visual: plain edges are better than no window.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
-  }
-  if (!window_) {
-    error_ = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return;
-  }
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
-    error_ = std::string("cannot create ") + kGlName + " context: " + SDL_GetError();
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return;
-  }
-#ifndef DRAGRACE_GLES
-  if (epoxy_gl_version() < kGlVersion) {
-    error_ = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
-             " found; the game needs 3.3";
-    SDL_GL_DeleteContext(context_);
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
+  auto fail = [&](std::string why) {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
     context_ = nullptr;
+    window_ = nullptr;
+    if (quiet) return false;
+    error_ = std::move(why);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return;
-  }
+    return false;
+  };
+  if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) return fail(std::string("cannot create ") + kGlName + " context: " + SDL_GetError());
+#ifndef DRAGRACE_GLES
+  if (epoxy_gl_version() < kGlVersion)
+    return fail("OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
+                " found; the game needs 3.3");
 #endif
-  // Without vsync (some virtual displays) the loop simply runs free.
-  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-  fullscreen_ = options.fullscreen;
-  syncSize();
+  return true;
 }
 
 Window::~Window() {

@@ -23,7 +23,7 @@ class Window {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  // tests: a window that never shows
-    int samples = 4;      // multisampling of the edges; 0 for none
+    int samples = 4;      // multisampling of the edges on a GPU (a software renderer draws plain ones); 0 for none
   };
 
   // Opens the window. On failure ok() is false and error() says why.
@@ -49,6 +49,9 @@ class Window {
   SDL_Window* sdl() const { return window_; }
 
  private:
+  // Opens the window and its context; on failure leaves neither, and unless
+  // quiet sets error_ and stops SDL's video.
+  bool open(const Options& options, int samples, bool hidden, bool quiet = false);
   void syncSize();
 
   Engine& engine_;

@@ -1,6 +1,6 @@
 #pragma once
 // The parameters of one car: body, engine and gearbox, tyres and air, and the
-// booster. The roster (scenes/roster.cpp) holds one per car; the figures the
+// booster. The game's roster holds one per car; the figures the
 // garage shows are measured from these by the dyno, never typed in.
 //
 // The car's own axes: origin on the ground midway between the axles, x

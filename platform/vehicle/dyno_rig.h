@@ -1,9 +1,8 @@
 #pragma once
 // The dyno: one car alone on an endless flat road, run by the same model and
 // the same Bullet set-up as in a race, headless and with no engine objects.
-// It measures what the garage shows (0-100 km/h, 0-400 m, top speed, the
-// time the drift inputs take to turn the car round) and lets tests drive a
-// car through a race: launch, shifts, the drift and the run back.
+// It measures a car on the straight (0-100 km/h, 0-400 m, top speed) and
+// gives the game's tools a bare car to drive through anything else.
 #include <memory>
 
 #include "platform/vehicle/car_spec.h"
@@ -81,44 +80,24 @@ class DynoRig {
   float lastRawHeading_ = 0.0f;
 };
 
+// No car takes longer than this to reach its top speed, s.
+constexpr float kDynoTimeLimit = 240.0f;
+
 struct DynoFigures {
   float zeroTo100 = -1.0f;   // s; -1 when never reached
   float zeroTo400m = -1.0f;  // s
   float topSpeedKmh = 0.0f;
-  float driftTurn = -1.0f;   // s from the drift inputs to a heading past 179 degrees
+  float driftTurn = -1.0f;   // s from the drift inputs to a heading past 179 degrees (measured by the game's dyno)
 };
+
+// Lets the car settle on its springs with the throttle shut, so every run
+// starts from rest on the same footing.
+void settle(DynoRig& rig);
 
 // Standing start, flat out, changing up at plan.shiftRpm: 0-100, 0-400 m and
 // the top speed.
 DynoFigures measureStraight(const CarSpec& spec, const ShiftPlan& plan = {});
 // Seconds to cover the distance from a standing start.
 float timeToDistance(const CarSpec& spec, float metres, const ShiftPlan& plan, ThrottleStyle style);
-
-// A single-player race as the game drives it. The player: the
-// auto-throttle, perfect shifts, the player's drift at the drift point and
-// the run back under the heading hold. The opponent: the automatic gearbox,
-// the opponent's turn (full lock, no brakes) and the run back locked
-// straight.
-enum class Driver { Player, Opponent };
-struct RaceTrace {
-  float driftStartSpeedKmh = 0.0f;
-  float turnTime = -1.0f;  // from the drift to a heading past 179 degrees
-  float turnEndZ = 0.0f;   // where the turn ended
-  float furthestZ = 0.0f;  // the furthest the car slid
-  float finishTime = -1.0f;  // from the start to the end point on the way back
-  float maxHeadingError = 0.0f;  // from 180 degrees, once the heading hold has settled
-  float maxLaneError = 0.0f;     // metres off the lane on the way back
-};
-struct RaceLayout {
-  float driftZ = 560.0f;
-  float endZ = -150.0f;
-};
-RaceTrace runRace(const CarSpec& spec, const RaceLayout& layout = {}, Driver driver = Driver::Player);
-
-// The drift alone, from the speed the car has at the drift point.
-float measureDriftTurn(const CarSpec& spec, const RaceLayout& layout = {});
-
-// Everything the garage shows.
-DynoFigures measureCar(const CarSpec& spec);
 
 }  // namespace eng

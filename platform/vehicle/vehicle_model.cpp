@@ -186,15 +186,19 @@ void VehicleModel::step(btRigidBody& body, const btCollisionWorld& world, int ra
 
   // Suspension first: the loads decide how much every tyre can grip.
   std::array<RayHit, kWheels> hits;
-  std::array<bool, kWheels> wasGrounded{};
+  std::array<bool, kWheels> wasGrounded{}, onRoad{};
   std::array<float, kWheels> spring{};
+  std::array<btVector3, kWheels> rayFrom, rayTo;
+  for (int i = 0; i < kWheels; ++i) {
+    const glm::vec3 local = glm::vec3(wheels_[i].center.x, hardpointHeight_, wheels_[i].center.z - com_.z);
+    rayFrom[i] = pose * toBt(local);
+    rayTo[i] = rayFrom[i] - up * rayLength;
+  }
+  castRays(world, rayFrom.data(), rayTo.data(), kWheels, hits.data(), onRoad.data(), &body, rayMask);
   for (int i = 0; i < kWheels; ++i) {
     WheelState& ws = wheels_[i];
     wasGrounded[i] = ws.grounded;
-    const glm::vec3 local = glm::vec3(ws.center.x, hardpointHeight_, ws.center.z - com_.z);
-    const btVector3 from = pose * toBt(local);
-    const btVector3 to = from - up * rayLength;
-    ws.grounded = castRay(world, from, to, hits[i], &body, rayMask);
+    ws.grounded = onRoad[i];
     const float dist = ws.grounded ? hits[i].fraction * rayLength : rayLength;
     const float comp = ws.grounded ? rayLength - dist : 0.0f;
     // A wheel that has just come down has no speed of compression yet.

@@ -6,16 +6,18 @@
 #include <string>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/describe.h"
+#include "platform/core/log.h"
 #include "platform/core/testing.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "scenes/balance.h"
-#include "scenes/car_parts.h"
+#include "tools/balance.h"
+#include "scripts/car/car_sounds.h"
 #include "scenes/level_scene.h"
-#include "scenes/levels.h"
+#include "scripts/state/levels.h"
 #include "scenes/road.h"
-#include "scenes/roster.h"
+#include "scripts/state/roster.h"
 #include "scripts/race/auto_race.h"
 #include "scripts/race/car_selector.h"
 #include "scripts/race/drifting.h"
@@ -43,16 +45,16 @@ class Levels : public eng::EngineTest {
 TEST_F(Levels, EachHoldsTheRosterInOrderWithOnlyTheChosenCarActive) {
   for (const LevelSpec& level : levelTable()) {
     SCOPED_TRACE(level.scene);
-    const int chosen = level.number % game::kRosterSize;
+    const int chosen = level.number % roster::kCarCount;
     load(level, chosen);
     EXPECT_EQ(engine().scenes.activeName(), level.scene);
     auto* chooser = engine().findObjectOfType<carselector>();
     ASSERT_NE(chooser, nullptr);
-    ASSERT_EQ(chooser->cars.size(), static_cast<size_t>(game::kRosterSize));
-    for (int i = 0; i < game::kRosterSize; ++i) {
+    ASSERT_EQ(chooser->cars.size(), static_cast<size_t>(roster::kCarCount));
+    for (int i = 0; i < roster::kCarCount; ++i) {
       eng::Object* car = chooser->cars[static_cast<size_t>(i)].get();
       ASSERT_NE(car, nullptr);
-      EXPECT_EQ(car->name, game::rosterCar(i).key);
+      EXPECT_EQ(car->name, roster::kCars[i].key);
       EXPECT_EQ(car->tag, "Player");
       EXPECT_EQ(car->activeSelf(), i == chosen);
     }
@@ -60,13 +62,13 @@ TEST_F(Levels, EachHoldsTheRosterInOrderWithOnlyTheChosenCarActive) {
     eng::Object* opponent = engine().findWithTag("Opponent");
     ASSERT_NE(player, nullptr);
     ASSERT_NE(opponent, nullptr);
-    EXPECT_EQ(player->name, game::rosterCar(chosen).key);
+    EXPECT_EQ(player->name, roster::kCars[chosen].key);
     EXPECT_FLOAT_EQ(player->transform.position().x, track::kPlayerLaneX);
     EXPECT_FLOAT_EQ(opponent->transform.position().x, track::kOpponentLaneX);
     // The opponent's strength is the level table's.
     auto* vc = opponent->get<eng::VehicleController>();
     EXPECT_TRUE(vc->opponentCar);
-    EXPECT_FLOAT_EQ(vc->spec.peakTorque, game::rosterCar(level.opponentCar).spec.peakTorque * level.opponentPower);
+    EXPECT_FLOAT_EQ(vc->spec.peakTorque, roster::spec(level.opponentCar).peakTorque * level.opponentPower);
     // Both start locked in their lanes and on their heading.
     for (eng::Object* car : {player, opponent})
       EXPECT_EQ(car->get<eng::Rigidbody>()->constraints, eng::kFreezePositionX | eng::kFreezeRotationY);
@@ -91,18 +93,79 @@ TEST_F(Levels, TheWarningStopsJustTheCarsBelowTheWeakestThatPasses) {
   }
 }
 
+
+// A stored "currentcar" outside the roster races the first car, and the
+// car-strength warning judges that car, not the stored number: 15 in
+// "level4" is the starter car, too weak there. The fallback is logged once.
+TEST_F(Levels, AStoredCarOutsideTheRosterRacesAndIsJudgedAsTheFirstCar) {
+  for (int stored : {15, -3}) {
+    for (int number : {4, 10}) {
+      const LevelSpec& level = *levelByNumber(number);
+      SCOPED_TRACE(std::string(level.scene) + " with \"currentcar\" " + std::to_string(stored));
+      engine().time.setTimeScale(1.0f);
+      eng::LogCapture log;
+      load(level, stored);
+      frames(1);
+      eng::Object* player = engine().findWithTag("Player");
+      ASSERT_NE(player, nullptr);
+      EXPECT_EQ(player->name, roster::kCars[roster::kGtr].key);
+      frames(static_cast<int>(2.1f * 60.0f));
+      auto* manager = engine().findObjectOfType<GameMnger>();
+      ASSERT_NE(manager, nullptr);
+      EXPECT_TRUE(manager->Risk->activeSelf()) << "the warning judges the car that races";
+      EXPECT_EQ(engine().time.timeScale(), 0.0f);
+      const auto& lines = log.lines();
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                              [](const std::string& l) { return l.find("\"currentcar\"") != std::string::npos; }),
+                1);
+    }
+  }
+}
+
+// Every sound effect of a race reads the stored "sound" the same way: a store
+// that never saw the menu is silent throughout (the countdown, the cars and
+// the clicks alike), a stored level is heard as stored, and one above full
+// volume is held at full volume.
+TEST_F(Levels, EverySoundEffectFollowsTheOneStoredLevel) {
+  struct Case {
+    bool stored;
+    float value;
+    float heard;
+  };
+  const Case cases[] = {{false, 0.0f, 0.0f}, {true, 0.4f, 0.4f}, {true, 3.0f, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? std::to_string(c.value) : std::string("missing"));
+    if (c.stored) store_.setFloat("sound", c.value);
+    load(*levelByNumber(1), 0);
+    frames(1);
+    auto* countdown = engine().findPath("Canvas/StartCounter")->get<eng::AudioSource>();
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_FLOAT_EQ(countdown->volume, c.heard);
+    auto* engineSound = engine().findWithTag("Player")->get<CarSounds>()->engineSource.get();
+    ASSERT_NE(engineSound, nullptr);
+    if (c.heard == 0.0f) EXPECT_EQ(engineSound->volume, 0.0f);
+    else EXPECT_GT(engineSound->volume, 0.0f);
+    // The pause control clicks first; the click is a one-shot at the camera.
+    eng::findOp(*engine().findObjectOfType<GameMnger>(), "pause")();
+    eng::Object* click = engine().findPath("One shot audio");
+    ASSERT_NE(click, nullptr);
+    EXPECT_FLOAT_EQ(click->get<eng::AudioSource>()->volume, c.heard);
+    engine().time.setTimeScale(1.0f);
+  }
+}
+
 // Each car sounds its engine at the pitch of its revs, and the player's
 // tyres scream through the turn.
 TEST_F(Levels, TheEnginesFollowTheRevsAndTheTyresScreamInTheTurn) {
   float idlePitch = -1.0f, racingPitch = -1.0f, opponentRacing = -1.0f;
   bool enginesPlayed = true, screamed = false, quietOutbound = true;
-  game::RaceSetup setup;
+  tools::RaceSetup setup;
   setup.eachFrame = [&](eng::Engine& e) {
     eng::Object* player = e.findWithTag("Player");
     eng::Object* opponent = e.findWithTag("Opponent");
     if (!player || !opponent) return;
-    auto* mine = player->get<game::CarSounds>();
-    auto* theirs = opponent->get<game::CarSounds>();
+    auto* mine = player->get<CarSounds>();
+    auto* theirs = opponent->get<CarSounds>();
     auto* vc = player->get<eng::VehicleController>();
     enginesPlayed = enginesPlayed && mine->engineSource->isPlaying() && theirs->engineSource->isPlaying();
     if (!AutoRace::st && idlePitch < 0.0f) idlePitch = mine->engineSource->pitch;
@@ -112,7 +175,7 @@ TEST_F(Levels, TheEnginesFollowTheRevsAndTheTyresScreamInTheTurn) {
     if (drift->DriftStart && mine->screechSource->isPlaying()) screamed = true;
     if (!drift->Drifted && mine->screechSource->isPlaying()) quietOutbound = false;
   };
-  game::playRace(engine(), *levelByNumber(3), setup);
+  tools::playRace(engine(), *levelByNumber(3), setup);
   EXPECT_TRUE(enginesPlayed);
   EXPECT_GT(idlePitch, 0.0f);
   EXPECT_GT(racingPitch, idlePitch * 1.5f) << "the pitch climbs with the revs";
@@ -149,9 +212,9 @@ TEST_F(Levels, TheRoadNeverRunsOutUnderEitherCar) {
   const Case cases[] = {{1, 0}, {1, 9}, {10, 0}};
   for (const Case& c : cases) {
     const LevelSpec& level = *levelByNumber(c.level);
-    SCOPED_TRACE(std::string(level.scene) + " with " + game::rosterCar(c.car).key);
+    SCOPED_TRACE(std::string(level.scene) + " with " + std::string(roster::kCars[c.car].key));
     int frames = 0, failures = 0;
-    game::RaceSetup setup;
+    tools::RaceSetup setup;
     setup.car = c.car;
     setup.eachFrame = [&](eng::Engine& e) {
       ++frames;
@@ -171,8 +234,8 @@ TEST_F(Levels, TheRoadNeverRunsOutUnderEitherCar) {
         }
       }
     };
-    const game::RaceOutcome out = game::playRace(engine(), level, setup);
-    EXPECT_NE(out.result, game::RaceOutcome::Result::Timeout);
+    const tools::RaceOutcome out = tools::playRace(engine(), level, setup);
+    EXPECT_NE(out.result, tools::RaceOutcome::Result::Timeout);
     EXPECT_GT(out.playerFurthest, track::kDriftPointZ) << "the race went out to the turn";
     EXPECT_GT(frames, 1500) << "a whole race";
   }

@@ -18,8 +18,8 @@
 #include "platform/render/window.h"
 #include "platform/ui/ui.h"
 #include "scenes/level_scene.h"
-#include "scenes/levels.h"
-#include "scenes/race_bot.h"
+#include "scripts/state/levels.h"
+#include "tools/race_bot.h"
 #include "scripts/race/auto_race.h"
 #include "scripts/race/game_mnger.h"
 #include "scripts/state/scenes.h"
@@ -128,8 +128,8 @@ class RaceWindow : public eng::EngineTest {
 
 TEST_F(RaceWindow, ARaceInProgressShowsBothCarsTheRoadAndTheHud) {
   engine().loadNow(scenes::levelIndex(1));
-  game::RaceBot bot;
-  bot.shift = game::ShiftStyle::Perfect;
+  tools::RaceBot bot;
+  bot.shift = tools::ShiftStyle::Perfect;
   frames(1);
   engine().findObjectOfType<GameMnger>()->skiped();
   // Four seconds into the race: both cars under way, the HUD up.

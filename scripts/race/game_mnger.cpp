@@ -1,7 +1,5 @@
 #include "scripts/race/game_mnger.h"
 
-#include <array>
-
 #include "platform/ads/ad_service.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
@@ -12,7 +10,10 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/look_at_follower.h"
 #include "scripts/race/auto_race.h"
+#include "scripts/state/cash.h"
 #include "scripts/state/keys.h"
+#include "scripts/state/levels.h"
+#include "scripts/state/roster.h"
 #include "scripts/state/scenes.h"
 #include "scripts/state/tags.h"
 #include "scripts/track/lookat.h"
@@ -35,18 +36,6 @@ namespace {
 constexpr const char* kIntroClip = "Take 001";
 constexpr const char* kSkipState = "startend";
 
-// Cash paid for winning level k (index k - 1).
-constexpr std::array<int, scenes::kLevelCount> kRewards{8000, 8000, 10000, 10000, 12000,
-                                                       12000, 14000, 14000, 16000, 16000};
-
-// The car-strength warning: for the build indices of "level4".."level10", the
-// strongest roster index that is still too weak for the level.
-struct Warning {
-  int buildIndex;
-  int weakestTooWeak;
-};
-constexpr std::array<Warning, 7> kWarnings{{{6, 0}, {7, 1}, {8, 2}, {9, 2}, {10, 2}, {11, 3}, {12, 5}}};
-
 bool visible(const eng::Ref<eng::Object>& o) { return o && o->activeInHierarchy(); }
 
 void show(const eng::Ref<eng::Object>& o, bool on) {
@@ -57,8 +46,9 @@ eng::AudioSource* sourceOf(const eng::Ref<eng::Object>& o) { return o ? o->get<e
 
 // Completing (or leaving through `next`) level k of 1..9 opens level k + 1;
 // the store value never goes down. Other scenes unlock nothing.
-void unlockAfter(const std::string& sceneName) {
-  const int k = scenes::levelNumber(sceneName);
+void unlockAfter(const LevelSpec* level) {
+  if (!level) return;
+  const int k = level->number;
   if (k < 1 || k >= scenes::kLevelCount) return;
   eng::Prefs& prefs = eng::Prefs::current();
   if (prefs.getInt(keys::kUnlockedLevel) <= k) prefs.setInt(keys::kUnlockedLevel, k + 1);
@@ -87,6 +77,8 @@ void GameMnger::describe(eng::Describer& d) {
   d.field("ani", ani);
   d.field("carLevelchecher", carLevelchecher);
   d.field("skpAct", skpAct);
+  d.field("level", eng::FieldRef{[this] { return eng::Value{level ? level->number : 0}; }, {}});
+  d.field("rewardPaid", rewardPaid_);
 
   d.op("MissionCompleted", &GameMnger::MissionCompleted);
   d.op("MissionFailed", &GameMnger::MissionFailed);
@@ -145,8 +137,7 @@ void GameMnger::MissionCompleted() {
   // The end point reports every entry of the car, so a car whose colliders
   // enter one after another reports the win more than once: it pays once.
   if (mc) return;
-  const std::string scene = engine().scenes.activeName();
-  unlockAfter(scene);
+  unlockAfter(level);
   mc = true;
   show(GamePlayUI, false);
   show(MissionComplete, true);
@@ -155,9 +146,9 @@ void GameMnger::MissionCompleted() {
   if (Player) engine().destroy(*Player);
   if (Opponent) engine().destroy(*Opponent);
   engine().time.setTimeScale(0.0f);
-  if (const int k = scenes::levelNumber(scene); k > 0) {
-    eng::Prefs& prefs = eng::Prefs::current();
-    prefs.setInt(keys::kCash, prefs.getInt(keys::kCash) + kRewards[k - 1]);
+  if (level) {
+    rewardPaid_ = level->reward;
+    cash::addCash(eng::Prefs::current(), rewardPaid_, keys::kCash);
   }
   eng::AdService::instance().showInterstitial();
 }
@@ -230,7 +221,7 @@ void GameMnger::unpause() {
 void GameMnger::next() {
   playClick(engine(), click);
   engine().time.setTimeScale(1.0f);
-  unlockAfter(engine().scenes.activeName());  // whatever the outcome of the race
+  unlockAfter(level);  // whatever the outcome of the race
   engine().scenes.load(scenes::kLevels);
 }
 
@@ -250,12 +241,10 @@ void GameMnger::Menu() {
 // ---- the car-strength warning ----
 
 void GameMnger::chek() {
-  const int index = engine().scenes.activeIndex();
-  const int car = eng::Prefs::current().getInt(keys::kCurrentCar, 0);
-  bool tooWeak = false;
-  for (const Warning& w : kWarnings)
-    if (w.buildIndex == index && car <= w.weakestTooWeak) tooWeak = true;
-  if (!tooWeak) return;
+  // The car judged is the one that races: a stored index outside the roster
+  // races the first car (the car chooser says so in the log).
+  const int car = roster::racedIndex(eng::Prefs::current().getInt(keys::kCurrentCar, 0));
+  if (!level || car >= level->weakestPassingCar) return;
   // Frozen, the pending enab stands still behind the warning until the player chooses.
   engine().time.setTimeScale(0.0f);
   show(Risk, true);

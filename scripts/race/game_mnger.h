@@ -13,6 +13,7 @@ class Animation;
 class AudioClip;
 }  // namespace eng
 class lookat;
+struct LevelSpec;
 
 class GameMnger : public eng::Behaviour {
   ENG_BEHAVIOUR(GameMnger)
@@ -50,11 +51,18 @@ class GameMnger : public eng::Behaviour {
   eng::Ref<eng::Object> skip;                   // skip-intro button
   eng::Ref<eng::Animation> ani;                 // intro animation, clip "Take 001"
   static int carLevelchecher;                   // build index to return to from the garage; 0 = none
+  // Set by the level's builder: this race's row of the level table. None in
+  // a race outside the ten (the tutorial level), which pays and unlocks nothing.
+  const LevelSpec* level = nullptr;
 
  private:
   bool skpAct = false;  // the warning hid a visible skip button
+  int rewardPaid_ = 0;  // cash paid for this win, 0 until then
 
  public:
+  // The cash the win paid (what the result panel shows); 0 before a win.
+  int rewardPaid() const { return rewardPaid_; }
+
   void describe(eng::Describer& d) override;
   void created() override;
   void start() override;

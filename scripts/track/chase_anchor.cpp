@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-namespace chase {
+namespace track::chase {
 
 float gap(const glm::vec3& forward, const glm::vec3& reference, const glm::vec3& rival) {
   return glm::dot(forward, rival - reference);
@@ -26,4 +26,4 @@ void glideTowards(eng::Transform& camera, const eng::Transform& anchor, float dt
   camera.setPosition(from + (anchor.position() - from) * t);
 }
 
-}  // namespace chase
+}  // namespace track::chase

@@ -6,7 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 
-namespace chase {
+namespace track::chase {
 
 // Gaps strictly inside this band count as level.
 inline constexpr float kLevelBand = 4.0f;
@@ -26,4 +26,4 @@ eng::Object* chooseAnchor(float gap, float mag, const eng::Ref<eng::Object>& pFo
 // Moves the camera part of the way to the anchor (factor 0.65 x frame time).
 void glideTowards(eng::Transform& camera, const eng::Transform& anchor, float dt);
 
-}  // namespace chase
+}  // namespace track::chase

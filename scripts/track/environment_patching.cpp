@@ -19,7 +19,7 @@ void EnvironmentPatching::start() {
   Next = Patch2;
   Current = Patch1;
   Jet = engine().findWithTag("Player");
-  invokeRepeating("Forward", road::kFirstCheck, road::kCheckPeriod);
+  invokeRepeating("Forward", track::kFirstCheck, track::kCheckPeriod);
   if (Jet) drf = Jet->get<Drifting>();
 }
 
@@ -29,8 +29,8 @@ void EnvironmentPatching::Forward() {
   if (drf && drf->Drifted) {
     // Once the turn has begun the road only grows towards -z, even while the
     // car is still sliding outbound.
-    if (carZ < Current->transform.position().z - road::kReturnReach) road::leap(*Next, -road::kLeap, Next, Current);
-  } else if (carZ > Next->transform.position().z - road::kOutboundReach) {
-    road::leap(*Current, road::kLeap, Next, Current);
+    if (carZ < Current->transform.position().z - track::kReturnReach) track::leap(*Next, -track::kLeap, Next, Current);
+  } else if (carZ > Next->transform.position().z - track::kOutboundReach) {
+    track::leap(*Current, track::kLeap, Next, Current);
   }
 }

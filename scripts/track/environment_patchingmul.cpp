@@ -17,11 +17,11 @@ void EnvironmentPatchingmul::start() {
   Next = Patch2;
   Current = Patch1;
   Jet = engine().findWithTag("Player");
-  invokeRepeating("Forward", road::kFirstCheck, road::kCheckPeriod);
+  invokeRepeating("Forward", track::kFirstCheck, track::kCheckPeriod);
 }
 
 void EnvironmentPatchingmul::Forward() {
   if (!Jet || !Next || !Current) return;
-  if (Jet->transform.position().z > Next->transform.position().z - road::kOutboundReach)
-    road::leap(*Current, road::kLeap, Next, Current);
+  if (Jet->transform.position().z > Next->transform.position().z - track::kOutboundReach)
+    track::leap(*Current, track::kLeap, Next, Current);
 }

@@ -21,10 +21,10 @@ void lookat::start() {
 void lookat::afterUpdate() {
   if (!other || !camera) return;
   eng::Transform& car = transform();
-  const float gap = chase::gap(car.forward(), car.position(), other->transform.position());
+  const float gap = track::chase::gap(car.forward(), car.position(), other->transform.position());
   mag = gap - previous;
   previous = gap;
-  if (eng::Object* anchor = chase::chooseAnchor(gap, mag, pForward, pOriginal, pBackward))
-    chase::glideTowards(camera->transform, anchor->transform, engine().time.deltaTime());
+  if (eng::Object* anchor = track::chase::chooseAnchor(gap, mag, pForward, pOriginal, pBackward))
+    track::chase::glideTowards(camera->transform, anchor->transform, engine().time.deltaTime());
   camera->transform.lookAt(car.position());
 }

@@ -45,12 +45,12 @@ void lookatmul::start() {
 void lookatmul::afterUpdate() {
   if (!other || !self || !camera) return;
   const eng::Transform& leader = self->transform;
-  const float gap = chase::gap(leader.forward(), transform().position(), other->transform.position());
+  const float gap = track::chase::gap(leader.forward(), transform().position(), other->transform.position());
   mag = gap - previous;
   previous = gap;
   eng::Transform& cam = camera->transform;
-  if (eng::Object* anchor = chase::chooseAnchor(gap, mag, pForward, pOriginal, pBackward))
-    chase::glideTowards(cam, anchor->transform, engine().time.deltaTime());
+  if (eng::Object* anchor = track::chase::chooseAnchor(gap, mag, pForward, pOriginal, pBackward))
+    track::chase::glideTowards(cam, anchor->transform, engine().time.deltaTime());
 
   const glm::vec3 toLeader = leader.position() - cam.position();
   if (glm::dot(toLeader, toLeader) < 1e-12f) return;

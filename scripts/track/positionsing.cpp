@@ -31,8 +31,8 @@ void positionsing::start() {
 void positionsing::afterUpdate() {
   if (!Pic) return;
   eng::Transform& marker = Pic->transform;
-  DistanceCovered = (transform().position().z + progress::kCourseOrigin) / progress::kCourseLengthSingle;
-  const float x = StartPos + DistanceCovered * progress::kBarLength;
+  DistanceCovered = (transform().position().z + track::progress::kCourseOrigin) / track::progress::kCourseLengthSingle;
+  const float x = StartPos + DistanceCovered * track::progress::kBarLength;
   const glm::vec3 at = marker.localPosition();
 
   bool drifted = false;
@@ -44,13 +44,13 @@ void positionsing::afterUpdate() {
   bool& mirrored = Player ? a : b;
 
   if (!drifted) {
-    if (at.x < progress::kForwardStop) marker.setLocalPosition({x, at.y, at.z});
+    if (at.x < track::progress::kForwardStop) marker.setLocalPosition({x, at.y, at.z});
     return;
   }
-  if (at.x > progress::kBackwardStop) marker.setLocalPosition({x, at.y, at.z});
+  if (at.x > track::progress::kBackwardStop) marker.setLocalPosition({x, at.y, at.z});
   if (!mirrored) {
     const glm::vec3 e = marker.localEulerAngles();
-    marker.setLocalEulerAngles({e.x, progress::kMirroredHeading, e.z});
+    marker.setLocalEulerAngles({e.x, track::progress::kMirroredHeading, e.z});
     mirrored = true;
   }
 }

@@ -17,8 +17,8 @@ void positionsingmul::start() {
 void positionsingmul::afterUpdate() {
   if (!Pic) return;
   eng::Transform& marker = Pic->transform;
-  DistanceCovered = (transform().position().z + progress::kCourseOrigin) / progress::kCourseLengthTwoPlayer;
+  DistanceCovered = (transform().position().z + track::progress::kCourseOrigin) / track::progress::kCourseLengthTwoPlayer;
   const glm::vec3 at = marker.localPosition();
-  if (at.x < progress::kForwardStop)
-    marker.setLocalPosition({StartPos + DistanceCovered * progress::kBarLength, at.y, at.z});
+  if (at.x < track::progress::kForwardStop)
+    marker.setLocalPosition({StartPos + DistanceCovered * track::progress::kBarLength, at.y, at.z});
 }

@@ -6,7 +6,7 @@
 
 #include "platform/core/object.h"
 
-namespace road {
+namespace track {
 
 inline constexpr float kFirstCheck = 3.0f;     // s after the first frame
 inline constexpr float kCheckPeriod = 0.2f;    // s between checks
@@ -21,4 +21,4 @@ inline void leap(eng::Object& section, float dz, eng::Ref<eng::Object>& next, en
   std::swap(next, current);
 }
 
-}  // namespace road
+}  // namespace track

@@ -184,6 +184,65 @@ TEST_F(Lifecycle, SurvivingObjectsCrossSceneLoads) {
 namespace eng {
 namespace {
 
+// The frame loop stops visiting a behaviour for the steps it does not have;
+// each step it does have still runs every frame, however many of the others
+// it lacks, and a subclass keeps the steps of its parent.
+struct OnlyFixed : Behaviour {
+  ENG_BEHAVIOUR(OnlyFixed)
+  int n = 0;
+  void fixedStep() override { ++n; }
+};
+struct OnlyUpdate : Behaviour {
+  ENG_BEHAVIOUR(OnlyUpdate)
+  int n = 0;
+  void update() override { ++n; }
+};
+struct OnlyAfter : Behaviour {
+  ENG_BEHAVIOUR(OnlyAfter)
+  int n = 0;
+  void afterUpdate() override { ++n; }
+};
+struct OnlyGui : Behaviour {
+  ENG_BEHAVIOUR(OnlyGui)
+  int n = 0;
+  void gui() override { ++n; }
+};
+struct UpdateAndGui : OnlyUpdate {
+  ENG_BEHAVIOUR(UpdateAndGui)
+  int guis = 0;
+  void gui() override { ++guis; }
+};
+
+TEST_F(Lifecycle, EachStepKeepsRunningForTheBehavioursThatHaveIt) {
+  auto& o = engine().createObject("o");
+  auto& fixed = o.add<OnlyFixed>();
+  auto& update = o.add<OnlyUpdate>();
+  auto& after = o.add<OnlyAfter>();
+  auto& gui = o.add<OnlyGui>();
+  auto& both = o.add<UpdateAndGui>();
+  frames(1);  // starts, and the first steps
+  const int u0 = update.n, a0 = after.n, g0 = gui.n, b0 = both.n, bg0 = both.guis;
+  ASSERT_EQ(u0, 1);
+  for (int f = 1; f <= 5; ++f) {
+    const int fixedBefore = fixed.n;
+    engine().frame(Time::kFixedStep);  // one fixed step a frame
+    SCOPED_TRACE(f);
+    EXPECT_EQ(fixed.n, fixedBefore + 1);
+    EXPECT_EQ(update.n, u0 + f);
+    EXPECT_EQ(after.n, a0 + f);
+    EXPECT_EQ(gui.n, g0 + f);
+    EXPECT_EQ(both.n, b0 + f);
+    EXPECT_EQ(both.guis, bg0 + f);
+  }
+  // Switched off and on again, it is visited again.
+  update.setEnabled(false);
+  engine().frame(Time::kFixedStep);
+  EXPECT_EQ(update.n, u0 + 5);
+  update.setEnabled(true);
+  engine().frame(Time::kFixedStep);
+  EXPECT_EQ(update.n, u0 + 6);
+}
+
 // A service made lazily from inside another's hook (the first sound adds the
 // audio service) joins the frame without upsetting the one being called.
 TEST(Subsystems, OneAddedDuringAHookJoinsTheFrame) {
@@ -209,6 +268,23 @@ TEST(Subsystems, OneAddedDuringAHookJoinsTheFrame) {
 
 namespace eng {
 namespace {
+
+// An engine that ends with several surviving objects (the music and the
+// touch dispatcher) destroys every one of them.
+TEST(EngineEnd, EverySurvivingObjectIsDestroyedWithTheEngine) {
+  J j;
+  {
+    Engine e;
+    for (const char* name : {"Music", "TouchHandler", "Third"}) {
+      auto& o = e.createObject(name);
+      o.add<Probe>(j, name);
+      e.dontDestroyOnLoad(o);
+    }
+    j.clear();
+  }
+  EXPECT_EQ(j, (J{"Music.disabled", "Music.destroyed", "TouchHandler.disabled", "TouchHandler.destroyed",
+                  "Third.disabled", "Third.destroyed"}));
+}
 
 TEST(EngineCurrent, ANestedEngineHandsCurrentBack) {
   Engine outer;

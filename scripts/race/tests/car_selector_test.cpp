@@ -4,7 +4,7 @@
 
 #include "platform/core/testing.h"
 #include "platform/prefs/prefs.h"
-#include "scripts/state/car_roster.h"
+#include "scripts/state/roster.h"
 #include "scripts/state/keys.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/look_at_follower.h"
 #include "scripts/race/game_mnger.h"
+#include "scripts/state/levels.h"
 #include "scripts/state/scenes.h"
 #include "scripts/track/lookat.h"
 
@@ -50,8 +51,10 @@ struct Level {
   eng::Animation* introAnim = nullptr;
 };
 
-// Builds the level's objects in the engine's current scene.
-inline Level buildLevel(eng::Engine& e) {
+// Builds the level's objects in the engine's current scene; the race manager
+// gets the level table's row, as the real builder hands it (none for a scene
+// outside the ten).
+inline Level buildLevel(eng::Engine& e, const LevelSpec* level) {
   Level lv;
   auto panel = [&](const char* name, bool active) {
     eng::Object& o = e.createObject(name);
@@ -104,6 +107,7 @@ inline Level buildLevel(eng::Engine& e) {
   gm.Risk = lv.risk;
   gm.skip = lv.skip;
   gm.ani = lv.introAnim;
+  gm.level = level;
   lv.gm = &gm;
   return lv;
 }
@@ -123,7 +127,7 @@ class LevelTest : public eng::EngineTest {
 
   // Adds a level scene under this build index and name, and loads it now.
   void loadLevel(int index, const std::string& name) {
-    engine().scenes.add(index, name, [this](eng::Engine& e) { lv = buildLevel(e); });
+    engine().scenes.add(index, name, [this, name](eng::Engine& e) { lv = buildLevel(e, levelByScene(name)); });
     engine().loadNow(index);
   }
   // Runs frames covering this many seconds of real time.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scripts/state/car_roster.h"
+#include "scripts/state/roster.h"
 
 namespace {
 

@@ -1,0 +1,115 @@
+// The automation script's input and UI commands, run through the script
+// runner against a small screen.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/app/script.h"
+#include "platform/core/describe.h"
+#include "platform/app/input_script_commands.h"
+#include "platform/app/ui_script_commands.h"
+#include "platform/ui/tests/ui_fixture.h"
+
+namespace eng::testing {
+namespace {
+
+class Menu : public Behaviour {
+  ENG_BEHAVIOUR(Menu)
+ public:
+  int played = 0;
+  void play() { ++played; }
+  void describe(Describer& d) override {
+    d.field("played", played);
+    d.op("play", &Menu::play);
+  }
+};
+
+class ScriptCommands : public UiTest {
+ protected:
+  ScriptCommands() {
+    registerInputScriptCommands();
+    registerUiScriptCommands();
+    menu = &engine().createObject("Menu").add<Menu>();
+    ui::button(*canvasObject, "Play", ui::Center, {0, 200}, {300, 120}, "Play").bind(*menu, "play");
+    ui::inputField(*canvasObject, "Name", ui::Center, {0, 0}, {600, 100}, 8);
+    ui::slider(*canvasObject, "Sound", ui::Center, {0, -200}, {900, 80});
+  }
+  // Runs a script; returns its exit status, the error line in err.
+  int run(const std::string& text) {
+    std::ostringstream out;
+    std::ostringstream e;
+    int status = runScript(engine(), text, "t", out, e, 1.0f / 60.0f);
+    err = e.str();
+    return status;
+  }
+  Menu* menu = nullptr;
+  std::string err;
+};
+
+TEST_F(ScriptCommands, ClickTypeAndSlideGoThroughThePointerPath) {
+  EXPECT_EQ(run("click path:Canvas/Play\n"
+                "expect Menu.played == 1\n"
+                "type path:Canvas/Name \"Ann Lee is long\"\n"
+                "expect path:Canvas/Name.text == \"Ann Lee \"\n"
+                "slide path:Canvas/Sound 0.35\n"
+                "expect path:Canvas/Sound.value == 0.35\n"),
+            0)
+      << err;
+  auto* field = canvasObject->find("Name")->get<InputField>();
+  EXPECT_FALSE(field->isFocused());  // the edit ended
+  EXPECT_EQ(run("type path:Canvas/Name \"\"\nexpect path:Canvas/Name.text == \"\"\n"), 0) << err;
+}
+
+TEST_F(ScriptCommands, ClickFailsWhereNoFingerCouldPress) {
+  struct Case {
+    const char* what;
+    std::function<void()> setup;
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"covered", [&] { ui::panel(*canvasObject, "Dialog").add<Image>(); }, "click path:Canvas/Play",
+       "covered by Canvas/Dialog"},
+      {"hidden", [&] { canvasObject->find("Play")->setActive(false); }, "click path:Canvas/Play", "not active"},
+      {"off screen", [&] { canvasObject->find("Play")->transform.setLocalPosition({3000, 0, 0}); },
+       "click path:Canvas/Play", "off the screen"},
+      {"no control", [] {}, "click path:Canvas", "no Button, Slider or InputField"},
+      {"slider range", [] {}, "slide path:Canvas/Sound 1.5", "outside"},
+      {"finger not down", [] {}, "touch end 3 10 10", "finger 3 is not down"},
+      {"unknown key", [] {}, "key warp", "unknown key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.setup();
+    EXPECT_EQ(run(c.script), 2);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_EQ(menu->played, 0);
+    Object* play = canvasObject->find("Play");
+    play->setActive(true);
+    play->transform.setLocalPosition({0, 200, 0});
+    if (Object* d = canvasObject->find("Dialog")) engine().destroy(*d);
+    engine().frame(1.0f / 60.0f);
+  }
+}
+
+TEST_F(ScriptCommands, RawTouchMouseAndKeyFeedTheInputState) {
+  EXPECT_EQ(run("touch begin 2 100 50\nframes 1\n"), 0) << err;
+  const Touch* t = input().touch(2);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->phase, TouchPhase::Began);
+  EXPECT_EQ(t->position, glm::vec2(100, 670));  // bottom-up on a 720-pixel screen
+  EXPECT_EQ(run("touch move 2 120 50\nframes 1\n"), 0) << err;
+  EXPECT_EQ(input().touch(2)->phase, TouchPhase::Moved);
+  EXPECT_EQ(run("touch end 2 120 50\nframes 1\n"), 0) << err;
+  EXPECT_EQ(input().touch(2)->phase, TouchPhase::Ended);
+  // The left mouse button is finger 0 here: it clicks like one.
+  const glm::vec2 play = centre(*canvasObject->find("Play")->get<Button>());
+  const std::string at = std::to_string(play.x) + " " + std::to_string(play.y);
+  EXPECT_EQ(run("mouse move " + at + "\nmouse down 0\nframes 1\nmouse up left\nframes 1\n"), 0) << err;
+  EXPECT_EQ(menu->played, 1);
+  EXPECT_EQ(run("key escape\nframes 1\n"), 0) << err;
+  EXPECT_TRUE(input().backPressed());
+}
+
+}  // namespace
+}  // namespace eng::testing

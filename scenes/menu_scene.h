@@ -1,0 +1,14 @@
+#pragma once
+// The main menu, "menu" at build index 0, where the game opens: the privacy
+// notice over everything until it is accepted, the main panel (cash, the
+// daily reward, play, settings, the two store links, quit), the settings
+// (sound and music, each a slider and an on/off toggle with its icon), the
+// mode choice with the two players' names, and the quit dialog. Every
+// control has a key (and the main ones a gamepad button) shown on it;
+// Escape (or pad B) walks back through the panels.
+namespace eng {
+class Engine;
+}
+
+void buildMenu(eng::Engine& engine);
+void registerMenu(eng::Engine& engine);

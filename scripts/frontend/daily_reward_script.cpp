@@ -1,0 +1,93 @@
+#include "scripts/frontend/daily_reward_script.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "platform/core/clock.h"
+#include "platform/core/describe.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "scripts/state/cash.h"
+#include "scripts/state/keys.h"
+
+uint64_t DailyRewardScript::nowTicks() {
+  // Local microseconds since 1970, ten ticks each. A clock before year 1
+  // cannot happen on a device; it would wrap round like any unsigned count.
+  return kTicksAt1970 + static_cast<uint64_t>(eng::clock::localMicros()) * 10ULL;
+}
+
+uint64_t DailyRewardScript::parseTicks(const std::string& text) {
+  uint64_t v = 0;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc() || p != end) return 0;
+  return v;
+}
+
+std::string DailyRewardScript::countdown(float x) {
+  const int h = static_cast<int>(x) / 3600;
+  const int r = static_cast<int>(x - static_cast<float>(h) * 3600.0f);
+  const int m = r / 60;
+  const int s = r - m * 60;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%d : %02d : %02d", h, m, s);
+  return buf;
+}
+
+void DailyRewardScript::describe(eng::Describer& d) {
+  d.field("RewardBtn", RewardBtn);
+  d.field("lastTimeOpen", eng::FieldRef{[this] { return eng::Value{std::to_string(lastTimeOpen)}; }, {}});
+  d.field("rewardTimer", rewardTimer);
+  d.field("timToWait", timToWait);
+  d.field("rewardMoney", rewardMoney);
+  d.op("RewardClick", &DailyRewardScript::RewardClick);
+  d.op("diableCoins", &DailyRewardScript::diableCoins);
+}
+
+float DailyRewardScript::remainingSeconds() const {
+  const uint64_t elapsed = (nowTicks() - lastTimeOpen) / kTicksPerMillisecond;
+  return (timToWait - static_cast<float>(elapsed)) / 1000.0f;
+}
+
+bool DailyRewardScript::isRewardReady() {
+  if (remainingSeconds() < 0.0f) {
+    if (rewardTimer) rewardTimer->text = kReadyText;
+    return true;
+  }
+  return false;
+}
+
+void DailyRewardScript::start() {
+  RewardBtn = object().get<eng::Button>();
+  lastTimeOpen = parseTicks(eng::Prefs::current().getString(keys::kLastTimeOpen));
+  rewardTimer = nullptr;
+  for (const auto& child : object().children())
+    if (eng::Text* t = child->getInChildren<eng::Text>()) {
+      rewardTimer = t;
+      break;
+    }
+  if (!isRewardReady() && RewardBtn) RewardBtn->interactable = false;
+}
+
+void DailyRewardScript::update() {
+  if (!RewardBtn || RewardBtn->interactable) return;
+  if (isRewardReady()) {
+    RewardBtn->interactable = true;
+    return;
+  }
+  if (rewardTimer) rewardTimer->text = countdown(remainingSeconds());
+}
+
+void DailyRewardScript::RewardClick() {
+  lastTimeOpen = nowTicks();
+  eng::Prefs::current().setString(keys::kLastTimeOpen, std::to_string(nowTicks()));
+  if (RewardBtn) RewardBtn->interactable = false;
+  if (rewardMoney) rewardMoney->setActive(true);
+  invoke("diableCoins", kCoinTime);
+}
+
+void DailyRewardScript::diableCoins() {
+  cash::addCash(eng::Prefs::current(), kReward, keys::kCurrency);
+  if (rewardMoney) rewardMoney->setActive(false);
+}

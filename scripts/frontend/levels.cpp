@@ -1,0 +1,227 @@
+#include "scripts/frontend/levels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/ads/ad_service.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/describe.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/core/scenes.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "scripts/frontend/touch_handler.h"
+#include "scripts/state/keys.h"
+#include "scripts/state/scenes.h"
+#include "scripts/state/tags.h"
+#include "scripts/ui/click.h"
+
+namespace {
+
+// Where in its parent's drawing order a card goes for the slot it is bound
+// for: the front card over its two neighbours, these over the next two,
+// those over the other five. A place past the end of the list is the last.
+int drawingPlace(int slot) {
+  switch (slot) {
+    case 0: return 10;
+    case 1: return 9;
+    case 9: return 8;
+    case 2: return 7;
+    case 8: return 6;
+    default: return 1;
+  }
+}
+
+// a + the shorter way round to b, times t (degrees).
+float lerpAngle(float a, float b, float t) {
+  float delta = std::fmod(b - a, 360.0f);
+  if (delta < 0.0f) delta += 360.0f;
+  if (delta > 180.0f) delta -= 360.0f;
+  return a + delta * std::clamp(t, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+void Levels::describe(eng::Describer& d) {
+  d.field("i", i);
+  d.field("n", n);
+  d.field("left", left);
+  d.field("Right", Right);
+  d.field("Mag", eng::FieldRef{[this] { return eng::Value{glm::vec3(Mag, 0.0f)}; }, {}});
+  d.field("Previous", eng::FieldRef{[this] { return eng::Value{glm::vec3(Previous, 0.0f)}; }, {}});
+  d.field("front", eng::FieldRef{[this] { return eng::Value{frontCard()}; }, {}});
+  d.field("nxt", nxt);
+  d.field("LoadingScreen", LoadingScreen);
+  d.op("next", &Levels::next);
+  d.op("Back", &Levels::Back);
+  d.op("load", &Levels::load);
+  d.op("prev", &Levels::prev);
+  d.op("disabling", &Levels::disabling);
+}
+
+void Levels::created() {
+  const eng::Application& app = engine().app;
+  TouchArea = {0.0f, 0.0f, static_cast<float>(app.screenWidth), kTouchAreaShare * static_cast<float>(app.screenHeight)};
+
+  TouchHandler::stimulateMouseTouches = true;
+  TouchHandler& h = TouchHandler::SharedHandler();
+  h.onTouchesBegin.add(TTouches(this, &Levels::Begin4));
+  h.onTouchesEnded.add(TTouches(this, &Levels::Ended4));
+  h.onTouchesCancelled.add(TTouches(this, &Levels::Cancelled4));
+  h.onTouchesMoved.add(TTouches(this, &Levels::Moved4));
+  h.onTouchesStationary.add(TTouches(this, &Levels::Stationary4));
+  listening_ = true;
+
+  eng::Prefs& prefs = eng::Prefs::current();
+  if (!prefs.hasKey(keys::kUnlockedLevel)) prefs.setInt(keys::kUnlockedLevel, 1);
+
+  left = Right = true;
+  invoke("disabling", kSettleTime);
+
+  for (int s = 0; s < kCards; ++s) {
+    if (!images[s]) continue;
+    refPos[s] = pos[s] = images[s]->transform.localPosition();
+    refAng[s] = Rot[s] = images[s]->transform.localEulerAngles();
+  }
+
+  const int L = prefs.getInt(keys::kUnlockedLevel);
+  if (L >= 1 && L <= kCards)
+    for (int k = 0; k < kCards; ++k)
+      if (img[k]) img[k]->sprite = k < L ? Unlocked[k] : locked[k];
+  if (L >= 2 && L <= kCards) startFront(11 - L);
+
+  if (!engine().findWithTag(tags::kMusic) && music) {
+    eng::Object& m = engine().instantiate(music, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    engine().dontDestroyOnLoad(m);
+  }
+}
+
+void Levels::afterUpdate() {
+  if (Right || left) {
+    const float t = std::min(1.0f, kGlide * engine().time.deltaTime());
+    for (int x = 0; x < kCards; ++x) {
+      eng::Object* card = images[x].get();
+      if (!card) continue;
+      const glm::vec3 at = card->transform.localPosition();
+      card->transform.setLocalPosition(at + (pos[x] - at) * t);
+      glm::vec3 e = card->transform.localEulerAngles();
+      e.y = lerpAngle(e.y, Rot[x].y, t);
+      card->transform.setLocalEulerAngles(e);
+    }
+  }
+  if (eng::Input::of(engine()).backPressed()) {
+    playAtCamera(click);
+    prev();
+  }
+}
+
+void Levels::destroyed() {
+  if (!listening_) return;
+  listening_ = false;
+  // The dispatcher outlives the scene; nothing to take off when it is gone.
+  TouchHandler* h = TouchHandler::handler.get();
+  if (!h) return;
+  h->onTouchesBegin.remove(TTouches(this, &Levels::Begin4));
+  h->onTouchesEnded.remove(TTouches(this, &Levels::Ended4));
+  h->onTouchesCancelled.remove(TTouches(this, &Levels::Cancelled4));
+  h->onTouchesMoved.remove(TTouches(this, &Levels::Moved4));
+  h->onTouchesStationary.remove(TTouches(this, &Levels::Stationary4));
+}
+
+// ---- turning the ring ----
+
+void Levels::next() {
+  playAtCamera(Swipe);
+  n = n == kCards - 1 ? 0 : n + 1;
+  placeCards(false);
+}
+
+void Levels::Back() {
+  playAtCamera(Swipe);
+  n = n == 0 ? kCards - 1 : n - 1;
+  placeCards(true);
+}
+
+void Levels::startFront(int z) {
+  n = std::clamp(z, 0, kCards - 1);
+  placeCards(false);
+}
+
+void Levels::placeCards(bool descending) {
+  const int front = frontCard();
+  if (nxt && img[front]) nxt->interactable = img[front]->sprite == Unlocked[front];
+  for (int k = 0; k < kCards; ++k) {
+    const int x = descending ? kCards - 1 - k : k;
+    const int s = (x + n) % kCards;
+    pos[x] = refPos[s];
+    Rot[x] = refAng[s];
+    int place = 1;
+    for (int slot : {0, 1, 9, 2, 8})
+      if (pos[x] == refPos[slot]) {
+        place = drawingPlace(slot);
+        break;
+      }
+    if (eng::Object* card = images[x].get()) card->setSiblingIndex(place);
+  }
+  i = n;
+}
+
+// ---- starting and leaving ----
+
+void Levels::load() {
+  playAtCamera(click);
+  if (LoadingScreen) LoadingScreen->setActive(true);
+  eng::AdService::instance().showInterstitial();
+  eng::Prefs& prefs = eng::Prefs::current();
+  if (prefs.getInt(keys::kFirstTime) != 0) {
+    loading_ = engine().scenes.loadAsync(n == 0 ? scenes::kFirstLevelIndex : 13 - n);
+  } else {
+    prefs.setInt(keys::kFirstTime, 1);
+    loading_ = engine().scenes.loadAsync(scenes::kLevelTutorial);
+  }
+}
+
+void Levels::prev() {
+  playAtCamera(click);
+  engine().scenes.load(scenes::kStore);
+}
+
+void Levels::disabling() { left = Right = false; }
+
+void Levels::playAtCamera(const eng::AudioClipPtr& clip) { playClick(engine(), clip); }
+
+// ---- flicks ----
+
+void Levels::Begin4(int, glm::vec2 p) {
+  if (!TouchArea.contains(p)) return;
+  Mag = glm::vec2(0.0f);
+  cancelInvoke("disabling");
+}
+
+void Levels::Moved4(int, glm::vec2 p) {
+  if (!TouchArea.contains(p)) return;
+  Current = p;
+  if (p.x > Previous.x) {
+    Right = true;
+    left = false;
+  } else if (p.x < Previous.x) {
+    left = true;
+    Right = false;
+  }
+  Mag = p - Previous;
+  Previous = p;
+}
+
+void Levels::Stationary4(int, glm::vec2) {}
+
+void Levels::Ended4(int, glm::vec2 p) {
+  if (!TouchArea.contains(p)) return;
+  if (Right && Mag.x > kFlickPixels) next();
+  if (left && Mag.x < -kFlickPixels) Back();
+  Mag = glm::vec2(0.0f);
+  invoke("disabling", kSettleTime);
+}
+
+void Levels::Cancelled4(int fingerID, glm::vec2 p) { Ended4(fingerID, p); }

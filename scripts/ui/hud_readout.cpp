@@ -1,0 +1,49 @@
+#include "scripts/ui/hud_readout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/describe.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/text.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "scripts/race/game_mnger.h"
+#include "scripts/state/keys.h"
+#include "scripts/state/tags.h"
+
+using eng::Object;
+
+void HudReadout::describe(eng::Describer& d) {
+  d.field("gear", gear);
+  d.field("speed", speed);
+  d.field("cashWon", cashWon);
+  d.field("cashTotal", cashTotal);
+  d.field("gamePlayUI", gamePlayUI);
+  d.field("banner", banner);
+  d.field("startCounter", startCounter);
+  d.field("missionComplete", missionComplete);
+  d.field("manager", manager);
+}
+
+void HudReadout::start() {
+  if (Object* p = engine().findWithTag(tags::kPlayer)) car_ = p->get<eng::VehicleController>();
+}
+
+void HudReadout::update() {
+  if (eng::VehicleController* vc = car_.get()) {
+    if (gear) gear->text = std::to_string(vc->gear + 1);
+    if (speed) speed->text = std::to_string(static_cast<int>(std::lround(std::max(0.0f, vc->speedKmh)))) + " km/h";
+  }
+  // The banner goes when the countdown comes up, so it never covers the digits.
+  const bool counting = startCounter && startCounter->activeInHierarchy();
+  const bool racing = gamePlayUI && gamePlayUI->activeSelf();
+  if (banner && banner->activeSelf() && (counting || racing)) banner->setActive(false);
+  if (!resultShown_ && missionComplete && missionComplete->activeInHierarchy()) {
+    resultShown_ = true;
+    const int cash = eng::Prefs::current().getInt(keys::kCash);
+    if (cashWon) cashWon->text = "+" + std::to_string(manager ? manager->rewardPaid() : 0);
+    if (cashTotal) cashTotal->text = "Cash: " + std::to_string(cash);
+  }
+}

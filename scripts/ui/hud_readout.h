@@ -1,0 +1,30 @@
+#pragma once
+// The race HUD's readouts: gear and speed of the player's car, the intro
+// banner that goes when the countdown starts, and on the result panel the
+// cash the race manager paid for the win and the balance after it.
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace eng {
+class Text;
+class VehicleController;
+}  // namespace eng
+class GameMnger;
+
+class HudReadout : public eng::Behaviour {
+  ENG_BEHAVIOUR(HudReadout)
+
+ public:
+  eng::Ref<eng::Text> gear, speed, cashWon, cashTotal;
+  eng::ObjectRef gamePlayUI, banner, missionComplete, startCounter;
+  eng::Ref<GameMnger> manager;  // says what the win paid
+
+  void describe(eng::Describer& d) override;
+  void start() override;
+  void update() override;
+
+ private:
+  eng::Ref<eng::VehicleController> car_;
+  bool resultShown_ = false;
+};

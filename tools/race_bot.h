@@ -1,0 +1,71 @@
+#pragma once
+// The race autopilot: it plays the player's part of a single-player race the
+// way a finger would, through the pointer path of the UI. Before each frame
+// it looks at the rev needle and taps the gear-up control, and it taps the
+// drift button when that shows.
+//
+//   bot shift perfect   taps as the climbing needle passes the middle of the
+//                       shift window (the tap lands a frame later)
+//   bot shift early     taps as the climbing needle passes 5,200 rpm, short of it
+//   bot shift late      sits on the limiter: taps 0.4 s after the revs pass 7,000
+//   bot shift off       leaves the gear-up control alone
+//   bot drift on|off    taps the drift button as soon as it shows, or never
+//
+// Script names: bot.taps (gear-up taps so far), bot.drifts (drift taps).
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace eng {
+class Engine;
+class Button;
+}  // namespace eng
+
+namespace tools {
+
+enum class ShiftStyle { Off, Perfect, Early, Late };
+const char* shiftStyleName(ShiftStyle s);
+bool parseShiftStyle(const std::string& word, ShiftStyle& out);
+
+class RaceBot {
+ public:
+  // Engine speeds the styles tap at (the needle stands at 360 - rpm / 50).
+  static constexpr float kWindowBottomRpm = 6100.0f;  // the single-player shift window
+  static constexpr float kWindowTopRpm = 6750.0f;
+  static constexpr float kPerfectRpm = 6450.0f;  // past the window's middle: the tap lands a frame later
+  static constexpr float kEarlyRpm = 5200.0f;
+  static constexpr float kLateRpm = 7000.0f;
+  static constexpr float kLateHold = 0.4f;       // seconds of game time on the limiter
+  static constexpr float kRollingForward = 0.5f;  // m/s along the car: it has come out of its turn
+
+  ShiftStyle shift = ShiftStyle::Off;
+  bool drift = false;
+  int taps = 0;
+  int driftTaps = 0;
+
+  // Before each frame: lifts a finger put down last frame, then decides.
+  void beforeFrame(eng::Engine& engine);
+  // Forgets the scene's controls (a new race).
+  void reset();
+
+ private:
+  bool tap(eng::Engine& engine, eng::Button& control, int finger);
+  void shiftStep(eng::Engine& engine);
+  void driftStep(eng::Engine& engine);
+
+  eng::Ref<eng::Button> gearUp_;
+  eng::Ref<eng::Button> driftButton_;
+  bool fingerDown_[2] = {false, false};
+  int lastGear_ = -1;
+  float limiterSince_ = -1.0f;  // game time the revs passed kLateRpm in this gear
+  float lastRpm_ = 0.0f;
+  bool driftTapped_ = false;
+};
+
+// The script's bot, shared by the `bot` command and its frame hook.
+RaceBot& scriptBot();
+// Adds the `bot` command and the bot.* names to the automation script.
+void registerRaceBot();
+
+}  // namespace tools

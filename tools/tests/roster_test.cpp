@@ -1,0 +1,126 @@
+// The roster on the dyno: order, pace, the shift window, the drift of every
+// car. These run the same model a race runs, on the dyno's bare world.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/vehicle/car_spec.h"
+#include "platform/vehicle/dyno_rig.h"
+#include "scripts/state/roster.h"
+#include "tools/dyno_race.h"
+
+namespace tools {
+namespace {
+
+using namespace eng;
+
+struct Car {
+  std::string key;
+  const CarSpec& spec;
+};
+// The roster's cars in order, with their model parameters.
+std::vector<Car> cars() {
+  std::vector<Car> out;
+  for (int i = 0; i < roster::kCarCount; ++i) out.push_back({std::string(roster::kCars[i].key), roster::spec(i)});
+  return out;
+}
+
+TEST(Roster, TenCarsInRosterOrder) {
+  const std::vector<std::string> keys = {"gtr", "skyline", "stylish", "mustang", "limborghini",
+                                         "dodge", "chiron", "bmw", "audi", "muscle"};
+  ASSERT_EQ(static_cast<size_t>(roster::kCarCount), keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const int index = static_cast<int>(i);
+    EXPECT_EQ(roster::kCars[i].key, keys[i]);
+    EXPECT_EQ(roster::spec(index).key, keys[i]) << "the model's parameters sit at the same index";
+    EXPECT_EQ(roster::indexOf(keys[i]), index);
+  }
+  EXPECT_EQ(roster::indexOf("van"), -1);
+  for (int stored : {-1, 10, 42}) {
+    EXPECT_EQ(roster::racedIndex(stored), 0) << stored;
+    EXPECT_EQ(&roster::spec(stored), &roster::spec(0)) << "a stored index out of range falls back to the first car";
+  }
+  EXPECT_EQ(roster::racedIndex(9), 9);
+}
+
+TEST(Roster, EachCarIsStrictlyFasterThanTheOneBefore) {
+  std::vector<DynoFigures> figures;
+  std::vector<float> races;
+  for (const Car& car : cars()) {
+    figures.push_back(measureStraight(car.spec));
+    races.push_back(runRace(car.spec).finishTime);
+  }
+  for (size_t i = 0; i < figures.size(); ++i) {
+    SCOPED_TRACE(roster::kCars[i].key);
+    const DynoFigures& f = figures[i];
+    EXPECT_GT(f.zeroTo100, 2.0f);
+    EXPECT_LT(f.zeroTo100, 6.0f);
+    EXPECT_GT(f.topSpeedKmh, 200.0f);
+    EXPECT_LT(f.topSpeedKmh, 400.0f);
+    // From the start lights to the end point; with the 13 s intro and
+    // countdown a level lasts 45-60 s. The fastest cars, with a real
+    // handbrake turn, cover the course in a little over 30 s.
+    EXPECT_GT(races[i], 30.0f) << "a race from the start to the end point";
+    EXPECT_LT(races[i], 60.0f);
+    if (i == 0) continue;
+    const DynoFigures& slower = figures[i - 1];
+    EXPECT_LT(f.zeroTo100, slower.zeroTo100);
+    EXPECT_LT(f.zeroTo400m, slower.zeroTo400m);
+    EXPECT_GT(f.topSpeedKmh, slower.topSpeedKmh);
+    EXPECT_LT(races[i], races[i - 1] - 0.5f) << "a race apart";
+  }
+}
+
+TEST(Roster, ShiftingInTheWindowIsTheFastestWayDownTheRoad) {
+  const ShiftPlan early{5600.0f, 0.0f};   // the needle at 248: before the window
+  const ShiftPlan late{7000.0f, 0.0f};    // at 220: past it
+  const ShiftPlan limiter{9000.0f, 0.5f}; // half a second on the limiter
+  for (const Car& car : cars()) {
+    for (ThrottleStyle style : {ThrottleStyle::Flat, ThrottleStyle::AutoRace}) {
+      SCOPED_TRACE(car.key + (style == ThrottleStyle::Flat ? " flat out" : " on the auto-throttle"));
+      const float perfect = timeToDistance(car.spec, 400.0f, {}, style);
+      EXPECT_LT(perfect, timeToDistance(car.spec, 400.0f, early, style));
+      EXPECT_LT(perfect, timeToDistance(car.spec, 400.0f, late, style));
+      EXPECT_LT(perfect + 0.2f, timeToDistance(car.spec, 400.0f, limiter, style));
+      // And no shift point outside the window beats the best one inside.
+      float bestIn = 1e9f, bestOut = 1e9f;
+      for (float rpm = 5600.0f; rpm <= 7100.0f; rpm += 100.0f) {
+        const float t = timeToDistance(car.spec, 400.0f, {rpm, 0.0f}, style);
+        const bool inside = rpm > kShiftWindowLowRpm && rpm < kShiftWindowHighRpm;
+        (inside ? bestIn : bestOut) = std::min(inside ? bestIn : bestOut, t);
+      }
+      EXPECT_LT(bestIn, bestOut);
+    }
+  }
+}
+
+TEST(Roster, EveryCarTurnsAtTheDriftPointAndRacesBackStraight) {
+  // The turn scrubs the speed off: the car comes round near the drift point
+  // (z = 560) and drives away with little roll backwards, well short of the
+  // slow-motion trigger beyond it.
+  constexpr float kFurthestZ = 680.0f;
+  constexpr float kRollBack = 15.0f;  // m the car may still slide on once it faces back
+  for (const Car& car : cars()) {
+    SCOPED_TRACE(car.key);
+    const RaceTrace player = runRace(car.spec);
+    EXPECT_GT(player.turnTime, 0.0f);
+    EXPECT_LT(player.turnTime, 4.0f) << "past 179 degrees within 4 s";
+    EXPECT_LT(player.maxHeadingError, 0.3f) << "the heading hold keeps it straight";
+    EXPECT_LT(player.maxLaneError, 0.01f) << "the x-position lock holds the lane";
+    EXPECT_GT(player.finishTime, 0.0f);
+    EXPECT_LT(player.furthestZ, kFurthestZ);
+    EXPECT_LT(player.furthestZ - player.turnEndZ, kRollBack);
+
+    const RaceTrace opponent = runRace(car.spec, {}, Driver::Opponent);
+    EXPECT_GT(opponent.turnTime, 0.0f);
+    EXPECT_LT(opponent.turnTime, 4.0f);
+    EXPECT_GT(opponent.finishTime, 0.0f);
+    EXPECT_LT(opponent.furthestZ, kFurthestZ);
+    EXPECT_LT(opponent.furthestZ - opponent.turnEndZ, kRollBack);
+  }
+}
+
+}  // namespace
+}  // namespace tools
