@@ -1,7 +1,7 @@
 // The browser build in a real browser: Debian's chromium, headless, with
 // SwiftShader's WebGL2, driven through playwright-core. One case a run:
 //   node web/test/browser_test.mjs CASE BUILD_DIR
-// CASE: loads | script_race | script_status | touch_shift | store_reload
+// CASE: loads | offline | script_race | script_status | touch_shift | store_reload
 // Screenshots go to $DRAGRACE_ARTIFACTS (default BUILD_DIR/artifacts).
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
@@ -85,6 +85,30 @@ const cases = {
     check(stats.colours >= 64, `only ${stats.colours} colours: no scene was drawn`);
     check(stats.bright > 0.002, 'no bright pixels: the HUD text and lamps are missing');
     check(errors.length === 0, 'page errors: ' + errors.join('; '));
+    // Held upright, the page asks for the phone to be turned.
+    const card = () => page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+    check((await card()) === 'none', 'the turn-your-phone card shows in landscape');
+    await page.setViewportSize({ width: 360, height: 640 });
+    check((await card()) !== 'none', 'no turn-your-phone card in portrait');
+    await context.close();
+  },
+
+  // Once the service worker holds the game's files, the page starts with
+  // the network gone, as an app on the home screen does.
+  async offline(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 320, height: 180 } });
+    const page = await context.newPage();
+    await page.goto(`${base}/index.html?fullscreen=0`);
+    await firstFrame(page);
+    await waitFor(page, async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      if (!reg || !reg.active) return false;
+      const cache = await caches.open('redline-v1');
+      return (await cache.keys()).some((r) => r.url.endsWith('/dragrace.wasm'));
+    }, null, 60000, 'the service worker never kept the game');
+    await context.setOffline(true);
+    await page.reload();
+    await firstFrame(page);
     await context.close();
   },
 
