@@ -104,6 +104,13 @@
     }
     // The game's sound (OpenAL over Web Audio) starts on the same tap.
   }
+  // SQLite's fsync writes the store back to IndexedDB and waits for it
+  // (Asyncify); when that happens before the page's loop starts, emscripten's
+  // end of main() (a thrown 'unwind') surfaces from the wait's callback. It is
+  // control flow, not a fault.
+  window.addEventListener('error', (ev) => {
+    if (ev.error === 'unwind') ev.preventDefault();
+  });
   window.addEventListener('pointerdown', firstTap, { once: true });
   window.addEventListener('keydown', firstTap, { once: true });
 

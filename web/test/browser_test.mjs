@@ -63,7 +63,8 @@ const cases = {
     const page = await context.newPage();
     const errors = [];
     // emscripten ends main() with a thrown 'unwind' once the page runs the
-    // loop; that is its control flow, not a fault.
+    // loop; after the store's first fsync it surfaces (see page.js). That is
+    // its control flow, not a fault.
     page.on('pageerror', (e) => String(e) !== 'unwind' && errors.push(String(e)));
     await page.goto(`${base}/index.html?fullscreen=0`);
     const ms = await firstFrame(page);
