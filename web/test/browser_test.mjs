@@ -1,7 +1,7 @@
 // The browser build in a real browser: Debian's chromium, headless, with
 // SwiftShader's WebGL2, driven through playwright-core. One case a run:
 //   node web/test/browser_test.mjs CASE BUILD_DIR
-// CASE: loads | offline | script_race | script_status | touch_shift | store_reload
+// CASE: loads | offline | script_race | script_status | touch_shift | store_reload | store_lost
 // Screenshots go to $DRAGRACE_ARTIFACTS (default BUILD_DIR/artifacts).
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
@@ -188,6 +188,27 @@ const cases = {
     await page.goto(`${base}/index.html?fullscreen=0&headless=1&script=web/test/scripts/store_read.script`);
     r = await scriptStatus(page, 30000);
     check(r.status === 0, `after the reload: status ${r.status}\n  ${r.log.join('\n  ')}`);
+    await context.close();
+  },
+
+  // A browser that refuses storage (IndexedDB blocked): the game still
+  // starts, fresh and in memory, and the page says the progress is not kept.
+  async store_lost(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 320, height: 180 } });
+    await context.addInitScript(() => {
+      IDBFactory.prototype.open = function () {
+        throw new DOMException('storage is blocked', 'SecurityError');
+      };
+    });
+    const page = await context.newPage();
+    await page.goto(`${base}/index.html?fullscreen=0&headless=1&script=tests/e2e/store_roundtrip.script`);
+    const r = await scriptStatus(page, 30000);
+    check(r.status === 0, `the store script: status ${r.status}\n  ${r.log.join('\n  ')}`);
+    const notice = await page.evaluate(() => {
+      const n = document.getElementById('notice');
+      return n.hidden ? '' : n.textContent;
+    });
+    check(/could not be loaded/.test(notice) && /not kept/.test(notice), `the page's notice reads "${notice}"`);
     await context.close();
   },
 };
