@@ -98,7 +98,8 @@ Prefs::Prefs(const std::string& path) : impl_(std::make_unique<Impl>()) {
   }
   for (auto& [key, value] : o.rows) impl_->values.insert_or_assign(std::move(key), std::move(value));
   impl_->db = std::move(o.db);
-  // A new store, or one set aside and started again, is a change too.
+  // Opening may have created the file, or set a damaged one aside: once
+  // written back, a reload finds the same.
   if (impl_->db) writeBackBrowserStorage();
 
   std::string prefix = setAsideNote.empty() ? "" : setAsideNote + "; ";
