@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/app/input_script_commands.h"
 #include "platform/app/ui_script_commands.h"
+#include "scenes/level11_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/levels_scene.h"
 #include "scenes/menu_scene.h"
@@ -44,6 +45,7 @@ void registerScenes(eng::Engine& engine) {
   registerMenu(engine);
   registerLevelSelect(engine);
   registerLevels(engine);
+  registerLevel11(engine);
   addPlaceholders(engine);
 }
 

@@ -28,12 +28,18 @@
 #include "scripts/state/levels.h"
 #include "scripts/state/roster.h"
 #include "scenes/scenery.h"
+#include "platform/ui/label3d.h"
+#include "scripts/multiplayer/player_changer.h"
+#include "scripts/multiplayer/player_name_mappermul.h"
+#include "scripts/multiplayer/rig_mount.h"
 #include "scripts/race/auto_race.h"
 #include "scripts/race/drifting.h"
 #include "scripts/race/opponent_drifting.h"
 #include "scripts/state/tags.h"
 #include "scripts/track/lookat.h"
+#include "scripts/track/lookatmul.h"
 #include "scripts/track/positionsing.h"
+#include "scripts/track/positionsingmul.h"
 #include "scripts/track/shake_screen.h"
 
 
@@ -57,6 +63,14 @@ constexpr glm::vec3 kOriginal{1.8f, 2.3f, 0.0f};
 constexpr glm::vec3 kBehind{0.2f, 2.0f, -6.5f};
 // Rival pulling ahead: the camera slides forward.
 constexpr glm::vec3 kAhead{0.2f, 2.0f, 6.5f};
+
+// ---- the two-player rig's anchors: it rides between the lanes, so the
+// camera sees both cars from behind ----
+// High enough that both cars show over the two players' controls.
+constexpr glm::vec3 kTwoOriginal{0.0f, 3.4f, -9.5f};   // level
+constexpr glm::vec3 kTwoBehind{0.0f, 4.2f, -13.0f};    // the follower drops back: pull back and up
+constexpr glm::vec3 kTwoAhead{0.0f, 3.0f, -7.5f};      // the follower closes in
+constexpr glm::vec3 kTwoLookPoint{0.0f, -1.1f, 4.0f};  // where the camera aims, just ahead of both cars
 
 // ---- shared meshes: built once per process ----
 
@@ -168,6 +182,33 @@ eng::AnimationClipPtr introEndClip() {
   static const eng::AnimationClipPtr c = [] {
     auto clip = std::make_shared<eng::AnimationClip>(kIntroEndState, eng::WrapMode::Loop);
     clip->position("MainCamera", {{0.0f, kOriginal}, {1.0f, kOriginal}});
+    return clip;
+  }();
+  return c;
+}
+
+// The two-player intro: round the front of both cars, then down behind them.
+eng::AnimationClipPtr twoPlayerIntroClip() {
+  static const eng::AnimationClipPtr c = [] {
+    auto clip = std::make_shared<eng::AnimationClip>("CameraIntro2", eng::WrapMode::Once);
+    // In the rig's axes: the first player's car stands at x = -2.5, the
+    // second's at +2.5, both 1.4 m below.
+    clip->position("MainCamera",
+                   {{0.0f, {0.0f, 5.0f, 24.0f}},    // high in front of both cars
+                    {4.0f, {-7.5f, 0.2f, 9.0f}},    // down to the first player's front corner
+                    {7.5f, {-8.5f, 0.4f, -4.0f}},   // along its flank
+                    {10.5f, {6.0f, 1.6f, -10.0f}},  // across behind, past the second player
+                    {kIntroLength, kTwoOriginal}},
+                   eng::Interpolation::Smooth);
+    return clip;
+  }();
+  return c;
+}
+
+eng::AnimationClipPtr twoPlayerIntroEndClip() {
+  static const eng::AnimationClipPtr c = [] {
+    auto clip = std::make_shared<eng::AnimationClip>(kIntroEndState, eng::WrapMode::Loop);
+    clip->position("MainCamera", {{0.0f, kTwoOriginal}, {1.0f, kTwoOriginal}});
     return clip;
   }();
   return c;
@@ -328,6 +369,67 @@ eng::Object& buildPlayerCar(eng::Engine& engine, int rosterIndex, const LevelSpe
   addSounds(car, rosterIndex, true);
   addRig(car, level, chase, drift);
   return car;
+}
+
+eng::Object& buildTwoPlayerCar(eng::Engine& engine, int rosterIndex, int player, const LevelSpec& /*level*/,
+                               eng::Object* marker, const glm::vec3& position) {
+  const eng::CarSpec& spec = roster::spec(rosterIndex);
+  const bool second = player == 2;
+  eng::Object& car = carBody(engine, std::string(spec.key) + (second ? "_p2" : "_p1"),
+                             second ? tags::kPlayer1.data() : tags::kPlayer.data(), spec, position);
+  car.setActive(false);  // the two-player car chooser activates the chosen ones
+  car.get<eng::VehicleController>()->secondPlayer = second;
+  car.add<positionsingmul>().Pic = marker;
+
+  const CarLook& look = eng::content::carLook(rosterIndex);
+  eng::Material glass = eng::content::glassMaterial();
+  glass.color.w = 0.62f;
+  addLook(car, look, glass);
+  addDriver(car, look);
+  if (second) car.child("Driver")->tag = std::string(tags::kDriver1);
+  addExhaust(car, look);
+  addSounds(car, rosterIndex, !second);
+
+  // The player's name over the roof, in the player's colour.
+  eng::Object& name = *car.createChild("NameLabel");
+  name.transform.setLocalPosition({0.0f, look.roofHeight + 0.85f, 0.0f});
+  auto& label = name.add<eng::Label3D>();
+  label.characterSize = 0.42f;
+  label.color = second ? glm::vec4(0.45f, 0.8f, 1.0f, 1.0f) : glm::vec4(1.0f, 0.72f, 0.2f, 1.0f);
+  name.add<playerNameMappermul>();
+  return car;
+}
+
+eng::Object& buildTwoPlayerRig(eng::Engine& engine, const LevelSpec& level, const glm::vec3& position) {
+  // Named like the single player's rig: the finish line hides the leader's
+  // "GameObject" child, and the finish camera takes over.
+  eng::Object& rig = engine.createObject(std::string(tags::kCarHiddenChild));
+  rig.transform.setPosition(position);
+  auto& chase = rig.add<lookatmul>();
+  rig.add<PlayerChanger>();
+  rig.add<ShakeScreen>();
+  rig.add<RigMount>();
+
+  eng::Object& cam = *rig.createChild("MainCamera");
+  cam.tag = std::string(tags::kMainCamera);
+  cam.transform.setLocalPosition(kTwoOriginal);
+  auto& camera = cam.add<eng::Camera>();
+  camera.fieldOfView = 62.0f;
+  applyLevelSky(camera, level);
+  eng::Object& lookPoint = anchor(rig, "LookPoint", kTwoLookPoint);
+  cam.add<eng::LookAtFollower>().SetTarget(&lookPoint);
+  cam.add<eng::AudioListener>();
+
+  chase.camera = &cam;
+  chase.pOriginal = &anchor(rig, "pOriginal", kTwoOriginal);
+  chase.pForward = &anchor(rig, "pForward", kTwoBehind);
+  chase.pBackward = &anchor(rig, "pBackward", kTwoAhead);
+
+  auto& animator = rig.add<eng::Animator>();
+  animator.addState(kIntroState, twoPlayerIntroClip(), kIntroEndState);
+  animator.addState(kIntroEndState, twoPlayerIntroEndClip());
+  animator.defaultState = kIntroState;
+  return rig;
 }
 
 eng::Object& buildOpponentCar(eng::Engine& engine, const LevelSpec& level, eng::Object* marker,

@@ -41,6 +41,19 @@ inline constexpr float kIntroLength = 13.0f;
 inline constexpr const char* kIntroState = "intro";
 inline constexpr const char* kIntroEndState = "startend";
 
+// The two-player race: a player's car (player 1 or 2) like the single
+// player's, without the drift and the rig: tagged "Player" (1) or "player1"
+// (2, marked secondPlayer, its driver tagged "driver1"), with positionsingmul
+// for its marker and a NameLabel over the roof (Label3D, playerNameMappermul).
+// The rig is one object of the scene, named "GameObject" like the single
+// player's, that the leader camera carries on whichever car leads: lookatmul,
+// PlayerChanger, ShakeScreen, RigMount and the intro Animator; children MainCamera
+// (Camera, LookAtFollower on LookPoint, AudioListener) and the anchors
+// pOriginal, pForward, pBackward, all behind both lanes.
+eng::Object& buildTwoPlayerCar(eng::Engine& engine, int rosterIndex, int player, const LevelSpec& level,
+                               eng::Object* marker, const glm::vec3& position);
+eng::Object& buildTwoPlayerRig(eng::Engine& engine, const LevelSpec& level, const glm::vec3& position);
+
 // marker: this car's marker on the progress bar (may be null).
 eng::Object& buildPlayerCar(eng::Engine& engine, int rosterIndex, const LevelSpec& level, eng::Object* marker,
                             const glm::vec3& position);

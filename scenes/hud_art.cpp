@@ -59,22 +59,24 @@ struct Tick {
 
 }  // namespace
 
-const eng::SpritePtr& dialFace() {
+namespace {
+
+eng::SpritePtr paintDial(const DialScale& scale) {
   // Everything that does not depend on the pixel, worked out once; then each
   // pixel pays only for the rings it lies in.
-  static const auto ticks = [] {
+  const auto ticks = [&scale] {
     std::array<Tick, static_cast<int>(kDialMaxRpm / 500.0f) + 1> t{};
     for (size_t i = 0; i < t.size(); ++i) {
       const bool major = i % 2 == 0;  // long ticks every 1000 rpm
-      const float a = dialAngle(500.0f * static_cast<float>(i)) * kPi / 180.0f;
+      const float a = scale.angle(500.0f * static_cast<float>(i)) * kPi / 180.0f;
       t[i] = {std::cos(a), std::sin(a), major ? 176.0f : 192.0f, major ? 3.5f : 2.0f};
     }
     return t;
   }();
-  static const Arc sweep(dialAngle(kDialMaxRpm), dialAngle(0.0f));
-  static const Arc window(dialAngle(kWindowHighRpm), dialAngle(kWindowLowRpm));
-  static const Arc red(dialAngle(kDialMaxRpm), dialAngle(kRedlineRpm));
-  static const eng::SpritePtr sprite = paint("dial", 512, [](float x, float y) {
+  const Arc sweep(scale.angle(kDialMaxRpm), scale.angle(0.0f));
+  const Arc window(scale.angle(scale.windowHighRpm), scale.angle(scale.windowLowRpm));
+  const Arc red(scale.angle(kDialMaxRpm), scale.angle(kRedlineRpm));
+  const auto shade = [&](float x, float y) {
     const float r = std::sqrt(x * x + y * y);
     // Past the rim (cover() is 0 half a pixel beyond an edge) nothing is drawn.
     if (r >= 252.5f) return glm::vec4(0.0f);
@@ -97,11 +99,12 @@ const eng::SpritePtr& dialFace() {
                                   cover(red.distance(deg, r)) * cover(r - 230.0f) * cover(204.0f - r)));
     }
     // Ticks every 500 rpm, between radii 175.5 and 212.5 (and their width).
-    // They stand 10 degrees apart and are at most 4 pixels wide, so only
-    // the nearest one (its neighbours, to be safe) can cover this pixel.
+    // They stand at least 4.7 degrees (14 pixels) apart and are at most 4
+    // pixels wide, so only the nearest one (its neighbours, to be safe) can
+    // cover this pixel.
     if (r > 175.0f && r < 213.0f) {
-      const float fromRest = kNeedleRestDeg - (deg < 0.0f ? deg + 360.0f : deg);  // 500 rpm every 10 degrees
-      const int nearest = static_cast<int>(std::lround(fromRest * kRpmPerDegree / 500.0f));
+      const float fromRest = scale.restDeg - (deg < 0.0f ? deg + 360.0f : deg);
+      const int nearest = static_cast<int>(std::lround(fromRest * scale.rpmPerDegree / 500.0f));
       const int last = static_cast<int>(ticks.size()) - 1;
       for (int i = std::max(nearest - 1, 0); i <= std::min(nearest + 1, last); ++i) {
         const Tick& k = ticks[static_cast<size_t>(i)];
@@ -117,9 +120,39 @@ const eng::SpritePtr& dialFace() {
       col = over(col, glm::vec4(0.12f, 0.13f, 0.15f, cover(r - 12.0f)));
     }
     return col;
-  });
-  return sprite;
+  };
+  constexpr int kSize = 512;
+  auto tex = eng::Texture::make(kSize, kSize, eng::Texture::Format::RGBA8);
+  // Between the hub and the ticks the face is one colour; past the rim the
+  // picture stays as made, transparent.
+  const glm::vec4 face = shade(100.0f, 0.0f);
+  const float c = static_cast<float>(kSize) * 0.5f;
+  for (int py = 0; py < kSize; ++py)
+    for (int px = 0; px < kSize; ++px) {
+      const float x = px + 0.5f - c, y = c - (py + 0.5f);
+      const float r2 = x * x + y * y;
+      if (r2 >= 252.5f * 252.5f) continue;
+      tex->setPixel(px, py, r2 > 22.5f * 22.5f && r2 < 175.0f * 175.0f ? face : shade(x, y));
+    }
+  tex->touch();
+  return eng::makeSprite("dial", tex);
 }
+
+}  // namespace
+
+const eng::SpritePtr& dialFace() { return dialFace(kSinglePlayerDial); }
+
+// Each dial is painted the first time it is asked for: a single-player race
+// never pays for the two-player one.
+const eng::SpritePtr& dialFace(const DialScale& scale) {
+  if (scale.rpmPerDegree == kTwoPlayerDial.rpmPerDegree) {
+    static const eng::SpritePtr two = paintDial(kTwoPlayerDial);
+    return two;
+  }
+  static const eng::SpritePtr single = paintDial(kSinglePlayerDial);
+  return single;
+}
+
 
 const eng::SpritePtr& markerArrow() {
   static const eng::SpritePtr sprite = paint("marker", 64, [](float x, float y) {

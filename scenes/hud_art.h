@@ -16,9 +16,28 @@ inline constexpr float kRedlineRpm = 7000.0f;
 // The screen angle (degrees, counter-clockwise from the right) of an engine speed.
 inline constexpr float dialAngle(float rpm) { return kNeedleRestDeg - rpm / kRpmPerDegree; }
 
+// A dial's scale: where the needle rests, how many rpm a degree is and the
+// shift window it marks.
+struct DialScale {
+  float restDeg;
+  float rpmPerDegree;
+  float windowLowRpm;
+  float windowHighRpm;
+  // The screen angle (degrees, counter-clockwise from the right) of an engine speed.
+  constexpr float angle(float rpm) const { return restDeg - rpm / rpmPerDegree; }
+};
+inline constexpr DialScale kSinglePlayerDial{kNeedleRestDeg, kRpmPerDegree, kWindowLowRpm, kWindowHighRpm};
+// The two-player scene's needles turn 2.12 times slower and its window lies
+// from (360 - 303) to (360 - 295) degrees of that scale; the sweep is a
+// narrow fan, so it rests up and to the left and sweeps over the top.
+inline constexpr float kTwoPlayerRpmPerDegree = kRpmPerDegree * 2.12f;
+inline constexpr DialScale kTwoPlayerDial{128.0f, kTwoPlayerRpmPerDegree, (360.0f - 303.0f) * kTwoPlayerRpmPerDegree,
+                                          (360.0f - 295.0f) * kTwoPlayerRpmPerDegree};
+
 // The dial face: ring, ticks every 500 rpm, the shift window in green and
 // the red zone.
 const eng::SpritePtr& dialFace();
+const eng::SpritePtr& dialFace(const DialScale& scale);
 // A car seen from above pointing right, for the progress bar's markers.
 const eng::SpritePtr& markerArrow();
 // A tongue of flame pointing up, for the booster's effect.

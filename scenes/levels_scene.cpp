@@ -139,6 +139,11 @@ void buildLevelSelect(eng::Engine& engine) {
   floor.cornerRadius = 130.0f;
   floor.raycastTarget = false;
   for (const LevelSpec& level : levelTable()) buildCard(ring, levels, level);
+  // The scene's own drawing order, which stands while only level 1 is open:
+  // the front card over its neighbours, these over the rest, as the carousel
+  // orders them when it turns.
+  const int drawnFrom[] = {3, 4, 5, 6, 7, 8, 2, 9, 1, 0};  // slots, furthest first
+  for (int slot : drawnFrom) levels.images[slot]->setSiblingIndex(static_cast<int>(ring.children().size()));
 
   // The bottom fifth of the screen is for the controls; flicks are above it.
   eng::Button& turnLeft = button(canvas, "Previous", ui::Bottom, {-490, 36}, {220, 140}, "\u25C0", kCalm, Key::Left,

@@ -37,20 +37,22 @@ const glm::vec4 kGrey{0.36f, 0.38f, 0.42f, 1.0f};
 const glm::vec4 kRed{0.86f, 0.24f, 0.18f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.8f, 0.25f, 1.0f};
 
-// The arrow keys move a slider while its panel shows.
+// Two arrow keys (and the matching D-pad buttons) move a slider while its
+// panel shows.
 class SliderKeys : public eng::Behaviour {
   ENG_BEHAVIOUR(SliderKeys)
 
  public:
   eng::Ref<eng::Slider> slider;
   Key down = Key::Left, up = Key::Right;
+  PadButton padDown = PadButton::DpadLeft, padUp = PadButton::DpadRight;
 
   void update() override {
     eng::Slider* s = slider.get();
     if (!s || !s->isInteractable()) return;
     const eng::Input& in = eng::Input::of(engine());
-    if (in.keyDown(down)) s->setValue(s->value() - kSliderStep);
-    if (in.keyDown(up)) s->setValue(s->value() + kSliderStep);
+    if (in.keyDown(down) || in.padButtonDown(padDown)) s->setValue(s->value() - kSliderStep);
+    if (in.keyDown(up) || in.padButtonDown(padUp)) s->setValue(s->value() + kSliderStep);
   }
 };
 
@@ -113,9 +115,10 @@ eng::Button& audioToggle(Object& parent, const std::string& name, glm::vec2 at, 
 }
 
 eng::Slider& audioSlider(Object& parent, const std::string& name, float y, const std::string& title,
-                         const std::string& keys, MainMenuController& menu, const std::string& op, Key down, Key up) {
+                         const std::string& keys, MainMenuController& menu, const std::string& op, Key down, Key up,
+                         PadButton padDown, PadButton padUp) {
   label(parent, name + "Label", ui::Center, {60, y + 62}, {640, 50}, title, 40.0f, true, kWhite, TextAnchor::MiddleLeft);
-  label(parent, name + "Keys", ui::Center, {380, y + 62}, {200, 50}, keys, 32.0f, false, {0.7f, 0.72f, 0.78f, 1.0f},
+  label(parent, name + "Keys", ui::Center, {330, y + 62}, {300, 50}, keys, 32.0f, false, {0.7f, 0.72f, 0.78f, 1.0f},
         TextAnchor::MiddleRight);
   eng::Slider& s = ui::slider(parent, name, ui::Center, {160, y}, {640, 64}, 0.0f);
   s.bind(menu, op);
@@ -123,6 +126,8 @@ eng::Slider& audioSlider(Object& parent, const std::string& name, float y, const
   k.slider = &s;
   k.down = down;
   k.up = up;
+  k.padDown = padDown;
+  k.padUp = padUp;
   return s;
 }
 
@@ -173,10 +178,12 @@ void buildSettings(Object& canvas, MainMenuController& menu) {
   Object& c = card(p);
   audioToggle(c, "SoundToggle", {-440, 110}, menuart::speakerOn(), menuart::speakerOff(), Key::S, menu, "SoundOnOFF",
               menu.SoundImage);
-  menu.soundBar = &audioSlider(c, "SoundBar", 90, "SOUND", "\u2190 \u2192", menu, "SoundVolumeChanged", Key::Left, Key::Right);
+  menu.soundBar = &audioSlider(c, "SoundBar", 90, "SOUND", "\u2190 \u2192 (D-pad)", menu, "SoundVolumeChanged", Key::Left, Key::Right,
+                               PadButton::DpadLeft, PadButton::DpadRight);
   audioToggle(c, "MusicToggle", {-440, -110}, menuart::noteOn(), menuart::noteOff(), Key::M, menu, "MusicOnOFF",
               menu.MusicImage);
-  menu.musicBar = &audioSlider(c, "MusicBar", -130, "MUSIC", "\u2193 \u2191", menu, "MusicVolumeChanged", Key::Down, Key::Up);
+  menu.musicBar = &audioSlider(c, "MusicBar", -130, "MUSIC", "\u2193 \u2191 (D-pad)", menu, "MusicVolumeChanged", Key::Down, Key::Up,
+                               PadButton::DpadDown, PadButton::DpadUp);
   button(c, "Back", ui::Bottom, {0, 50}, {320, 110}, "BACK", kGrey, Key::None, menu, "back");
   label(c, "BackKey", ui::Bottom, {250, 70}, {160, 60}, "Esc", 32.0f, false);
   menu.Setting = &p;
@@ -222,7 +229,7 @@ void buildQuit(Object& canvas, MainMenuController& menu) {
   Object& p = panel(canvas, "QuitDialog", "QUIT THE GAME?", {1000, 520}, kRed);
   Object& c = card(p);
   label(c, "Question", ui::Center, {0, 40}, {900, 80}, "Leave the races for now?", 44.0f, false);
-  button(c, "Yes", ui::Bottom, {-220, 50}, {340, 120}, "YES", kRed, Key::Y, menu, "QuitApp");
+  button(c, "Yes", ui::Bottom, {-220, 50}, {340, 120}, "YES", kRed, Key::Y, menu, "QuitApp").padButton = PadButton::Y;
   eng::Button& no = button(c, "No", ui::Bottom, {220, 50}, {340, 120}, "NO", kGo, Key::N, menu, "Dissmissquit");
   no.padButton = PadButton::A;
   menu.quitdialog = &p;

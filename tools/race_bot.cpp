@@ -19,22 +19,35 @@ namespace {
 
 // Fingers of their own, apart from the script's (10) and a player's.
 constexpr int kGearFinger = 7;
+constexpr int kGearFinger2 = 6;
 constexpr int kDriftFinger = 8;
 
-// The engine speed the first needle shows: its local angle is 360 - rpm / 50.
-float needleRpm(eng::Engine& engine) {
+// The engine speed a player's needle shows: its local angle is 360 - rpm / 50
+// (rpm / 50 / 2.12 in the two-player scene).
+float needleRpm(eng::Engine& engine, int player) {
   auto* dash = engine.findObjectOfType<eng::RpmDashboard>();
-  eng::Object* needle = dash ? dash->needle.get() : nullptr;
+  eng::Object* needle = dash ? (player == 0 ? dash->needle.get() : dash->needle2.get()) : nullptr;
   if (!needle) return 0.0f;
   float z = needle->transform.localEulerAngles().z;
   if (z < 1.0f) z += 360.0f;  // at rest the needle reads 0, which is 360
-  return (360.0f - z) * eng::RpmDashboard::kRpmPerDegree;
+  float perDegree = eng::RpmDashboard::kRpmPerDegree;
+  if (engine.scenes.activeName() == eng::RpmDashboard::kTwoPlayerScene) perDegree *= eng::RpmDashboard::kTwoPlayerScale;
+  return (360.0f - z) * perDegree;
 }
 
 template <class Handler>
 eng::Button* controlWith(eng::Engine& engine) {
   Handler* h = engine.findObjectOfType<Handler>(true);
   return h ? h->object().template get<eng::Button>() : nullptr;
+}
+
+// The gear-up control of the first (player 0) or second player.
+eng::Button* gearUpOf(eng::Engine& engine, int player) {
+  for (auto& root : engine.allRoots())
+    for (eng::GearUpButton* g : root->getAllInChildren<eng::GearUpButton>(true))
+      if (g->secondPlayer == (player == 1))
+        if (auto* b = g->object().get<eng::Button>()) return b;
+  return nullptr;
 }
 
 }  // namespace
@@ -59,13 +72,10 @@ bool parseShiftStyle(const std::string& word, ShiftStyle& out) {
 }
 
 void RaceBot::reset() {
-  gearUp_ = nullptr;
+  for (Shifter& s : shifters_) s = Shifter{};
   driftButton_ = nullptr;
-  fingerDown_[0] = fingerDown_[1] = false;
+  for (bool& f : fingerDown_) f = false;
   driftTapped_ = false;
-  lastRpm_ = 0.0f;
-  lastGear_ = -1;
-  limiterSince_ = -1.0f;
 }
 
 bool RaceBot::tap(eng::Engine& engine, eng::Button& control, int finger) {
@@ -83,56 +93,58 @@ bool RaceBot::tap(eng::Engine& engine, eng::Button& control, int finger) {
 void RaceBot::beforeFrame(eng::Engine& engine) {
   // A tap is a finger down for one frame.
   eng::Input& in = eng::Input::of(engine);
-  const int fingers[2] = {kGearFinger, kDriftFinger};
-  for (int i = 0; i < 2; ++i)
+  const int fingers[3] = {kGearFinger, kGearFinger2, kDriftFinger};
+  for (int i = 0; i < 3; ++i)
     if (fingerDown_[i]) {
       const eng::Touch* t = in.touch(fingers[i]);
       in.touchEvent(fingers[i], eng::TouchPhase::Ended, t ? t->position : glm::vec2(0.0f));
       fingerDown_[i] = false;
     }
   if (engine.time.timeScale() <= 0.0f) return;  // frozen: nothing to race
-  if (shift != ShiftStyle::Off) shiftStep(engine);
+  // Two fingers may go down in the same frame, one on each player's control.
+  if (shift != ShiftStyle::Off && shiftStep(engine, 0, shift)) fingerDown_[0] = true;
+  if (shift2 != ShiftStyle::Off && shiftStep(engine, 1, shift2)) fingerDown_[1] = true;
   if (drift) driftStep(engine);
 }
 
-void RaceBot::shiftStep(eng::Engine& engine) {
-  eng::Object* player = engine.findWithTag(tags::kPlayer);
-  auto* vc = player ? player->get<eng::VehicleController>() : nullptr;
-  if (!vc) return;
-  if (!gearUp_) gearUp_ = controlWith<eng::GearUpButton>(engine);
-  eng::Button* control = gearUp_.get();
-  if (!control || !control->object().activeInHierarchy()) return;
+bool RaceBot::shiftStep(eng::Engine& engine, int player, ShiftStyle style) {
+  Shifter& s = shifters_[player];
+  eng::Object* car = engine.findWithTag(player == 0 ? tags::kPlayer : tags::kPlayer1);
+  auto* vc = car ? car->get<eng::VehicleController>() : nullptr;
+  if (!vc) return false;
+  if (!s.gearUp) s.gearUp = gearUpOf(engine, player);
+  eng::Button* control = s.gearUp.get();
+  if (!control || !control->object().activeInHierarchy()) return false;
 
-  if (vc->gear != lastGear_) {
-    lastGear_ = vc->gear;
-    limiterSince_ = -1.0f;
+  if (vc->gear != s.lastGear) {
+    s.lastGear = vc->gear;
+    s.limiterSince = -1.0f;
   }
-  if (vc->isShifting || vc->gear >= vc->spec.topGear()) return;
+  if (vc->isShifting || vc->gear >= vc->spec.topGear()) return false;
   // Nobody changes up while the car still slides backwards out of its turn.
   if (vc->model().forwardSpeed() < kRollingForward) {
-    lastRpm_ = 0.0f;
-    return;
+    s.lastRpm = 0.0f;
+    return false;
   }
   // Perfect and early shifts are made as the needle climbs, the way a
   // player watches it: a needle pinned by wheels spinning backwards after
   // the turn, or falling, is not a moment to shift.
-  const float rpm = needleRpm(engine);
-  const bool rising = rpm > lastRpm_;
-  lastRpm_ = rpm;
+  const float rpm = needleRpm(engine, player);
+  const bool rising = rpm > s.lastRpm;
+  s.lastRpm = rpm;
   bool now = false;
-  switch (shift) {
+  switch (style) {
     case ShiftStyle::Perfect: now = rising && rpm >= kPerfectRpm && rpm < kWindowTopRpm; break;
     case ShiftStyle::Early: now = rising && rpm >= kEarlyRpm && rpm < kWindowBottomRpm; break;
     case ShiftStyle::Late:
-      if (rpm >= kLateRpm && limiterSince_ < 0.0f) limiterSince_ = engine.time.time();
-      now = limiterSince_ >= 0.0f && engine.time.time() - limiterSince_ >= kLateHold;
+      if (rpm >= kLateRpm && s.limiterSince < 0.0f) s.limiterSince = engine.time.time();
+      now = s.limiterSince >= 0.0f && engine.time.time() - s.limiterSince >= kLateHold;
       break;
     case ShiftStyle::Off: break;
   }
-  if (now && tap(engine, *control, kGearFinger)) {
-    fingerDown_[0] = true;
-    ++taps;
-  }
+  if (!now || !tap(engine, *control, player == 0 ? kGearFinger : kGearFinger2)) return false;
+  ++taps;
+  return true;
 }
 
 void RaceBot::driftStep(eng::Engine& engine) {
@@ -143,7 +155,7 @@ void RaceBot::driftStep(eng::Engine& engine) {
     return;
   }
   if (!driftTapped_ && tap(engine, *control, kDriftFinger)) {
-    fingerDown_[1] = true;
+    fingerDown_[2] = true;
     driftTapped_ = true;  // one tap each time the button shows
     ++driftTaps;
   }
@@ -159,13 +171,16 @@ void registerRaceBot() {
   eng::ScriptRegistry::addCommand("bot", [](eng::ScriptContext&, const Args& w) {
     static int hook = -1;
     RaceBot& bot = scriptBot();
-    if (w.size() == 3 && w[1] == "shift") {
-      if (!parseShiftStyle(w[2], bot.shift))
+    if ((w.size() == 3 || w.size() == 4) && w[1] == "shift") {
+      const std::string player = w.size() == 4 ? w[3] : "1";
+      if (player != "1" && player != "2")
+        throw eng::ScriptError{"bot shift: player \"" + player + "\" is not 1 or 2"};
+      if (!parseShiftStyle(w[2], player == "1" ? bot.shift : bot.shift2))
         throw eng::ScriptError{"bot shift: \"" + w[2] + "\" is not one of perfect, early, late, off"};
     } else if (w.size() == 3 && w[1] == "drift" && (w[2] == "on" || w[2] == "off")) {
       bot.drift = w[2] == "on";
     } else {
-      throw eng::ScriptError{"expected: bot shift perfect|early|late|off, or bot drift on|off"};
+      throw eng::ScriptError{"expected: bot shift perfect|early|late|off [1|2], or bot drift on|off"};
     }
     if (hook < 0) hook = eng::ScriptRegistry::addFrameHook([](eng::Engine& e) { scriptBot().beforeFrame(e); });
   });

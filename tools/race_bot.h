@@ -1,14 +1,16 @@
 #pragma once
-// The race autopilot: it plays the player's part of a single-player race the
-// way a finger would, through the pointer path of the UI. Before each frame
-// it looks at the rev needle and taps the gear-up control, and it taps the
-// drift button when that shows.
+// The race autopilot: it plays a player's part of a race the way a finger
+// would, through the pointer path of the UI. Before each frame it looks at
+// that player's rev needle and taps that player's gear-up control, and in a
+// single-player race it taps the drift button when that shows. In the
+// two-player race it can drive either player, or both with two fingers.
 //
 //   bot shift perfect   taps as the climbing needle passes the middle of the
 //                       shift window (the tap lands a frame later)
 //   bot shift early     taps as the climbing needle passes 5,200 rpm, short of it
 //   bot shift late      sits on the limiter: taps 0.4 s after the revs pass 7,000
 //   bot shift off       leaves the gear-up control alone
+//   bot shift STYLE 2   the same for the second player (1, the default, the first)
 //   bot drift on|off    taps the drift button as soon as it shows, or never
 //
 // Script names: bot.taps (gear-up taps so far), bot.drifts (drift taps).
@@ -39,7 +41,8 @@ class RaceBot {
   static constexpr float kLateHold = 0.4f;       // seconds of game time on the limiter
   static constexpr float kRollingForward = 0.5f;  // m/s along the car: it has come out of its turn
 
-  ShiftStyle shift = ShiftStyle::Off;
+  ShiftStyle shift = ShiftStyle::Off;   // the first player's (the only one of a single-player race)
+  ShiftStyle shift2 = ShiftStyle::Off;  // the second player's
   bool drift = false;
   int taps = 0;
   int driftTaps = 0;
@@ -50,16 +53,21 @@ class RaceBot {
   void reset();
 
  private:
+  // What the bot keeps for one player's gear changes.
+  struct Shifter {
+    eng::Ref<eng::Button> gearUp;
+    int lastGear = -1;
+    float limiterSince = -1.0f;  // game time the revs passed kLateRpm in this gear
+    float lastRpm = 0.0f;
+  };
   bool tap(eng::Engine& engine, eng::Button& control, int finger);
-  void shiftStep(eng::Engine& engine);
+  // player 0 or 1.
+  bool shiftStep(eng::Engine& engine, int player, ShiftStyle style);
   void driftStep(eng::Engine& engine);
 
-  eng::Ref<eng::Button> gearUp_;
+  Shifter shifters_[2];
   eng::Ref<eng::Button> driftButton_;
-  bool fingerDown_[2] = {false, false};
-  int lastGear_ = -1;
-  float limiterSince_ = -1.0f;  // game time the revs passed kLateRpm in this gear
-  float lastRpm_ = 0.0f;
+  bool fingerDown_[3] = {false, false, false};  // gear up (first, second player), drift
   bool driftTapped_ = false;
 };
 

@@ -4,6 +4,7 @@
 // pitch with rpm.
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "content/audio/sounds.h"
 #include "content/audio/synth.h"
@@ -67,6 +68,8 @@ Buffer makeEngine(const EngineVoice& v, uint32_t seed) {
   const float rise = interval * 0.02f, fall = interval * (0.07f + 0.08f * v.rumble);
   const float burstFall = interval * 0.35f;
   const int kernel = samplesFor(std::max(fall, burstFall) * 6.0f);
+  const float riseStep = std::exp(-1.0f / (kRate * rise)), fallStep = std::exp(-1.0f / (kRate * fall));
+  const float burstStep = std::exp(-1.0f / (kRate * burstFall));
   for (int cycle = 0; cycle < cycles; ++cycle) {
     // Alternate cycles pull a little harder: the loop holds an even number.
     float alternate = cycle % 2 ? 1.0f : -1.0f;
@@ -77,12 +80,21 @@ Buffer makeEngine(const EngineVoice& v, uint32_t seed) {
       float at = (static_cast<float>(cycle * v.cylinders + c) + offset[c]) * interval;
       float gain = strength[c] * lope * (1.0f + v.roughness * 0.2f * noise.bipolar());
       int start = static_cast<int>(std::floor(at * kRate));
-      for (int k = 0; k < kernel; ++k) {
-        float t = (static_cast<float>(start + k) - at * kRate) / kRate;
-        if (t < 0.0f) continue;
-        int i = ((start + k) % n + n) % n;
-        pulses[i] += gain * (1.0f - std::exp(-t / rise)) * std::exp(-t / fall);
-        bursts[i] += gain * std::exp(-t / burstFall);
+      // The three envelopes decay by a fixed factor a sample: one exp each
+      // at the pulse's first sample, then a multiply per sample.
+      int k = 0;
+      while (k < kernel && (static_cast<float>(start + k) - at * kRate) / kRate < 0.0f) ++k;
+      if (k >= kernel) continue;
+      const float t0 = (static_cast<float>(start + k) - at * kRate) / kRate;
+      float riseLeft = std::exp(-t0 / rise), fallLeft = std::exp(-t0 / fall), burstLeft = std::exp(-t0 / burstFall);
+      int i = ((start + k) % n + n) % n;
+      for (; k < kernel; ++k) {
+        pulses[i] += gain * (1.0f - riseLeft) * fallLeft;
+        bursts[i] += gain * burstLeft;
+        riseLeft *= riseStep;
+        fallLeft *= fallStep;
+        burstLeft *= burstStep;
+        if (++i == n) i = 0;
       }
     }
   }
@@ -109,7 +121,7 @@ Buffer makeEngine(const EngineVoice& v, uint32_t seed) {
       for (int f = 0; f < 3; ++f) s += formantGain[f] * formants[f].process(e);
       // Valve and chain noise, louder on each firing.
       s += 0.04f * mech.process(hiss[i]) * (0.3f + std::min(bursts[i], 1.5f));
-      s += 0.1f * v.whine * whine.sine(whineHz);
+      if (v.whine > 0.0f) s += 0.1f * v.whine * whine.sine(whineHz);
       s = dark.process(s);
       if (pass == 1) out[i] = s;
     }
@@ -139,9 +151,15 @@ float enginePitch(float rpm) {
 namespace make {
 eng::AudioClipPtr engineLoop(int carIndex) {
   int i = ((carIndex % kEngineVoices) + kEngineVoices) % kEngineVoices;
-  std::string name = std::string("engine_") + kVoices[i].name;
-  return eng::AudioClip::fromFloat(name, makeEngine(kVoices[i], 1000u + static_cast<uint32_t>(i)));
+  return eng::AudioClip::fromFloat(engineLoopName(i), makeEngine(kVoices[i], 1000u + static_cast<uint32_t>(i)));
 }
+
+std::string engineLoopName(int carIndex) {
+  int i = ((carIndex % kEngineVoices) + kEngineVoices) % kEngineVoices;
+  return std::string("engine_") + kVoices[i].name;
+}
+
+int engineLoopFrames() { return samplesFor(kLoopSeconds); }
 }  // namespace make
 
 }  // namespace sounds

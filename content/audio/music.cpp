@@ -225,8 +225,10 @@ constexpr float kSnareRoom = 0.5f, kArpRoom = 0.4f, kLeadRoom = 0.5f, kPadRoom =
 
 }  // namespace
 
+int menuMusicFrames() { return samplesFor(kLoop); }
+
 eng::AudioClipPtr menuMusic() {
-  const int n = samplesFor(kLoop);
+  const int n = menuMusicFrames();
   // The echo and the room hear a mono sum: only the dry mix needs sides.
   Stereo dry(n);
   Buffer echoSend(static_cast<size_t>(n), 0.0f), roomSend(static_cast<size_t>(n), 0.0f);

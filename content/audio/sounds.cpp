@@ -24,14 +24,20 @@ eng::AudioClipPtr countdown() { return once<make::countdown>(); }
 eng::AudioClipPtr gearChange() { return once<make::gearChange>(); }
 eng::AudioClipPtr boost() { return once<make::boost>(); }
 eng::AudioClipPtr tyreScreech() { return once<make::tyreScreech>(); }
-eng::AudioClipPtr menuMusic() { return once<make::menuMusic>(); }
+eng::AudioClipPtr menuMusic() {
+  static const eng::AudioClipPtr clip =
+      eng::AudioClip::later("menuMusic", make::menuMusicFrames(), 2, [] { return make::menuMusic()->samples(); });
+  return clip;
+}
 
 eng::AudioClipPtr engineLoop(int carIndex) {
   static std::mutex mutex;
   static std::array<eng::AudioClipPtr, kEngineVoices> clips;
   int i = ((carIndex % kEngineVoices) + kEngineVoices) % kEngineVoices;
   std::lock_guard lock(mutex);
-  if (!clips[i]) clips[i] = make::engineLoop(i);
+  if (!clips[i])
+    clips[i] = eng::AudioClip::later(make::engineLoopName(i), make::engineLoopFrames(), 1,
+                                     [i] { return make::engineLoop(i)->samples(); });
   return clips[i];
 }
 

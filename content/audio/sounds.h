@@ -5,6 +5,8 @@
 //
 // One-shots are mono (they can be placed in the world); the music is stereo.
 // Loops (engine, tyre screech, menu music) join without a click.
+#include <string>
+
 #include "platform/audio/audio_clip.h"
 
 namespace sounds {
@@ -31,10 +33,14 @@ eng::AudioClipPtr tyreScreech();  // loops
 // the engine at a steady speed. Play it looping and set the source's pitch
 // to enginePitch(rpm) every frame.
 constexpr int kEngineVoices = 10;
+// Made on a worker thread, like the music: a race's first frame does not
+// wait for its two engines.
 eng::AudioClipPtr engineLoop(int carIndex);
 float enginePitch(float rpm);
 
 // The front end's music: a 48 s loop of chords, bass, drums and melody.
+// Made on a worker thread, so the menu's first frame does not wait for it;
+// a source that plays it early joins in once it is there.
 eng::AudioClipPtr menuMusic();
 
 // The same, made afresh each call (benchmarks, the WAV writer).
@@ -49,7 +55,10 @@ eng::AudioClipPtr gearChange();
 eng::AudioClipPtr boost();
 eng::AudioClipPtr tyreScreech();
 eng::AudioClipPtr engineLoop(int carIndex);
+std::string engineLoopName(int carIndex);
+int engineLoopFrames();  // the length of every engine loop, known before it is made
 eng::AudioClipPtr menuMusic();
+int menuMusicFrames();  // its length, known before it is made
 }  // namespace make
 
 }  // namespace sounds

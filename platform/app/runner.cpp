@@ -139,8 +139,17 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
 
   // The store and the engine live on the heap: in the browser the page's
   // loop goes on using them after this function has handed it the frames.
-  auto prefs = std::make_unique<Prefs>(opts.prefsPath.empty() ? Prefs::defaultPath() : opts.prefsPath);
-  Prefs::setCurrent(prefs.get());
+  // The tools (--dyno, --balance) measure the game, they do not play it: they
+  // leave the player's store alone (and free for a game running meanwhile)
+  // unless --prefs names one.
+  std::unique_ptr<Prefs> store;
+  if (!mode.empty() && opts.prefsPath.empty()) store = std::make_unique<Prefs>();
+  else store = std::make_unique<Prefs>(opts.prefsPath.empty() ? Prefs::defaultPath() : opts.prefsPath);
+  Prefs& prefs = *store;
+  // A second copy on the same store would overwrite the first one's progress
+  // with its own stale values; it stops here (the store said why).
+  if (prefs.inUseElsewhere()) return 2;
+  Prefs::setCurrent(&prefs);
   int status = 0;
   {
     auto enginePtr = std::make_unique<Engine>();

@@ -152,8 +152,9 @@ void Audio::pushToDevice() {
 
 void Audio::advanceSources(float seconds) {
   for (AudioSource* s : sources_) {
+    if (s->waiting_) s->joinWhenMade();
     if (s->state_ != AudioSource::State::Playing) continue;
-    if (deviceClockRuns()) {
+    if (deviceClockRuns() && !s->waiting_) {
       ALint state = AL_STOPPED;
       if (device_ && s->handle_) alGetSourcei(s->handle_, AL_SOURCE_STATE, &state);
       if (state == AL_STOPPED || state == AL_INITIAL) s->finish();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <string>
 
 #include "platform/core/log.h"
 
@@ -24,6 +26,44 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channel
     channels_ = 1;
     sampleRate_ = kSampleRate;
   }
+  frames_ = static_cast<int>(samples_.size()) / channels_;
+}
+
+AudioClip::AudioClip(std::string name, int frames, int channels, std::shared_future<Made> later)
+    : name_(std::move(name)), later_(std::move(later)), frames_(frames), channels_(channels), id_(gNextClipId++) {}
+
+std::shared_ptr<AudioClip> AudioClip::later(std::string name, int frames, int channels,
+                                            std::function<std::vector<int16_t>()> make) {
+  if ((channels != 1 && channels != 2) || frames < 0 || !make) {
+    Log::error("audio clip '" + name + "': " + std::to_string(frames) + " frames of " + std::to_string(channels) +
+               " channels cannot be played; it stays silent");
+    return std::make_shared<AudioClip>(std::move(name), std::vector<int16_t>{});
+  }
+  const size_t want = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+  std::shared_future<Made> made = std::async(std::launch::async, [name, want, make = std::move(make)] {
+                                    Made m{make(), {}};
+                                    if (m.samples.size() != want) {
+                                      m.error = "audio clip '" + name + "': made " +
+                                                std::to_string(m.samples.size()) + " samples instead of " +
+                                                std::to_string(want) + "; it stays silent";
+                                      m.samples.assign(want, 0);
+                                    }
+                                    return m;
+                                  }).share();
+  return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), frames, channels, std::move(made)));
+}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+  if (!later_.valid()) return samples_;
+  const Made& m = later_.get();
+  std::call_once(reported_, [&] {
+    if (!m.error.empty()) Log::error(m.error);
+  });
+  return m.samples;
+}
+
+bool AudioClip::ready() const {
+  return !later_.valid() || later_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name, std::span<const float> samples, int channels,

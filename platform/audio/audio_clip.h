@@ -7,7 +7,10 @@
 // device, and each engine (every test makes one) opens its own device, so the
 // Audio subsystem uploads a clip to its device the first time a source plays it.
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,18 +29,37 @@ class AudioClip {
   static std::shared_ptr<AudioClip> fromFloat(std::string name, std::span<const float> samples, int channels = 1,
                                               int sampleRate = kSampleRate);
 
+  // A clip whose samples a worker thread makes (long music would hold up the
+  // frame that first plays it): its shape is known at once, its samples when
+  // make() is done. Samples of another length than frames x channels are
+  // reported in the log and replaced by silence of the promised length.
+  static std::shared_ptr<AudioClip> later(std::string name, int frames, int channels,
+                                          std::function<std::vector<int16_t>()> make);
+
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
   int sampleRate() const { return sampleRate_; }
-  int frames() const { return static_cast<int>(samples_.size()) / channels_; }
+  int frames() const { return frames_; }
   float length() const { return static_cast<float>(frames()) / static_cast<float>(sampleRate_); }  // seconds
-  const std::vector<int16_t>& samples() const { return samples_; }
+  // False while a clip made later is still being made.
+  bool ready() const;
+  // Waits for a clip made later.
+  const std::vector<int16_t>& samples() const;
   // Unique for the life of the process (a freed clip's address can be reused).
   uint64_t id() const { return id_; }
 
  private:
+  struct Made {
+    std::vector<int16_t> samples;
+    std::string error;  // logged by the thread that first reads the samples
+  };
+  AudioClip(std::string name, int frames, int channels, std::shared_future<Made> later);
+
   std::string name_;
   std::vector<int16_t> samples_;
+  std::shared_future<Made> later_;  // valid for a clip made later
+  mutable std::once_flag reported_;
+  int frames_ = 0;
   int channels_ = 1;
   int sampleRate_ = kSampleRate;
   uint64_t id_;

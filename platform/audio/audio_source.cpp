@@ -65,6 +65,7 @@ void AudioSource::detachFromAudio() {
   handle_ = 0;
   pushedHandle_ = 0;  // OpenAL may hand the same name out again, fresh
   boundClip_ = 0;
+  waiting_ = nullptr;
   if (state_ == State::Playing) state_ = State::Stopped;
 }
 
@@ -78,6 +79,13 @@ bool AudioSource::bindClip() {
   }
   if (!handle_) return false;
   if (boundClip_ == clip->id()) return true;
+  waiting_ = nullptr;
+  if (!clip->ready()) {
+    // Still being made: the source plays on its own clock until the samples
+    // are there (Audio::advanceSources), then joins in at that point.
+    waiting_ = clip;
+    return true;
+  }
   unsigned buffer = a->bufferFor(clip);
   if (!buffer) return false;
   alSourceStop(handle_);
@@ -94,7 +102,7 @@ void AudioSource::play() {
   clock_ = 0.0;
   oneShotDone_ = false;
   pushSettings();
-  if (handle_) {
+  if (handle_ && !waiting_) {
     alSourceStop(handle_);  // a playing or paused source starts over
     alSourcePlay(handle_);
   }
@@ -112,7 +120,7 @@ void AudioSource::pause() {
 void AudioSource::unPause() {
   if (state_ != State::Paused) return;
   state_ = State::Playing;
-  if (audio_ && handle_) {
+  if (audio_ && handle_ && !waiting_) {
     audio_->makeCurrent();
     pushSettings();
     alSourcePlay(handle_);  // a paused OpenAL source carries on from where it was
@@ -128,6 +136,26 @@ void AudioSource::stop() {
   }
 }
 
+void AudioSource::joinWhenMade() {
+  if (!waiting_ || !waiting_->ready() || !audio_ || !handle_) return;
+  const AudioClipPtr made = std::move(waiting_);
+  waiting_ = nullptr;
+  audio_->makeCurrent();
+  const unsigned buffer = audio_->bufferFor(made);
+  if (!buffer) return;
+  alSourceStop(handle_);
+  alSourcei(handle_, AL_BUFFER, static_cast<ALint>(buffer));
+  boundClip_ = made->id();
+  if (state_ == State::Stopped) return;
+  // In at the point its own clock reached.
+  const double len = made->length();
+  const double at = loop && len > 0.0 ? std::fmod(clock_, len) : std::min(clock_, len);
+  pushSettings();
+  alSourcef(handle_, AL_SEC_OFFSET, static_cast<ALfloat>(at));
+  if (state_ == State::Playing) alSourcePlay(handle_);
+  else alSourcePause(handle_);
+}
+
 void AudioSource::finish() {
   state_ = State::Stopped;
   clock_ = 0.0;
@@ -136,7 +164,7 @@ void AudioSource::finish() {
 
 float AudioSource::time() const {
   if (state_ == State::Stopped || !clip) return 0.0f;
-  if (audio_ && handle_ && audio_->deviceClockRuns()) {
+  if (audio_ && handle_ && !waiting_ && audio_->deviceClockRuns()) {
     audio_->makeCurrent();
     ALfloat seconds = 0.0f;
     alGetSourcef(handle_, AL_SEC_OFFSET, &seconds);

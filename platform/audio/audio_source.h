@@ -61,6 +61,7 @@ class AudioSource : public Behaviour {
   bool bindClip();     // the clip's buffer on our OpenAL source
   void pushSettings(); // fields to OpenAL
   void finish();       // reached the end of a clip that does not loop
+  void joinWhenMade(); // a clip made later is there: bind it and play on from the clock
   void detachFromAudio();
 
   Audio* audio_ = nullptr;
@@ -78,6 +79,7 @@ class AudioSource : public Behaviour {
   };
   Pushed pushed_;
   unsigned pushedHandle_ = 0;
+  AudioClipPtr waiting_;  // a clip made later, played on the clock until it is there
 };
 
 }  // namespace eng

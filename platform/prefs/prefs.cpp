@@ -47,6 +47,7 @@ struct Prefs::Impl {
   std::string path;
   std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>> values;
   std::unique_ptr<PrefsDatabase> db;  // null: memory only
+  bool inUseElsewhere = false;
 
   template <class T>
   const T* find(std::string_view key) const {
@@ -86,14 +87,12 @@ Prefs::Prefs(const std::string& path) : impl_(std::make_unique<Impl>()) {
   // Where a damaged file went, for the one line that reports it.
   std::string setAsideNote;
   if (o.state == PrefsDatabase::State::Damaged) {
-    std::string moveError;
-    std::string aside = prefs_files::setAside(path, moveError);
-    if (aside.empty()) {
+    if (o.setAsideTo.empty()) {
       Log::warning("preferences: " + path + " is damaged (" + o.reason + ") and could not be moved aside (" +
-                   moveError + "); starting from defaults kept in memory only, the file is left untouched");
+                   o.setAsideError + "); starting from defaults kept in memory only, the file is left untouched");
       return;
     }
-    setAsideNote = path + " was damaged (" + o.reason + "); moved it to " + aside;
+    setAsideNote = path + " was damaged (" + o.reason + "); moved it to " + o.setAsideTo;
     o = PrefsDatabase::open(path);
   }
   for (auto& [key, value] : o.rows) impl_->values.insert_or_assign(std::move(key), std::move(value));
@@ -108,8 +107,16 @@ Prefs::Prefs(const std::string& path) : impl_(std::make_unique<Impl>()) {
       if (!setAsideNote.empty()) Log::warning("preferences: " + setAsideNote + " and started from defaults");
       break;
     case PrefsDatabase::State::ReadOnly:
-      Log::warning("preferences: " + prefix + "cannot write " + path + " (" + o.reason +
-                   "); starting with its saved values, changes this run are kept in memory only");
+      Log::warning("preferences: " + prefix + "cannot write " + path + " (" + o.reason + "); starting with " +
+                   (o.journalSkipped ? "the values saved before its last changes (its journal " + path +
+                                           "-wal could not be read)"
+                                     : std::string("its saved values")) +
+                   ", changes this run are kept in memory only");
+      break;
+    case PrefsDatabase::State::Busy:
+      impl_->inUseElsewhere = true;
+      Log::warning("preferences: another copy of the game is using " + path +
+                   "; close it first, or start this copy with --prefs FILE");
       break;
     default:
       Log::warning("preferences: " + prefix + "cannot open " + path + " (" + o.reason +
@@ -154,6 +161,7 @@ void Prefs::setString(std::string_view key, std::string_view value) { impl_->set
 bool Prefs::hasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
 
 bool Prefs::persistent() const { return impl_->db != nullptr; }
+bool Prefs::inUseElsewhere() const { return impl_->inUseElsewhere; }
 const std::string& Prefs::path() const { return impl_->path; }
 
 Prefs& Prefs::current() {

@@ -7,7 +7,8 @@
 // Backed by one SQLite file (WAL mode, bound parameters only). A file that is
 // not a readable store is moved aside as "<file>.damaged-<timestamp>" and the
 // game starts from defaults; a store that cannot be written keeps every value
-// in memory for the rest of the run. Either case logs one clear line.
+// in memory for the rest of the run. Either case logs one clear line. One
+// copy of the game at a time holds a store (a lock for the whole run).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ class Prefs {
 
   // False once a write could not reach the disk (values stay in memory).
   bool persistent() const;
+  // Another copy of the game held the store for the whole wait at opening:
+  // this one has no values and must not start on it.
+  bool inUseElsewhere() const;
   const std::string& path() const;
 
   // The store of this process (set by the runner; tests install their own).

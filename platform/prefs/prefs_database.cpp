@@ -1,9 +1,14 @@
 #include "platform/prefs/prefs_database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -22,7 +27,7 @@ constexpr int kFormatVersion = 1;
 constexpr int kBusyTimeoutMs = 1000;
 
 constexpr const char* kCreateSchema =
-    "CREATE TABLE prefs("
+    "CREATE TABLE IF NOT EXISTS prefs("
     "  key TEXT PRIMARY KEY NOT NULL,"
     "  type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
     "  value"
@@ -154,7 +159,11 @@ Status inspect(sqlite3* db, Content& content) {
   if (!s.ok()) return s;
   // A file cut short or overwritten in the middle still opens; the check
   // walks every page so the damage shows now, not at some later write.
-  s = queryOne(db, "PRAGMA quick_check", text);
+  // The full check, not quick_check: rows out of key order pass the quick
+  // one, and then a write lands beside the old row instead of over it, so
+  // the store goes on reading the old value after a write it acknowledged.
+  // On a store of a few dozen rows the difference costs nothing.
+  s = queryOne(db, "PRAGMA integrity_check(1)", text);
   if (!s.ok()) return s;
   if (text != "ok") return Status{SQLITE_CORRUPT, "integrity check failed: " + firstFinding(text)};
   if (appId == 0 && tables == 0) {
@@ -168,31 +177,137 @@ Status inspect(sqlite3* db, Content& content) {
   return {};
 }
 
-// Opening read-write failed for a reason other than damage (a read-only
-// directory cannot hold the WAL index): read the values once, treating the
-// file as unchanging, so the player still starts with them.
-Status salvage(const std::string& path, std::vector<std::pair<std::string, PrefValue>>& rows) {
-  std::string uri = "file:";
-  for (char c : path) {
-    if (c == '%') uri += "%25";
-    else if (c == '?') uri += "%3f";
-    else if (c == '#') uri += "%23";
-    else uri += c;
+// A path as an SQLite URI: absolute (a relative one would read as a host
+// after "file://"), every byte but the plain ones percent-encoded, so that a
+// path starting with "//", or holding '?', '#', '%' or spaces, names the file.
+std::string fileUri(const std::string& path) {
+  std::string abs = path;
+  if (abs.empty() || abs[0] != '/') {
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd)) abs = std::string(cwd) + "/" + path;
   }
-  uri += "?immutable=1";
+  static const char* kHex = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (unsigned char c : abs) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+// Reads the values of a store that opened read-only, inside one read
+// transaction: nothing, our rows, or a reason.
+Status readStore(sqlite3* db, std::vector<std::pair<std::string, PrefValue>>& rows) {
+  Status s = exec(db, "BEGIN");
+  Content content = Content::Foreign;
+  if (s.ok()) s = inspect(db, content);
+  if (s.ok() && content == Content::Foreign) s = Status{SQLITE_NOTADB, "it is not a preference store"};
+  if (s.ok() && content == Content::Store) s = loadRows(db, rows);
+  exec(db, "ROLLBACK");
+  return s;
+}
+
+Status readImmutable(const std::string& path, std::vector<std::pair<std::string, PrefValue>>& rows) {
+  std::string uri = fileUri(path) + "?immutable=1";
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   Status s = rc == SQLITE_OK ? Status{} : failure(db, rc);
+  if (s.ok()) s = readStore(db, rows);
+  sqlite3_close(db);
+  return s;
+}
+
+// Copies one file byte for byte; false on any failure.
+bool copyFile(const std::string& from, const std::string& to) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  bool ok = out >= 0;
+  char buf[1 << 16];
+  while (ok) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      ok = errno == EINTR;
+      continue;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      ssize_t w = ::write(out, buf + done, n - done);
+      if (w < 0 && errno != EINTR) ok = false;
+      if (w > 0) done += w;
+    }
+  }
+  ::close(in);
+  if (out >= 0) ::close(out);
+  return ok;
+}
+
+// The store together with its journal, read from a private copy: SQLite
+// cannot replay a journal in a folder where it may not create the journal's
+// index, and an immutable open would silently skip the journal's changes.
+Status readWithJournal(const std::string& path, std::vector<std::pair<std::string, PrefValue>>& rows) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/dragrace-store-XXXXXX";
+  if (!::mkdtemp(pattern.data())) return Status{SQLITE_CANTOPEN, "no room for a private copy"};
+  std::string copy = pattern + "/store";
+  Status s;
+  if (!copyFile(path, copy) || !copyFile(path + "-wal", copy + "-wal")) {
+    s = Status{SQLITE_CANTOPEN, "cannot copy the store and its journal"};
+  } else {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    s = rc == SQLITE_OK ? Status{} : failure(db, rc);
+    if (s.ok()) s = readStore(db, rows);
+    sqlite3_close(db);
+  }
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((copy + suffix).c_str());
+  ::rmdir(pattern.c_str());
+  return s;
+}
+
+// Opening read-write failed for a reason other than damage (a read-only
+// directory cannot hold the WAL index): read the values once, with the
+// journal's changes where there is a journal, so the player still starts
+// with them.
+Status salvage(const std::string& path, std::vector<std::pair<std::string, PrefValue>>& rows, bool& journalSkipped) {
+  journalSkipped = false;
+  struct stat st;
+  if (::stat((path + "-wal").c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    Status s = readWithJournal(path, rows);
+    if (s.ok() || isDamage(s.rc)) return s;
+    rows.clear();
+    journalSkipped = true;
+  }
+  return readImmutable(path, rows);
+}
+
+// Makes an empty file a store, or checks that a file is one, and reads its
+// rows: all in one write transaction, so a second process can never see the
+// file half made (no table yet, or no id yet).
+Status openStore(sqlite3* db, bool readOnly, std::vector<std::pair<std::string, PrefValue>>& rows) {
+  Status s = exec(db, readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
   Content content = Content::Foreign;
   if (s.ok()) s = inspect(db, content);
+  if (s.ok() && content == Content::Foreign) s = Status{SQLITE_NOTADB, "it is not a preference store"};
+  if (s.ok() && content == Content::Empty && !readOnly) {
+    std::string sql = std::string(kCreateSchema) + " PRAGMA application_id=" + std::to_string(kApplicationId) +
+                      "; PRAGMA user_version=" + std::to_string(kFormatVersion) + ";";
+    s = exec(db, sql.c_str());
+  }
   if (s.ok() && content == Content::Store) s = loadRows(db, rows);
-  sqlite3_close(db);
+  if (s.ok()) s = exec(db, "COMMIT");
+  if (!s.ok()) exec(db, "ROLLBACK");
   return s;
 }
 
 }  // namespace
 
-PrefsDatabase::Opened PrefsDatabase::open(const std::string& path) {
+PrefsDatabase::Opened PrefsDatabase::open(const std::string& path, int lockWaitMs) {
   Opened out;
   if (path.empty()) {
     out.reason = "no file name";
@@ -203,18 +318,24 @@ PrefsDatabase::Opened PrefsDatabase::open(const std::string& path) {
     out.reason = err;
     return out;
   }
-  // Create the file ourselves so it is private from its first byte; SQLite
-  // gives its -wal and -shm files the database file's mode. An existing
-  // file is fixed before SQLite opens its companions.
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    err = prefs_files::createPrivate(path);
-    if (!err.empty()) {
+  // The lock comes first: from here on no other copy of the game creates,
+  // checks or moves this file while this one does. Taking it also creates a
+  // missing file, private from its first byte; SQLite gives its -wal and
+  // -shm files the database file's mode.
+  StoreLock lock;
+  switch (lock.acquire(path, lockWaitMs, err)) {
+    case StoreLock::Result::Held: break;
+    case StoreLock::Result::Busy:
+      out.state = State::Busy;
       out.reason = err;
       return out;
-    }
+    case StoreLock::Result::Missing:
+      out.reason = err;
+      return out;
   }
-  prefs_files::restrictToOwner(path);
+  // A plain file is made private before SQLite opens its companions; one
+  // behind a link only once it proves to be a store (below).
+  prefs_files::restrictToOwner(path, false);
 
   sqlite3* db = nullptr;
   // Without SQLITE_OPEN_CREATE: the file exists now, and one that vanished
@@ -225,44 +346,39 @@ PrefsDatabase::Opened PrefsDatabase::open(const std::string& path) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
   }
-  Content content = Content::Foreign;
-  if (s.ok()) s = inspect(db, content);
   bool readOnly = s.ok() && sqlite3_db_readonly(db, "main") == 1;
-
-  if (s.ok() && content == Content::Foreign) {
-    sqlite3_close(db);
-    out.state = State::Damaged;
-    out.reason = "it is not a preference store";
-    return out;
-  }
-  if (s.ok() && content == Content::Empty && !readOnly) {
-    // WAL first so that the schema is the first transaction in the journal.
-    // synchronous=FULL syncs the WAL on every commit: an acknowledged write
-    // survives a power cut, not only a crash of the game.
+  struct stat st;
+  if (s.ok() && !readOnly && ::stat(path.c_str(), &st) == 0 && st.st_size == 0) {
+    // A new file: WAL first, so that even the schema goes through the journal.
     std::string mode;
     s = useWal(db, mode);
-    if (s.ok()) s = exec(db, "PRAGMA synchronous=FULL");
-    if (s.ok()) {
-      std::string sql = std::string("BEGIN; ") + kCreateSchema + " PRAGMA application_id=" +
-                        std::to_string(kApplicationId) + "; PRAGMA user_version=" +
-                        std::to_string(kFormatVersion) + "; COMMIT;";
-      s = exec(db, sql.c_str());
-      if (!s.ok()) exec(db, "ROLLBACK");
-    }
   }
-  if (s.ok() && content == Content::Store) s = loadRows(db, out.rows);
+  // synchronous=FULL syncs the WAL on every commit: an acknowledged write
+  // survives a power cut, not only a crash of the game.
+  if (s.ok()) s = exec(db, "PRAGMA synchronous=FULL");
+  if (s.ok()) s = openStore(db, readOnly, out.rows);
 
   if (!s.ok()) {
     sqlite3_close(db);
-    if (isDamage(s.rc)) {
-      out.rows.clear();
-      out.state = State::Damaged;
-      out.reason = s.message;
-      return out;
-    }
     out.rows.clear();
     out.reason = s.message;
-    out.state = salvage(path, out.rows).ok() ? State::ReadOnly : State::Failed;
+    if (!isDamage(s.rc)) {
+      Status read = salvage(path, out.rows, out.journalSkipped);
+      if (read.ok()) {
+        out.state = State::ReadOnly;
+        return out;
+      }
+      out.rows.clear();
+      if (!isDamage(read.rc)) {
+        out.state = State::Failed;
+        return out;
+      }
+      out.reason = read.message;
+    }
+    // Moved aside while the lock is still held, so that no other copy can
+    // be halfway through checking the same file.
+    out.state = State::Damaged;
+    out.setAsideTo = prefs_files::setAside(path, out.setAsideError);
     return out;
   }
   if (readOnly) {
@@ -275,7 +391,6 @@ PrefsDatabase::Opened PrefsDatabase::open(const std::string& path) {
   std::string mode;
   s = useWal(db, mode);
   if (s.ok() && mode != "wal") s = Status{SQLITE_CANTOPEN, "cannot switch to the WAL journal"};
-  if (s.ok()) s = exec(db, "PRAGMA synchronous=FULL");
   sqlite3_stmt* upsert = nullptr;
   if (s.ok()) {
     rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
@@ -288,9 +403,11 @@ PrefsDatabase::Opened PrefsDatabase::open(const std::string& path) {
     out.reason = s.message;
     return out;
   }
-  prefs_files::restrictToOwner(path);
+  // It is our store: private, wherever a link puts it.
+  prefs_files::restrictToOwner(path, true);
   out.state = State::Ready;
   out.db.reset(new PrefsDatabase(db, upsert));
+  out.db->lock_.takeFrom(lock);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -63,18 +64,31 @@ std::string createPrivate(const std::string& path) {
   return "";
 }
 
-void restrictToOwner(const std::string& path) {
+void restrictToOwner(const std::string& path, bool followLink) {
   struct stat st;
-  // Only regular files: never follow a link to change somebody else's file.
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::lstat(path.c_str(), &st) != 0) return;
+  std::string real = path;
+  if (S_ISLNK(st.st_mode)) {
+    // The player linked the store somewhere (a synced folder): it stays
+    // private there. Only a regular file of this user's is changed, and
+    // only once it has proved to be a store, never a file the link happens
+    // to name.
+    if (!followLink) return;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return;
+    real = resolved;
+    std::free(resolved);
+    if (::lstat(real.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return;
+  }
+  if (!S_ISREG(st.st_mode)) return;
   // Group and others lose access; the owner's bits stay, so a store the
   // player made read-only stays read-only.
   mode_t mode = st.st_mode & 0700;
-  if ((st.st_mode & 0777) != mode) ::chmod(path.c_str(), mode);
+  if ((st.st_mode & 0777) != mode) ::chmod(real.c_str(), mode);
   // The -wal and -shm files follow the store. One left read-only by a run
   // on a read-only store would otherwise make the next run's writes fail.
   for (const char* suffix : {"-wal", "-shm"}) {
-    std::string p = path + suffix;
+    std::string p = real + suffix;
     if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != mode)
       ::chmod(p.c_str(), mode);
   }

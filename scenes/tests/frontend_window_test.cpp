@@ -140,7 +140,7 @@ auto green = [](Pixel p) { return p.g > p.r + 60 && p.g > p.b + 40; };
 auto orange = [](Pixel p) { return p.r > 200 && p.g > 60 && p.g < 170 && p.b < 90; };
 
 TEST_F(FrontEndWindow, TheMenuShowsTheNoticeThenThePanelsWithReadableText) {
-  openWindow(1280, 720);
+  ASSERT_NO_FATAL_FAILURE(openWindow(1280, 720));
   engine().loadNow(scenes::kMenuIndex);
   drawnFrames(2);
   save("menu_privacy.png");
@@ -190,7 +190,7 @@ TEST_F(FrontEndWindow, TheMenuShowsTheNoticeThenThePanelsWithReadableText) {
 TEST_F(FrontEndWindow, TheDailyRewardCountsDownOnItsButton) {
   store_.setInt(keys::kPP, 1);
   eng::clock::set(eng::clock::utcMicros());  // stands still while the frames are drawn
-  openWindow(1280, 720);
+  ASSERT_NO_FATAL_FAILURE(openWindow(1280, 720));
   engine().loadNow(scenes::kMenuIndex);
   drawnFrames(2);
   const Box button = boxOf("Canvas/Menu/DailyReward");
@@ -211,7 +211,7 @@ TEST_F(FrontEndWindow, TheDailyRewardCountsDownOnItsButton) {
 
 TEST_F(FrontEndWindow, APortraitWindowKeepsEveryControlOnScreen) {
   store_.setInt(keys::kPP, 1);
-  openWindow(540, 960);
+  ASSERT_NO_FATAL_FAILURE(openWindow(540, 960));
   engine().loadNow(scenes::kMenuIndex);
   drawnFrames(2);
   save("menu_portrait.png");
@@ -226,7 +226,7 @@ TEST_F(FrontEndWindow, APortraitWindowKeepsEveryControlOnScreen) {
 
 TEST_F(FrontEndWindow, TheCarouselShowsLevelPicturesOnARing) {
   store_.setInt(keys::kUnlockedLevel, 3);
-  openWindow(1280, 720);
+  ASSERT_NO_FATAL_FAILURE(openWindow(1280, 720));
   engine().loadNow(scenes::kLevelsIndex);
   drawnFrames(150);  // the cards glide into their places
   save("levels_carousel.png");
@@ -267,7 +267,7 @@ TEST_F(FrontEndWindow, TheCarouselShowsLevelPicturesOnARing) {
 }
 
 TEST_F(FrontEndWindow, ThePortraitCarouselKeepsTheFrontCardAndTheButtons) {
-  openWindow(540, 960);
+  ASSERT_NO_FATAL_FAILURE(openWindow(540, 960));
   engine().loadNow(scenes::kLevelsIndex);
   drawnFrames(150);
   save("levels_portrait.png");
@@ -275,6 +275,14 @@ TEST_F(FrontEndWindow, ThePortraitCarouselKeepsTheFrontCardAndTheButtons) {
   EXPECT_GE(front.left, 0);
   EXPECT_LT(front.right, 540);
   EXPECT_GT(colours(front), 40);
+  // On the first run the scene's own drawing order stands: level 1's blue
+  // sky shows across its card, no neighbour over it.
+  int sky = 0;
+  for (int x = front.left + 10; x < front.right - 10; x += 4) {
+    const Pixel p = at(x, front.top + (front.bottom - front.top) / 8);
+    if (p.b > p.r + 15) ++sky;
+  }
+  EXPECT_GT(sky, (front.right - front.left - 20) / 4 * 3 / 4) << "level 1's card is drawn on top";
   for (const char* b : {"Canvas/Start", "Canvas/Previous", "Canvas/NextCard", "Canvas/Back"}) {
     const Box box = boxOf(b);
     EXPECT_GE(box.left, 0) << b;

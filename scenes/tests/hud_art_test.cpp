@@ -16,8 +16,8 @@ struct Rgba {
 
 // The pixel at radius r (pixels from the centre) and screen angle deg
 // (counter-clockwise from the right) of the 512 x 512 dial.
-Rgba at(float r, float deg) {
-  const eng::Texture& t = *hud::dialFace()->texture;
+Rgba at(float r, float deg, const hud::DialScale& scale = hud::kSinglePlayerDial) {
+  const eng::Texture& t = *hud::dialFace(scale)->texture;
   const float a = deg * kPi / 180.0f;
   const int px = static_cast<int>(std::floor(256.0f + r * std::cos(a)));
   const int py = static_cast<int>(std::floor(256.0f - r * std::sin(a)));
@@ -66,6 +66,24 @@ TEST(DialFace, RimHubAndTransparentCorners) {
   EXPECT_GT(middle.a, 200);
   EXPECT_EQ(at(256.0f, 45.0f).a, 0);  // past the rim
   EXPECT_EQ(at(350.0f, 45.0f).a, 0);  // the corner
+}
+
+// The two-player dial: its needle turns 2.12 times slower, so its window
+// sits where that scale puts the needle's 295 to 303 degrees.
+TEST(DialFace, TheTwoPlayerDialMarksItsOwnWindow) {
+  const hud::DialScale& two = hud::kTwoPlayerDial;
+  ASSERT_NE(hud::dialFace(two), hud::dialFace());
+  EXPECT_NEAR(two.windowLowRpm, (360.0f - 303.0f) * 50.0f * 2.12f, 0.01f);
+  EXPECT_NEAR(two.windowHighRpm, (360.0f - 295.0f) * 50.0f * 2.12f, 0.01f);
+  const float mid = two.angle(0.5f * (two.windowLowRpm + two.windowHighRpm));
+  EXPECT_TRUE(green(at(215.0f, mid, two)));
+  EXPECT_FALSE(green(at(215.0f, two.angle(two.windowLowRpm - 300.0f), two)));
+  EXPECT_FALSE(green(at(215.0f, two.angle(two.windowHighRpm + 200.0f), two)));
+  EXPECT_TRUE(red(at(208.0f, two.angle(7600.0f), two)));
+  for (float rpm = 0.0f; rpm <= hud::kDialMaxRpm; rpm += 1000.0f) {
+    SCOPED_TRACE(rpm);
+    EXPECT_TRUE(white(at(180.0f, two.angle(rpm), two)));  // long ticks every 1000 rpm
+  }
 }
 
 }  // namespace

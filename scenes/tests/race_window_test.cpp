@@ -1,6 +1,7 @@
 // A race in a real window (under Xvfb): a frame taken a few seconds after
 // the start shows both cars, the road and the HUD, checked by its pixels and
-// kept as artifacts/race_in_progress.png.
+// kept as artifacts/race_in_progress.png; the two-player race likewise, as
+// artifacts/level11_in_progress.png.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,10 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui.h"
+#include "scenes/level11_scene.h"
 #include "scenes/level_scene.h"
+#include "scripts/multiplayer/game_mngermul.h"
+#include "scripts/state/keys.h"
 #include "scripts/state/levels.h"
 #include "tools/race_bot.h"
 #include "scripts/race/auto_race.h"
@@ -36,6 +40,7 @@ class RaceWindow : public eng::EngineTest {
   RaceWindow() {
     eng::Prefs::setCurrent(&store_);
     registerLevels(engine());
+    registerLevel11(engine());
   }
   ~RaceWindow() override {
     if (renderer_) renderer_->setWindow(nullptr);
@@ -100,6 +105,33 @@ class RaceWindow : public eng::EngineTest {
     for (auto* r : parts) r->setEnabled(false);
     drawnFrame();
     for (auto* r : parts) r->setEnabled(true);
+    int changed = 0;
+    for (int y = static_cast<int>(lo.y); y <= static_cast<int>(hi.y); ++y)
+      for (int x = static_cast<int>(lo.x); x <= static_cast<int>(hi.x); ++x) {
+        const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+        const int d = std::abs(with[i] - pixels_[i]) + std::abs(with[i + 1] - pixels_[i + 1]) +
+                      std::abs(with[i + 2] - pixels_[i + 2]);
+        if (d > 30) ++changed;
+      }
+    pixels_ = with;
+    return changed;
+  }
+
+  // Pixels of a UI element's box that change when the element is hidden.
+  int uiPixels(const std::string& path) {
+    eng::Object* o = engine_->findPath(path);
+    auto r = o ? eng::Ui::of(*engine_).rectOf(*o) : std::nullopt;
+    if (!r) return 0;
+    glm::vec2 c[4];
+    r->corners(c);
+    glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    lo = glm::max(lo, glm::vec2(0.0f));
+    hi = glm::min(hi, glm::vec2(width_ - 1, height_ - 1));
+    const std::vector<uint8_t> with = pixels_;
+    o->setActive(false);
+    drawnFrame();
+    o->setActive(true);
     int changed = 0;
     for (int y = static_cast<int>(lo.y); y <= static_cast<int>(hi.y); ++y)
       for (int x = static_cast<int>(lo.x); x <= static_cast<int>(hi.x); ++x) {
@@ -181,6 +213,63 @@ TEST_F(RaceWindow, ARaceInProgressShowsBothCarsTheRoadAndTheHud) {
   EXPECT_GT(shift.g, shift.b + 30);
   const Pixel bar = at(uiPoint("Canvas/GamePlayUI/Progress/Track", {0.3f, 0.5f}));
   EXPECT_LT(bar.luma(), 90) << "the progress bar's track";
+}
+
+// Mid-race in the two-player level: both cars with their names over them,
+// both dials with their needles, both names and both players' controls.
+TEST_F(RaceWindow, ATwoPlayerRaceShowsBothCarsDialsNamesAndControls) {
+  store_.setString(keys::kP1, "Ann");
+  store_.setString(keys::kP2, "Bob");
+  store_.setInt(keys::kP2Car, 1);
+  engine().loadNow(scenes::kLevel11Index);
+  tools::RaceBot bot;
+  bot.shift = tools::ShiftStyle::Perfect;
+  bot.shift2 = tools::ShiftStyle::Perfect;
+  frames(1);
+  engine().findObjectOfType<GameMngermul>()->skiped();
+  for (int i = 0; i < 60 * 20 && !AutoRace::st; ++i) frames(1);
+  ASSERT_TRUE(AutoRace::st);
+  for (int i = 0; i < 60 * 4; ++i) {
+    bot.beforeFrame(engine());
+    frames(1);
+  }
+  openWindow();
+  drawnFrame();
+  drawnFrame();
+  std::filesystem::create_directories("artifacts");
+  std::string error;
+  EXPECT_TRUE(renderer_->saveScreenshot("artifacts/level11_in_progress.png", error)) << error;
+  engine().time.setTimeScale(0.0f);
+  drawnFrame();
+
+  eng::Object* first = engine().findWithTag("Player");
+  eng::Object* second = engine().findWithTag("player1");
+  ASSERT_TRUE(first && second);
+  EXPECT_GT(pixelsOf(*first), 800) << "the first player's car";
+  EXPECT_GT(pixelsOf(*second), 800) << "the second player's car";
+  for (const char* name : {"gtr_p1/NameLabel", "skyline_p2/NameLabel"}) {
+    eng::Object* label = engine().findPath(name);
+    ASSERT_NE(label, nullptr) << name;
+    const glm::vec3 at = label->transform.position();
+    glm::vec2 p;
+    ASSERT_TRUE(renderer_->mainCamera()->worldToScreen(at, glm::vec2(width_, height_), p)) << name;
+    EXPECT_GT(p.x, 0.0f);
+    EXPECT_LT(p.x, static_cast<float>(width_));
+  }
+  for (const char* path : {"Canvas/GamePlayUI/P1Dial", "Canvas/GamePlayUI/P2Dial"})
+    EXPECT_GT(uiPixels(path), 20000) << path;
+  for (const char* path : {"Canvas/GamePlayUI/P1Dial/P1Needle/Bar", "Canvas/GamePlayUI/P2Dial/P2Needle/Bar"})
+    EXPECT_GT(uiPixels(path), 600) << path << ": the needle";
+  for (const char* path : {"Canvas/GamePlayUI/P1Name", "Canvas/GamePlayUI/P2Name"})
+    EXPECT_GT(uiPixels(path), 300) << path;
+  for (const char* path : {"Canvas/GamePlayUI/P1GearUp", "Canvas/GamePlayUI/P2GearUp"}) {
+    EXPECT_GT(uiPixels(path), 20000) << path;
+    const Pixel shift = at(uiPoint(path, {0.5f, 0.2f}));
+    EXPECT_GT(shift.g, shift.r + 40) << path << ": the green gear-up control";
+  }
+  // Each player's control on that player's half of the screen.
+  EXPECT_LT(uiPoint("Canvas/GamePlayUI/P1GearUp", {1.0f, 0.5f}).x, width_ * 0.5f);
+  EXPECT_GT(uiPoint("Canvas/GamePlayUI/P2GearUp", {0.0f, 0.5f}).x, width_ * 0.5f);
 }
 
 }  // namespace

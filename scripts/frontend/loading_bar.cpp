@@ -20,7 +20,7 @@ void LoadingBar::enabled() {
 }
 
 void LoadingBar::update() {
-  const eng::AsyncLoad* load = levels ? levels->loading() : nullptr;
+  const eng::AsyncLoad* load = levels ? levels->loading() : source ? source() : nullptr;
   if (!load) return;
   const float p = std::clamp(load->isDone ? 1.0f : load->progress, 0.0f, 1.0f);
   if (fill) fill->fillAmount = p;

@@ -5,8 +5,8 @@
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "scripts/multiplayer/game_mngermul.h"
 #include "scripts/race/game_mnger.h"
-#include "scripts/track/two_player_pause.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void ShakeScreen::start() {
 
 void ShakeScreen::afterUpdate() {
   if (!rc || rc->speedKmh <= kShakeSpeedKmh) return;
-  if (twoPlayerRacePaused()) return;
+  if (GameMngermul::p) return;
   if (GameMnger::p || drftng || GameMnger::mf || engine().time.timeScale() == 0.0f) return;
   eng::Transform& rig = transform();
   const glm::vec3 local = rig.localPosition();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <numbers>
 
 #include "platform/audio/audio.h"
@@ -224,6 +225,50 @@ TEST_F(AudioTest, MisshapenClipIsReportedAndStaysSilent) {
   auto clip = std::make_shared<AudioClip>("bad", std::vector<int16_t>(10, 1000), 3);
   EXPECT_TRUE(log.contains("bad"));
   EXPECT_EQ(clip->frames(), 0);
+  auto& s = source(clip);
+  s.play();
+  EXPECT_LT(listen().both(), 1e-4);
+}
+
+// A clip made on a worker thread: its length is known at once; a source
+// that plays it before it is made keeps time silently, then is heard from
+// the point its clock reached.
+TEST_F(AudioTest, ClipMadeLaterJoinsInWhenItIsThere) {
+  std::promise<void> go;
+  std::shared_future<void> gate = go.get_future().share();
+  const int length = kRate * 2;
+  auto clip = AudioClip::later("later", length, 1, [gate, length] {
+    gate.wait();
+    std::vector<int16_t> s(static_cast<size_t>(length));
+    for (size_t i = 0; i < s.size(); ++i)
+      s[i] = static_cast<int16_t>(16000.0f * std::sin(2.0f * std::numbers::pi_v<float> * 440.0f * i / kRate));
+    return s;
+  });
+  EXPECT_EQ(clip->frames(), length);
+  EXPECT_FLOAT_EQ(clip->length(), 2.0f);
+  EXPECT_FALSE(clip->ready());
+  auto& s = source(clip, /*loop=*/false);
+  s.play();
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_LT(listen().both(), 1e-4) << "nothing to hear before it is made";
+  frames(30);  // half a second on the source's own clock
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_NEAR(s.time(), 0.5f, 0.05f);
+
+  go.set_value();
+  clip->samples();  // waits for the worker
+  EXPECT_TRUE(clip->ready());
+  frames(1);
+  EXPECT_GT(listen().both(), 0.05) << "heard once it is there";
+  EXPECT_GT(s.time(), 0.5f) << "in at the point its clock reached, not from the start";
+  EXPECT_LT(s.time(), 1.0f);
+}
+
+TEST_F(AudioTest, ClipMadeLaterOfTheWrongLengthIsReportedAndSilent) {
+  auto clip = AudioClip::later("short", kRate, 1, [] { return std::vector<int16_t>(10, 1000); });
+  LogCapture log;
+  EXPECT_EQ(clip->samples().size(), static_cast<size_t>(kRate)) << "silence of the promised length";
+  EXPECT_TRUE(log.contains("short"));
   auto& s = source(clip);
   s.play();
   EXPECT_LT(listen().both(), 1e-4);

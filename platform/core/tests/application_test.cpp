@@ -50,8 +50,49 @@ TEST(OpenUrl, PassesTheUrlAsOneArgumentWithoutAShell) {
 TEST(OpenUrl, WithLaunchingOffOnlyRecords) {
   Application app;
   app.launchUrls = false;
-  EXPECT_TRUE(app.openURL("market://details?id=x"));
+  EXPECT_TRUE(app.openURL("https://play.google.com/store/apps/details?id=com.redline.dragrace"));
   EXPECT_EQ(app.openedUrls.size(), 1u);
+}
+
+// The opener takes options, local files and other programs' schemes too:
+// none of those may reach it, launching or not.
+TEST(OpenUrl, RefusesAnythingButAnHttpsPageWithALogLine) {
+  const char* refused[] = {
+      "--manual",
+      "-h",
+      "file:///etc/passwd",
+      "/etc/passwd",
+      "etc/passwd",
+      "http://example.com/",
+      "javascript:alert(1)",
+      "market://details?id=x",
+      "ftp://example.com/x",
+      "https://",
+      "https:///etc/passwd",
+      "https://-x.example.com/",
+      "https://example.com/\n--manual",
+      "",
+  };
+  for (bool launching : {false, true}) {
+    Application app;
+    app.launchUrls = launching;
+    for (const char* url : refused) {
+      std::string u = url;
+      LogCapture log;
+      EXPECT_FALSE(app.openURL(u)) << u;
+      ASSERT_EQ(log.lines().size(), 1u) << u;
+      EXPECT_NE(log.lines()[0].find("only https"), std::string::npos) << log.lines()[0];
+    }
+    EXPECT_TRUE(app.openedUrls.empty());
+  }
+  Application app;
+  app.launchUrls = false;
+  for (const char* url : {"https://example.com", "HTTPS://Example.com/a?b=c#d", "https://[::1]/x"}) {
+    LogCapture log;
+    EXPECT_TRUE(app.openURL(url)) << url;
+    EXPECT_TRUE(log.lines().empty()) << url;
+  }
+  EXPECT_EQ(app.openedUrls.size(), 3u);
 }
 
 }  // namespace

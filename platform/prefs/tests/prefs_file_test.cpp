@@ -29,8 +29,6 @@ class QuietLog : public ::testing::Environment {
 };
 [[maybe_unused]] auto* const kQuietLog = ::testing::AddGlobalTestEnvironment(new QuietLog);
 
-bool runningAsRoot() { return geteuid() == 0; }
-
 // A saved store with enough rows to span several pages.
 void saveStore(const std::string& path, int keys = 300) {
   Prefs p(path);
@@ -75,6 +73,11 @@ TEST(PrefsDamaged, IsSetAsideWithOneLineAndTheStoreStartsAfresh) {
          writeFile(p, bytes);
        }},
       {"another program's database", foreignDatabase},
+      // Found by the store fuzz: every page reads, but the rows are out of key
+      // order, so a write would land beside the old row and the old value
+      // would still be read back after the write was acknowledged.
+      {"a store with rows out of key order",
+       [](const std::string& p) { writeFile(p, readFile(PREFS_TEST_DATA "/rows_out_of_key_order.sqlite3")); }},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -134,7 +137,7 @@ void expectKeepsValuesInMemory(Prefs& p, LogCapture& log, const std::string& wha
 TEST(PrefsUnwritable, KeepsValuesInMemoryWithOneLine) {
   struct Case {
     const char* what;
-    bool needsNonRoot;  // permission bits do not stop root
+    bool needsNonRoot;  // checked as an ordinary user
     std::function<std::string(const TempDir&)> make;  // returns the store's path
     int savedCash;      // what the store must still read (0: nothing readable)
   } cases[] = {
@@ -162,12 +165,26 @@ TEST(PrefsUnwritable, KeepsValuesInMemoryWithOneLine) {
        8000},
   };
   for (const Case& c : cases) {
-    if (c.needsNonRoot && runningAsRoot()) {
-      std::cout << "[   NOTE   ] running as root: '" << c.what << "' is covered by the other rows\n";
-      continue;
-    }
     TempDir dir;
     std::string path = c.make(dir);
+    if (c.needsNonRoot) {
+      // Permission bits do not stop root: these rows run as an ordinary user.
+      std::string failed = testing::asOrdinaryUser(dir, [&]() -> std::string {
+        LogCapture log;
+        Prefs p(path);
+        int cash = p.getInt("cash");
+        for (int i = 1; i <= 3; ++i) p.setInt("cash", i * 1000);
+        std::string why;
+        if (cash != c.savedCash) why += "started with cash " + std::to_string(cash) + "; ";
+        if (p.persistent()) why += "claims to be writable; ";
+        if (p.getInt("cash") != 3000) why += "lost a value held in memory; ";
+        if (log.lines().size() != 1 || log.lines()[0].find(path) == std::string::npos)
+          why += "expected one line naming the file, got " + std::to_string(log.lines().size());
+        return why;
+      });
+      EXPECT_EQ(failed, "") << c.what;
+      continue;
+    }
     LogCapture log;
     Prefs p(path);
     EXPECT_EQ(p.getInt("cash"), c.savedCash) << c.what;

@@ -169,19 +169,19 @@ TEST_F(LevelsTest, TurningWrapsAndTheStartControlFollowsTheFrontCardsLock) {
   ASSERT_EQ(n(), 9);
   ASSERT_EQ(front(), 1);
   struct Step {
-    void (Levels::*op)();
+    bool forwards;  // next, else Back
     int n, front;
     bool startable;
   };
   const Step steps[] = {
-      {&Levels::next, 0, 0, true},    // 9 wraps to 0: level 1 in front
-      {&Levels::next, 1, 9, false},   // level 10, locked
-      {&Levels::Back, 0, 0, true},
-      {&Levels::Back, 9, 1, true},    // 0 wraps to 9: level 2
-      {&Levels::Back, 8, 2, false},   // level 3, locked
+      {true, 0, 0, true},    // 9 wraps to 0: level 1 in front
+      {true, 1, 9, false},   // level 10, locked
+      {false, 0, 0, true},
+      {false, 9, 1, true},   // 0 wraps to 9: level 2
+      {false, 8, 2, false},  // level 3, locked
   };
   for (const Step& s : steps) {
-    (levels->*s.op)();
+    s.forwards ? levels->next() : levels->Back();
     EXPECT_EQ(n(), s.n);
     EXPECT_EQ(front(), s.front);
     EXPECT_EQ(levels->nxt->interactable, s.startable) << "front " << s.front;

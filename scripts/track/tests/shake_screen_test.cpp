@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "scripts/multiplayer/game_mngermul.h"
 #include "scripts/race/game_mnger.h"
 #include "scripts/track/shake_screen.h"
 
@@ -47,20 +48,21 @@ class Shake : public eng::EngineTest {
   }
 };
 
-TEST_F(Shake, TremblesAboveSeventyFiveKmhUnlessDriftingPausedFailedOrFrozen) {
+TEST_F(Shake, TremblesAboveSeventyFiveKmhUnlessDriftingEitherRacePausedFailedOrFrozen) {
   struct Case {
     float kmh;
-    bool drftng, paused, failed, frozen;
+    bool drftng, paused, failed, frozen, twoPlayerPaused;
     bool shakes;
     const char* what;
   };
   const Case cases[] = {
-      {75, false, false, false, false, false, "exactly 75 km/h"},
-      {76, false, false, false, false, true, "76 km/h"},
-      {120, true, false, false, false, false, "during the drift"},
-      {120, false, true, false, false, false, "race paused"},
-      {120, false, false, true, false, false, "mission failed"},
-      {120, false, false, false, true, false, "time scale 0"},
+      {75, false, false, false, false, false, false, "exactly 75 km/h"},
+      {76, false, false, false, false, false, true, "76 km/h"},
+      {120, true, false, false, false, false, false, "during the drift"},
+      {120, false, true, false, false, false, false, "race paused"},
+      {120, false, false, true, false, false, false, "mission failed"},
+      {120, false, false, false, true, false, false, "time scale 0"},
+      {120, false, false, false, false, true, false, "two-player race paused (a stale flag counts too)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,6 +73,7 @@ TEST_F(Shake, TremblesAboveSeventyFiveKmhUnlessDriftingPausedFailedOrFrozen) {
     shake->drftng = c.drftng;
     GameMnger::p = c.paused;
     GameMnger::mf = c.failed;
+    GameMngermul::p = c.twoPlayerPaused;
     engine().time.setTimeScale(c.frozen ? 0.0f : 1.0f);
     float widest = 0;
     int moved = 0;

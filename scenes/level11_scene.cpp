@@ -1,0 +1,131 @@
+#include "scenes/level11_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "content/audio/sounds.h"
+#include "platform/anim/animation.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/look_at_follower.h"
+#include "scenes/car_factory.h"
+#include "scenes/level11_hud.h"
+#include "scenes/road.h"
+#include "scenes/scenery.h"
+#include "scripts/multiplayer/car_selectoremul.h"
+#include "scripts/multiplayer/end_point_racemul.h"
+#include "scripts/multiplayer/finish_linemul.h"
+#include "scripts/multiplayer/game_mngermul.h"
+#include "scripts/multiplayer/player_changer.h"
+#include "scripts/state/levels.h"
+#include "scripts/state/roster.h"
+#include "scripts/state/scenes.h"
+#include "scripts/state/tags.h"
+#include "scripts/track/environment_patchingmul.h"
+#include "scripts/track/lookatmul.h"
+#include "scripts/track/track_layout.h"
+
+namespace {
+
+constexpr float kFinishLineZ = 430.0f;
+constexpr float kEndPointZ = 445.0f;
+// The first player's car on the left, under the first player's controls.
+constexpr float kFirstLaneX = track::kOpponentLaneX;  // -2.5
+constexpr float kSecondLaneX = track::kPlayerLaneX;   // +2.5
+constexpr glm::vec3 kRigStart{0.0f, 1.4f, 0.0f};       // between the lanes, behind neither car
+
+// The scenery and sky of the sunset theme; no opponent.
+const LevelSpec kTwoPlayerLevel{6, "level11", "Head to Head", 0, 0, 0, {1.0f, 1.0f, 1.0f}, 1.0f};
+
+eng::Object& trigger(eng::Engine& engine, const char* name, float z) {
+  eng::Object& o = engine.createObject(name);
+  o.transform.setPosition({0.0f, 0.0f, z});
+  auto& box = o.add<eng::BoxCollider>();
+  box.isTrigger = true;
+  box.size = {track::kRoadHalfWidth * 2.0f, 4.0f, 2.0f};
+  box.center = {0.0f, 1.0f, 0.0f};
+  return o;
+}
+
+// Past the end point on the centre line, facing the cars as they come in;
+// the finish line points it at the first car across. Tagged like the rig's
+// camera, which the finish line hides at the same moment.
+eng::Object& finishCamera(eng::Engine& engine) {
+  eng::Object& cam = engine.createObject("FinishCamera");
+  cam.tag = std::string(tags::kMainCamera);
+  cam.transform.setPosition({6.0f, 1.8f, kEndPointZ + 14.0f});
+  cam.transform.lookAt({0.0f, 0.6f, kFinishLineZ});
+  auto& camera = cam.add<eng::Camera>();
+  camera.fieldOfView = 48.0f;
+  applyLevelSky(camera, kTwoPlayerLevel);
+  cam.add<eng::LookAtFollower>().offset = {0.0f, 0.6f, 0.0f};
+  cam.add<eng::AudioListener>();
+  cam.setActive(false);
+  return cam;
+}
+
+// The single-player road's marks belong to an out-and-back race: this road
+// has no turn and finishes at z = 430, so the drift gantry and the chevrons
+// go and the finish gantry and stripe move up the road.
+void straightRoad(const Road& road) {
+  eng::Object* root = road.patch1->parent();
+  if (eng::Object* o = root->child("DriftGantry")) o->setActive(false);
+  if (eng::Object* o = root->child("Markings")) o->setActive(false);
+  if (eng::Object* o = root->child("FinishGantry")) o->transform.setLocalPosition({0.0f, 0.0f, kFinishLineZ - track::kFinishLineZ});
+  if (eng::Object* o = root->child("FinishStripe")) {
+    const glm::vec3 p = o->transform.localPosition();
+    o->transform.setLocalPosition({p.x, p.y, kFinishLineZ});
+  }
+}
+
+}  // namespace
+
+void buildLevel11(eng::Engine& engine) {
+  eng::PhysicsWorld::of(engine).setLayersCollide(kCarLayer, kCarLayer, false);
+
+  // First of all, so that the chosen cars are active before the race
+  // manager looks the second one up at its creation.
+  auto& chooser = engine.createObject("CarSelector").add<carselectoremul>();
+  eng::Object& gauge = engine.createObject("Gauge");
+  auto& manager = engine.createObject("GameManager").add<GameMngermul>();
+
+  buildScenery(engine, kTwoPlayerLevel);
+  const Road road = buildRoad(engine, kTwoPlayerLevel);
+  straightRoad(road);
+  const hud::TwoPlayerHud hud = hud::buildTwoPlayerHud(engine, manager, gauge);
+
+  for (int i = 0; i < roster::kCarCount; ++i) {
+    chooser.carsp1.emplace_back(
+        &buildTwoPlayerCar(engine, i, 1, kTwoPlayerLevel, hud.marker[0], {kFirstLaneX, 0.0f, 0.0f}));
+    chooser.carsp2.emplace_back(
+        &buildTwoPlayerCar(engine, i, 2, kTwoPlayerLevel, hud.marker[1], {kSecondLaneX, 0.0f, 0.0f}));
+  }
+
+  auto& endless = engine.createObject("EndlessRoad").add<EnvironmentPatchingmul>();
+  endless.Patch1 = road.patch1;
+  endless.Patch2 = road.patch2;
+
+  eng::Object& rig = buildTwoPlayerRig(engine, kTwoPlayerLevel, kRigStart);
+  rig.get<PlayerChanger>()->envLooper = &endless;
+
+  manager.MissionComplete = hud.missionComplete;
+  manager.Pause = hud.pause;
+  manager.GamePlayUI = hud.gamePlayUI;
+  manager.lt = rig.get<lookatmul>();
+  manager.click = sounds::click();
+  manager.startCounter = hud.startCounter;
+  manager.skip = hud.skip;
+  manager.leftwall1 = road.leftwall1;
+  manager.leftwall2 = road.leftwall2;
+  manager.ani = road.startLights->get<eng::Animation>();
+
+  trigger(engine, "FinishLine", kFinishLineZ).add<FinishLinemul>().cam = &finishCamera(engine);
+  trigger(engine, "EndPoint", kEndPointZ).add<EndPointRacemul>().GM = &manager;
+}
+
+void registerLevel11(eng::Engine& engine) {
+  engine.scenes.add(scenes::kLevel11Index, std::string(scenes::kLevel11), [](eng::Engine& e) { buildLevel11(e); });
+}
