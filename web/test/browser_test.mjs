@@ -161,7 +161,8 @@ const cases = {
     await touch('touchEnd', []);
     await waitFor(page, () => Module.ccall('dragrace_evaluate', 'string', ['string'], ['AutoRace.st']) === 'true',
       null, 30000, 'the race did not start');
-    check((await evaluate(page, 'tag:Player.gear')) === '0', 'the car is not in the first gear at the start');
+    const gear = await evaluate(page, 'tag:Player.gear');
+    check(gear === '0', `the car is in gear ${gear} at the start, not the first (0)`);
     const { x, y } = await where('path:Canvas/GamePlayUI/Controls/GearUp');
     const rest = { x: 200, y: 120, id: 1 };
     await touch('touchStart', [rest]);
