@@ -209,6 +209,8 @@ eng::Button& panelButton(Object& panelObj, const std::string& name, glm::vec2 at
 }  // namespace
 
 Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Object& gaugeObject) {
+  // Pad B drifts here, so the pad's back key in a race is Start or Back.
+  eng::Input::of(engine).setPadBackButtons({eng::PadButton::Start, eng::PadButton::Back});
   Hud hud;
   Object& canvas = ui::canvas(engine, "Canvas");
   hud.canvas = &canvas;
@@ -256,6 +258,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   gearUp.object().add<eng::GearUpButton>();
   gearUp.onDown.bind(*gearUp.object().get<eng::GearUpButton>(), "press");
   gearUp.altKeys = {Key::Up};
+  gearUp.padButton = eng::PadButton::A;
   gearUp.object().child("Text")->get<eng::Text>()->fontSize = 78.0f;
   label(gearUp.object(), "Arrow", ui::Center, {0, 88}, {200, 90}, "\u25B2", 64.0f);
   hud.gearUp = &gearUp.object();
@@ -282,6 +285,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   auto& boost = booster.object().add<eng::BoostButton>();
   booster.onDown.bind(boost, "press");
   booster.altKeys = {Key::LeftShift, Key::RightShift};
+  booster.padButton = eng::PadButton::X;
   booster.object().setActive(false);
   hud.booster = &booster.object();
 
@@ -289,6 +293,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   eng::Button& drift =
       roundButton(gameplay, "DriftButton", ui::BottomRight, {-56, 44}, {420, 340}, "DRIFT", kDriftColor, Key::D);
   drift.cornerRadius = 60.0f;
+  drift.padButton = eng::PadButton::B;
   drift.object().child("Text")->get<eng::Text>()->fontSize = 110.0f;
   auto& drifter = drift.object().add<Drifter>();
   drift.onDown.bind(drifter, "Drift");
@@ -298,7 +303,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   eng::Button& pauseButton =
       roundButton(gameplay, "PauseButton", ui::TopRight, {-30, -30}, {130, 130}, "II", kGreyColor, Key::None);
   pauseButton.bind(gm, "pause");
-  label(gameplay, "PauseKey", ui::TopRight, {-30, -166}, {130, 36}, "Esc", 26.0f, false);
+  label(gameplay, "PauseKey", ui::TopRight, {-30, -166}, {200, 36}, "Esc  Start", 26.0f, false);
 
   buildProgress(gameplay, hud, level);
 
@@ -341,15 +346,10 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
                              "Your car may not be fast enough for this level.\nUpgrade in the garage, or race anyway.",
                              40.0f, false);
   warning.wrap = true;
-  // A build without the garage offers only the race: a garage answer there
-  // would unfreeze the intro behind the panel and go nowhere.
-  if (engine.scenes.has(scenes::kStore)) {
-    panelButton(risk, "Garage", {-200, 50}, "GARAGE", kCalmColor, Key::G, gm, "store", 340.0f);
-    panelButton(risk, "RaceAnyway", {200, 50}, "RACE", kShiftColor, Key::Return, gm, "go", 340.0f);
-  } else {
-    warning.text = "Your car may not be fast enough for this level.";
-    panelButton(risk, "RaceAnyway", {0, 50}, "RACE", kShiftColor, Key::Return, gm, "go", 340.0f);
-  }
+  panelButton(risk, "Garage", {-200, 50}, "GARAGE", kCalmColor, Key::G, gm, "store", 340.0f).padButton =
+      eng::PadButton::Y;
+  panelButton(risk, "RaceAnyway", {200, 50}, "RACE", kShiftColor, Key::Return, gm, "go", 340.0f).padButton =
+      eng::PadButton::A;
   hud.risk = &risk;
 
   // ---- the behaviours that drive the HUD ----

@@ -61,7 +61,7 @@ eng::Object& finishCamera(eng::Engine& engine, const LevelSpec& level) {
 
 }  // namespace
 
-void buildLevel(eng::Engine& engine, const LevelSpec& level) {
+LevelScene buildLevel(eng::Engine& engine, const LevelSpec& level) {
   // The cars race side by side and never touch.
   eng::PhysicsWorld::of(engine).setLayersCollide(kCarLayer, kCarLayer, false);
 
@@ -108,6 +108,7 @@ void buildLevel(eng::Engine& engine, const LevelSpec& level) {
   auto& endless = engine.createObject("EndlessRoad").add<EnvironmentPatching>();
   endless.Patch1 = road.patch1;
   endless.Patch2 = road.patch2;
+  return {&manager, hud};
 }
 
 void registerLevels(eng::Engine& engine) {

@@ -13,11 +13,20 @@
 //   z = -130   the finish line on the way back, with the finish camera beyond
 //   z = -150   the end point
 // The road itself is two leap-frogging sections (scenes/road.h).
+#include "scenes/hud.h"
+
 namespace eng {
 class Engine;
 }
 struct LevelSpec;
+class GameMnger;
 
-void buildLevel(eng::Engine& engine, const LevelSpec& level);
+// What a scene built on a level adds to (the tutorial level's coach).
+struct LevelScene {
+  GameMnger* manager = nullptr;
+  hud::Hud hud;
+};
+
+LevelScene buildLevel(eng::Engine& engine, const LevelSpec& level);
 // Puts the ten levels into the build list.
 void registerLevels(eng::Engine& engine);

@@ -7,7 +7,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_build.h"
 #include "scenes/front_music.h"
@@ -16,6 +15,7 @@
 #include "scripts/frontend/main_menu_controller.h"
 #include "scripts/state/scenes.h"
 #include "scripts/state/tags.h"
+#include "scripts/ui/slider_keys.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ using eng::TextAnchor;
 
 constexpr int kNameLimit = 10;                       // letters in a player's name
 constexpr float kRewardWait = 24.0f * 3600.0f * 1000.0f;  // the daily reward's period, ms
-constexpr float kSliderStep = 0.1f;                  // one arrow key press on a slider
 
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.7f};
@@ -36,25 +35,6 @@ const glm::vec4 kCalm{0.22f, 0.46f, 0.86f, 1.0f};
 const glm::vec4 kGrey{0.36f, 0.38f, 0.42f, 1.0f};
 const glm::vec4 kRed{0.86f, 0.24f, 0.18f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.8f, 0.25f, 1.0f};
-
-// Two arrow keys (and the matching D-pad buttons) move a slider while its
-// panel shows.
-class SliderKeys : public eng::Behaviour {
-  ENG_BEHAVIOUR(SliderKeys)
-
- public:
-  eng::Ref<eng::Slider> slider;
-  Key down = Key::Left, up = Key::Right;
-  PadButton padDown = PadButton::DpadLeft, padUp = PadButton::DpadRight;
-
-  void update() override {
-    eng::Slider* s = slider.get();
-    if (!s || !s->isInteractable()) return;
-    const eng::Input& in = eng::Input::of(engine());
-    if (in.keyDown(down) || in.padButtonDown(padDown)) s->setValue(s->value() - kSliderStep);
-    if (in.keyDown(up) || in.padButtonDown(padUp)) s->setValue(s->value() + kSliderStep);
-  }
-};
 
 eng::Text& label(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
                  const std::string& s, float fontSize, bool bold = true, glm::vec4 color = kWhite,

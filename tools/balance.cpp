@@ -203,7 +203,7 @@ RaceOutcome playRace(eng::Engine& engine, const LevelSpec& level, const RaceSetu
   // (the handling preset among them) to their first values, the same seed.
   engine.time.reset();
   eng::Statics::resetAll();
-  engine.random.seed(kSeed);
+  engine.seedRandom(kSeed);
   engine.loadNow(scenes::levelIndex(level.number));
 
   RaceOutcome out;

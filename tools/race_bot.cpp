@@ -116,9 +116,10 @@ bool RaceBot::shiftStep(eng::Engine& engine, int player, ShiftStyle style) {
   eng::Button* control = s.gearUp.get();
   if (!control || !control->object().activeInHierarchy()) return false;
 
-  if (vc->gear != s.lastGear) {
+  // A new gear, or a new scene (its clock starts again), starts the wait anew.
+  if (vc->gear != s.lastGear || s.limiterSince > engine.time.sceneTime()) {
     s.lastGear = vc->gear;
-    s.limiterSince = -1.0f;
+    s.limiterSince = -1.0;
   }
   if (vc->isShifting || vc->gear >= vc->spec.topGear()) return false;
   // Nobody changes up while the car still slides backwards out of its turn.
@@ -137,8 +138,10 @@ bool RaceBot::shiftStep(eng::Engine& engine, int player, ShiftStyle style) {
     case ShiftStyle::Perfect: now = rising && rpm >= kPerfectRpm && rpm < kWindowTopRpm; break;
     case ShiftStyle::Early: now = rising && rpm >= kEarlyRpm && rpm < kWindowBottomRpm; break;
     case ShiftStyle::Late:
-      if (rpm >= kLateRpm && s.limiterSince < 0.0f) s.limiterSince = engine.time.time();
-      now = s.limiterSince >= 0.0f && engine.time.time() - s.limiterSince >= kLateHold;
+      // On the scene's clock, so a late shifter taps on the same frame in
+      // every run of a race, however long the game ran before it.
+      if (rpm >= kLateRpm && s.limiterSince < 0.0) s.limiterSince = engine.time.sceneTime();
+      now = s.limiterSince >= 0.0 && engine.time.sceneTime() - s.limiterSince >= kLateHold;
       break;
     case ShiftStyle::Off: break;
   }

@@ -57,7 +57,7 @@ class RaceBot {
   struct Shifter {
     eng::Ref<eng::Button> gearUp;
     int lastGear = -1;
-    float limiterSince = -1.0f;  // game time the revs passed kLateRpm in this gear
+    double limiterSince = -1.0;  // scene time the revs passed kLateRpm in this gear
     float lastRpm = 0.0f;
   };
   bool tap(eng::Engine& engine, eng::Button& control, int finger);

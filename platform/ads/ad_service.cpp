@@ -1,5 +1,6 @@
 #include "platform/ads/ad_service.h"
 
+#include "platform/core/clock.h"
 #include "platform/core/engine.h"
 
 namespace eng {
@@ -16,7 +17,18 @@ float AdService::now() const { return engine_ ? engine_->time.realtimeSinceStart
 
 void AdService::showInterstitial() {
   ++interstitials_;
-  if (!showsCards_) return;
+  if (!showsCards_ || card_) {
+    if (card_) ++dropped_;
+    return;
+  }
+  const int64_t now = clock::utcMicros();
+  // A clock set back behind the last card counts as the gap gone by.
+  if (lastInterstitial_ && now >= *lastInterstitial_ &&
+      now - *lastInterstitial_ < static_cast<int64_t>(kInterstitialGapSeconds * 1e6)) {
+    ++capped_;
+    return;
+  }
+  lastInterstitial_ = now;
   open(AdKind::Interstitial, {});
 }
 

@@ -7,6 +7,11 @@
 // card (ad_card.h). At most one card is up at a time; a request while one is
 // up is dropped (a dropped rewarded video answers "not watched").
 //
+// The house provider fills an interstitial at most once every 90 s of real
+// time (the wall clock, core/clock.h), as a real network has no fill that
+// often either; the requests in between are counted and show nothing. The
+// rewarded video, which the player asks for, always shows.
+//
 // A run without a window (headless, tests) shows nothing: it counts the
 // requests, and a rewarded video answers with the outcome the script chose
 // (watched, unless `ads rewarded close`).
@@ -14,6 +19,7 @@
 // Answers always come at the start of the next frame, from the frame loop,
 // never from inside the call that asked: the game sees the same order in a
 // window and headless.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -54,10 +60,13 @@ class AdService : public Subsystem {
   // The script's choice for rewarded videos in a run without cards.
   void setRewardedCompletes(bool completes) { rewardedCompletes_ = completes; }
 
-  // Every request counts, shown or dropped.
+  static constexpr double kInterstitialGapSeconds = 90.0;
+
+  // Every request counts, shown, capped or dropped.
   int interstitialRequests() const { return interstitials_; }
   int rewardedRequests() const { return rewarded_; }
   int droppedRequests() const { return dropped_; }
+  int cappedRequests() const { return capped_; }  // interstitials inside the 90 s gap
 
   // Frame loop.
   void readInput() override;       // answers of the frame before
@@ -83,7 +92,8 @@ class AdService : public Subsystem {
   std::function<void(bool)> onDone_;  // the rewarded card's caller
   float cardClock_ = 0.0f;            // real time the card last advanced to
   std::vector<Answer> answers_;       // for the start of the next frame
-  int interstitials_ = 0, rewarded_ = 0, dropped_ = 0;
+  int interstitials_ = 0, rewarded_ = 0, dropped_ = 0, capped_ = 0;
+  std::optional<int64_t> lastInterstitial_;  // wall clock (UTC microseconds) of the last one shown
 };
 
 }  // namespace eng

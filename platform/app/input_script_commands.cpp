@@ -1,4 +1,4 @@
-// The automation script's raw input: touch, mouse and key. They queue events
+// The automation script's raw input: touch, mouse, key and pad. They queue events
 // on the same input state the SDL adapter feeds, so the game sees them on
 // the next frame the script runs. Positions are pixels from the top-left.
 //
@@ -84,9 +84,31 @@ void keyCommand(ScriptContext& ctx, const Args& words) {
   in.keyEvent(k, false);
 }
 
+// One press of a gamepad button, down then up, on pad N (1 to 4, default 1),
+// through the same queue as the SDL adapter's pad events.
+void padCommand(ScriptContext& ctx, const Args& words) {
+  const Args a(words.begin() + 1, words.end());
+  const char* usage = "pad BUTTON [N] (a, b, x, y, start, back, dpad_up, dpad_down, dpad_left, dpad_right, ...)";
+  if (a.empty() || a.size() > 2) throw ScriptError{std::string("expected: ") + usage};
+  PadButton b;
+  if (!padButtonFromName(a[0], b)) throw ScriptError{"pad: unknown button \"" + a[0] + "\"; expected: " + usage};
+  int pad = 1;
+  if (a.size() == 2) {
+    char* end = nullptr;
+    long n = std::strtol(a[1].c_str(), &end, 10);
+    if (a[1].empty() || *end != '\0' || n < 1 || n > Input::kMaxPads)
+      throw ScriptError{"pad: \"" + a[1] + "\" is not a pad number (1 to " + std::to_string(Input::kMaxPads) + ")"};
+    pad = static_cast<int>(n);
+  }
+  Input& in = Input::of(ctx.engine);
+  in.padButtonEvent(pad - 1, b, true);
+  in.padButtonEvent(pad - 1, b, false);
+}
+
 }  // namespace
 
 void registerInputScriptCommands() {
+  ScriptRegistry::addCommand("pad", padCommand);
   ScriptRegistry::addCommand("touch", touchCommand);
   ScriptRegistry::addCommand("mouse", mouseCommand);
   ScriptRegistry::addCommand("key", keyCommand);

@@ -8,6 +8,9 @@
 
 #include "platform/app/script.h"
 #include "platform/app/script_end.h"
+#if DRAGRACE_HAS_AUDIO
+#include "platform/app/sound_script.h"
+#endif
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -60,9 +63,16 @@ RunOptions parseOptions(int argc, char** argv, std::string& mode) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--headless") o.headless = true;
-    else if (a == "--prefs") o.prefsPath = takeValue(argc, argv, i);
+    else if (a == "--prefs") {
+      // An empty name would fall back to the player's own store.
+      o.prefsPath = takeValue(argc, argv, i);
+      if (o.prefsPath.empty()) throw UsageError{"--prefs needs a file name"};
+    }
     else if (a == "--scene") o.scene = takeValue(argc, argv, i);
-    else if (a == "--script") o.script = takeValue(argc, argv, i);
+    else if (a == "--script") {
+      o.script = takeValue(argc, argv, i);
+      if (o.script.empty()) throw UsageError{"--script needs a file name or -"};
+    }
     else if (a == "--dt") o.dt = parseNumber<float>(a, takeValue(argc, argv, i), 1e-4f, 1.0f);
     else if (a == "--seed") o.seed = parseNumber<uint32_t>(a, takeValue(argc, argv, i), 0u, 4294967295u);
     else if (a == "--width") o.width = parseNumber<int>(a, takeValue(argc, argv, i), 160, 16384);
@@ -137,6 +147,11 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
     return 0;
   }
 
+  // The script's journals start before anything can log or sound.
+  startLogJournal();
+#if DRAGRACE_HAS_AUDIO
+  registerSoundScript();
+#endif
   // The store and the engine live on the heap: in the browser the page's
   // loop goes on using them after this function has handed it the frames.
   // The tools (--dyno, --balance) measure the game, they do not play it: they
@@ -154,7 +169,7 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
   {
     auto enginePtr = std::make_unique<Engine>();
     Engine& engine = *enginePtr;
-    engine.random.seed(opts.seed);
+    engine.seedRandom(opts.seed);
     engine.app.screenWidth = opts.width;
     engine.app.screenHeight = opts.height;
     registerScenes(engine);

@@ -2,11 +2,14 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
+#include "platform/core/clock.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 
 namespace eng {
@@ -21,6 +24,16 @@ struct Registry {
 Registry& registry() {
   static Registry r;
   return r;
+}
+
+// The lines the game logged since the journal started or the last `expect log`.
+struct LogJournal {
+  int sink = 0;
+  std::vector<std::string> lines;
+};
+LogJournal& logJournal() {
+  static LogJournal j;
+  return j;
 }
 
 // Commands that come with the input, UI, race and window modules.
@@ -150,12 +163,33 @@ void ScriptRegistry::runFrameHooks(Engine& engine) {
   for (auto& [id, hook] : hooks) hook(engine);
 }
 
+void startLogJournal(bool fresh) {
+  LogJournal& j = logJournal();
+  if (j.sink && !fresh) return;
+  j.lines.clear();
+  if (!j.sink)
+    j.sink = Log::addSink([](LogLevel, const std::string& line) {
+      // The latest lines only: a long run (or a fuzzer's million) stays small.
+      constexpr size_t kKeep = 2000;
+      auto& lines = logJournal().lines;
+      if (lines.size() >= kKeep) lines.erase(lines.begin(), lines.begin() + kKeep / 2);
+      lines.push_back(line);
+    });
+}
+
 std::vector<std::string> splitWords(const std::string& line) {
   std::vector<std::string> words;
   std::string cur;
   bool inQuote = false, have = false;
-  for (char c : line) {
-    if (c == '"') {
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (inQuote && c == '\\' && i + 1 < line.size()) {
+      // Inside quotes: \n a new line, \" a quote, \\ a backslash.
+      const char n = line[++i];
+      if (n == 'n') cur += '\n';
+      else if (n == '"' || n == '\\') cur += n;
+      else fail(std::string("unknown escape \"\\") + n + "\" (use \\n, \\\" or \\\\)");
+    } else if (c == '"') {
       inQuote = !inQuote;
       have = true;
     } else if (!inQuote && (c == ' ' || c == '\t' || c == '\r')) {
@@ -172,8 +206,34 @@ std::vector<std::string> splitWords(const std::string& line) {
   return words;
 }
 
+namespace {
+// The local wall clock as "2026-12-23T10:00:00", the form `clock set` reads.
+std::string localIso() {
+  const int64_t micros = clock::localMicros();
+  int64_t secs = micros >= 0 ? micros / 1000000 : -((-micros + 999999) / 1000000);
+  int64_t days = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
+  const int64_t inDay = secs - days * 86400;
+  // Days since 1970-01-01 to a civil date (proleptic Gregorian).
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const int64_t doe = days - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  const int64_t y = yoe + era * 400 + (m <= 2);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld", static_cast<long long>(y),
+                static_cast<long long>(m), static_cast<long long>(d), static_cast<long long>(inDay / 3600),
+                static_cast<long long>(inDay / 60 % 60), static_cast<long long>(inDay % 60));
+  return buf;
+}
+}  // namespace
+
 Value evaluate(Engine& e, const std::string& expr) {
   if (expr.empty()) fail("an expression is missing");
+  if (expr == "clock") return localIso();
   if (expr == "scene") return e.scenes.activeName();
   if (expr == "scene.index") return e.scenes.activeIndex();
   if (expr == "timescale") return e.time.timeScale();
@@ -257,14 +317,29 @@ bool compareHolds(const Value& actual, const std::string& op, const std::string&
   fail("unknown comparison \"" + op + "\" (use == != < <= > >=)");
 }
 
+// Floats with every digit they carry (%.9g reads back to the same bits), so
+// two runs can be compared to the last bit.
+std::string exactString(const Value& v) {
+  auto one = [](float f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
+    return std::string(buf);
+  };
+  if (auto* f = std::get_if<float>(&v)) return one(*f);
+  if (auto* p = std::get_if<glm::vec3>(&v)) return "(" + one(p->x) + ", " + one(p->y) + ", " + one(p->z) + ")";
+  return toString(v);
+}
+
 bool isComparison(const std::string& op) {
   return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
 }
 
+constexpr int kMaxFrames = 100000000;  // a bound for frames, seconds and until
+
 int parseCount(const std::string& s, const char* what) {
   char* end = nullptr;
   long n = std::strtol(s.c_str(), &end, 10);
-  if (s.empty() || *end || n < 0 || n > 100000000) fail(std::string("\"") + s + "\" is not a " + what);
+  if (s.empty() || *end || n < 0 || n > kMaxFrames) fail(std::string("\"") + s + "\" is not a " + what);
   return static_cast<int>(n);
 }
 
@@ -273,6 +348,114 @@ float parseSeconds(const std::string& s) {
   float v = std::strtof(s.c_str(), &end);
   if (s.empty() || *end || !std::isfinite(v) || v < 0) fail("\"" + s + "\" is not a number of seconds");
   return v;
+}
+
+// Seconds as a whole number of frames, refused past kMaxFrames (where the
+// count would leave the int range or run for days).
+int framesFor(float seconds, float frameTime, const std::string& text, double slack = 1e-4) {
+  const double n = std::ceil(static_cast<double>(seconds) / frameTime - slack);
+  if (n > kMaxFrames)
+    fail("\"" + text + "\" seconds is too long: at most " + std::to_string(static_cast<long>(kMaxFrames * frameTime)) +
+         " s (" + std::to_string(kMaxFrames) + " frames)");
+  return static_cast<int>(std::max(0.0, n));
+}
+
+std::string describeWatch(const ScriptWatch& w) { return w.expr + " " + w.op + " " + w.value; }
+
+void checkWatches(Engine& e, const std::vector<ScriptWatch>& watches) {
+  for (const ScriptWatch& w : watches) {
+    Value v;
+    try {
+      v = evaluate(e, w.expr);
+    } catch (const ScriptError& err) {
+      fail("watch " + describeWatch(w) + " at frame " + std::to_string(e.time.frameCount()) + ": " + err.message,
+           err.exitCode);
+    }
+    if (!compareHolds(v, w.op, w.value))
+      fail("watch " + describeWatch(w) + " broke at frame " + std::to_string(e.time.frameCount()) + ": " + w.expr +
+               " is " + toString(v) + ", expected " + w.op + " " + w.value,
+           1);
+  }
+}
+
+// `set TARGET VALUE`: a field of a behaviour or a static, written as a scene
+// or another behaviour would write it, in the field's own type.
+void setCommand(Engine& e, const std::string& target, const std::string& text) {
+  auto number = [&](float lo, float hi) {
+    Value v;
+    if (!parseAs(Value{0.0f}, text, v) || !(std::get<float>(v) >= lo && std::get<float>(v) <= hi))
+      fail("set " + target + ": \"" + text + "\" is not a number from " + toString(Value{lo}) + " to " +
+           toString(Value{hi}));
+    return std::get<float>(v);
+  };
+  if (target == "timescale") return e.time.setTimeScale(number(0.0f, 100.0f));
+  if (target == "volume") return e.setVolume(number(0.0f, 1.0f));
+  const auto dot = target.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
+    fail("usage: set Class.field VALUE, set Class.static VALUE, set tag:T.field VALUE, set timescale|volume VALUE");
+  const std::string owner = target.substr(0, dot), field = target.substr(dot + 1);
+  std::optional<FieldRef> ref;
+  const bool plainClass = owner.find('.') == std::string::npos && owner.rfind("tag:", 0) != 0 &&
+                          owner.rfind("path:", 0) != 0;
+  if (plainClass) {
+    Behaviour* b = e.findBehaviour(owner);
+    if (b) ref = findField(*b, field);
+    if (!ref && Statics::hasClass(owner)) ref = Statics::find(owner, field);
+    if (!ref) {
+      if (b) fail("class " + owner + " has no field \"" + field + "\"");
+      if (Statics::hasClass(owner)) fail("class " + owner + " has no static \"" + field + "\"");
+      fail("no behaviour of class " + owner + " in the scene (in " + target + ")");
+    }
+  } else {
+    Object* o = asObject(evaluate(e, owner));
+    if (!o) fail("\"" + owner + "\" is not an object (in " + target + ")");
+    if (field == "active") {
+      Value v;
+      if (!parseAs(Value{false}, text, v)) fail("set " + target + ": \"" + text + "\" is not true or false");
+      o->setActive(std::get<bool>(v));
+      return;
+    }
+    for (auto& b : o->behaviours())
+      if (!b->isDestroyed())
+        if ((ref = findField(*b, field))) break;
+    if (!ref) fail("object \"" + o->name + "\" has no field \"" + field + "\" (in " + target + ")");
+  }
+  if (!ref->set) fail(target + " is read only");
+  const Value like = ref->get();
+  Value v;
+  if (!parseAs(like, text, v)) fail("set " + target + ": \"" + text + "\" does not fit the field (it holds " + toString(like) + ")");
+  if (!ref->set(v)) fail("set " + target + ": the field does not take \"" + text + "\"");
+}
+
+void clockCommand(const std::vector<std::string>& w) {
+  if (w.size() == 3 && w[1] == "set") {
+    int64_t t = 0;
+    if (!clock::parseIso(w[2].c_str(), t))
+      fail("clock set: \"" + w[2] + "\" is not a time like 2026-12-23T10:00:00 (local), ...Z or ...+01:00");
+    clock::set(t);
+  } else if (w.size() == 3 && w[1] == "advance") {
+    char* end = nullptr;
+    const double d = std::strtod(w[2].c_str(), &end);
+    // Up to a thousand years either way: far enough for any waiting period.
+    if (w[2].empty() || *end || !std::isfinite(d) || std::abs(d) > 3.2e10)
+      fail("clock advance: \"" + w[2] + "\" is not a number of seconds");
+    clock::advance(d);
+  } else {
+    fail("usage: clock set ISO-TIME | clock advance SECONDS");
+  }
+}
+
+void expectLog(const std::string& text) {
+  LogJournal& j = logJournal();
+  for (const std::string& line : j.lines)
+    if (line.find(text) != std::string::npos) {
+      j.lines.clear();
+      return;
+    }
+  std::string seen = j.lines.empty() ? "nothing was logged" : "the last line is \"" + j.lines.back() + "\"";
+  fail("expect log \"" + text + "\" failed: no such line since the start or the last expect log (" +
+           std::to_string(j.lines.size()) + " lines; " + seen + ")",
+       1);
 }
 
 void runCommand(ScriptContext& ctx, const std::vector<std::string>& w) {
@@ -291,12 +474,12 @@ void runCommand(ScriptContext& ctx, const std::vector<std::string>& w) {
     ctx.runFrames(parseCount(w[1], "frame count"));
   } else if (cmd == "seconds") {
     need(2, "seconds S");
-    ctx.runFrames(static_cast<int>(std::ceil(parseSeconds(w[1]) / ctx.frameTime - 1e-4)));
+    ctx.runFrames(framesFor(parseSeconds(w[1]), ctx.frameTime, w[1]));
   } else if (cmd == "until") {
     if (!(w.size() == 4 || (w.size() == 6 && w[4] == "within")) || !isComparison(w[2]))
       fail("usage: until EXPR OP VALUE [within SECONDS]");
     float limit = w.size() == 6 ? parseSeconds(w[5]) : 120.0f;
-    int maxFrames = static_cast<int>(std::ceil(limit / ctx.frameTime));
+    int maxFrames = framesFor(limit, ctx.frameTime, w.size() == 6 ? w[5] : "120", 0.0);
     for (int i = 0;; ++i) {
       if (compareHolds(evaluate(e, w[1]), w[2], w[3])) break;
       if (i >= maxFrames || e.quitRequested())
@@ -316,10 +499,19 @@ void runCommand(ScriptContext& ctx, const std::vector<std::string>& w) {
     if (!fn) fail("class " + cls + " has no operation \"" + op + "\"");
     fn();
   } else if (cmd == "print") {
-    need(2, "print EXPR");
+    if (w.size() == 3 && w[2] == "exact") {
+      ctx.out << w[1] << " = " << exactString(evaluate(e, w[1])) << "\n";
+      return;
+    }
+    need(2, "print EXPR [exact]");
     ctx.out << w[1] << " = " << toString(evaluate(e, w[1])) << "\n";
+  } else if (cmd == "expect" && w.size() == 3 && w[1] == "log") {
+    expectLog(w[2]);
+  } else if (cmd == "expect" && w.size() == 3 && ScriptRegistry::command("expect " + w[1])) {
+    (*ScriptRegistry::command("expect " + w[1]))(ctx, w);  // expect sound NAME, from its module
   } else if (cmd == "expect") {
-    if (w.size() != 4 || !isComparison(w[2])) fail("usage: expect EXPR OP VALUE");
+    if (w.size() != 4 || !isComparison(w[2]))
+      fail("usage: expect EXPR OP VALUE, expect log TEXT or expect sound NAME");
     Value v = evaluate(e, w[1]);
     if (!compareHolds(v, w[2], w[3]))
       fail("expect " + w[1] + " " + w[2] + " " + w[3] + " failed: " + w[1] + " is " + toString(v), 1);
@@ -338,6 +530,21 @@ void runCommand(ScriptContext& ctx, const std::vector<std::string>& w) {
     } else {
       fail("pref type must be int, float or string, not \"" + w[3] + "\"");
     }
+  } else if (cmd == "set") {
+    need(3, "set TARGET VALUE");
+    setCommand(e, w[1], w[2]);
+  } else if (cmd == "watch") {
+    if (w.size() != 4 || !isComparison(w[2])) fail("usage: watch EXPR OP VALUE");
+    ScriptWatch watch{w[1], w[2], w[3]};
+    checkWatches(e, {watch});  // it must hold from the start
+    ctx.watches->push_back(std::move(watch));
+  } else if (cmd == "unwatch") {
+    if (w.size() > 2) fail("usage: unwatch [EXPR]");
+    const size_t before = ctx.watches->size();
+    std::erase_if(*ctx.watches, [&](const ScriptWatch& x) { return w.size() == 1 || x.expr == w[1]; });
+    if (w.size() == 2 && ctx.watches->size() == before) fail("unwatch: nothing watches " + w[1]);
+  } else if (cmd == "clock") {
+    clockCommand(w);
   } else if (cmd == "dump") {
     if (w.size() > 2) fail("usage: dump [TARGET]");
     if (w.size() == 2) {
@@ -358,7 +565,9 @@ void runCommand(ScriptContext& ctx, const std::vector<std::string>& w) {
 
 int runScript(Engine& engine, const std::string& text, const std::string& scriptName, std::ostream& out,
               std::ostream& err, float frameTime, FrameFn frame) {
-  ScriptContext ctx{engine, out, frameTime, {}};
+  startLogJournal(false);
+  std::vector<ScriptWatch> watches;
+  ScriptContext ctx{engine, out, frameTime, {}, &watches};
   ctx.runFrames = [&](int n) {
     for (int i = 0; i < n && !engine.quitRequested(); ++i) {
       ScriptRegistry::runFrameHooks(engine);
@@ -367,6 +576,7 @@ int runScript(Engine& engine, const std::string& text, const std::string& script
       } else {
         engine.frame(frameTime);
       }
+      checkWatches(engine, watches);
     }
   };
   std::istringstream in(text);

@@ -5,7 +5,10 @@
 //   until COND [within S]         call Class.op
 //   print EXPR                    expect EXPR OP VALUE
 //   pref set KEY int|float|string VALUE
-//   dump [TARGET]
+//   dump [TARGET]                 set TARGET VALUE
+//   watch EXPR OP VALUE | unwatch [EXPR]
+//   expect log TEXT               expect sound NAME (from the audio glue)
+//   clock set ISO-TIME | clock advance S
 //
 // EXPR and TARGET: Class.field, Class.static, tag:Player, path:Canvas/Pause,
 // then .active .position .euler .local.position .name .tag, or any field of a
@@ -34,11 +37,17 @@ struct ScriptError {
   int exitCode = 2;
 };
 
+// An invariant of `watch EXPR OP VALUE`, checked after every frame.
+struct ScriptWatch {
+  std::string expr, op, value;
+};
+
 struct ScriptContext {
   Engine& engine;
   std::ostream& out;
   float frameTime;                      // the runner's fixed frame time
-  std::function<void(int)> runFrames;   // runs N frames (the frame hooks run before each)
+  std::function<void(int)> runFrames;   // runs N frames (hooks before each, watches after)
+  std::vector<ScriptWatch>* watches = nullptr;
 };
 
 class ScriptRegistry {
@@ -72,7 +81,13 @@ using FrameFn = std::function<bool()>;
 int runScript(Engine& engine, const std::string& text, const std::string& scriptName, std::ostream& out,
               std::ostream& err, float frameTime, FrameFn frame = {});
 
-// Splits a script line into words; "double quotes" keep spaces in one word.
+// Splits a script line into words; "double quotes" keep spaces in one word,
+// and inside them \n is a new line, \" a quote and \\ a backslash.
 std::vector<std::string> splitWords(const std::string& line);
+
+// `expect log` looks at the lines logged since the journal started: the
+// game's main starts it before the first scene; a run starts it if nobody
+// did. fresh: forget what it holds (a test's fresh start).
+void startLogJournal(bool fresh = true);
 
 }  // namespace eng

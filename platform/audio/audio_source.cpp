@@ -1,5 +1,7 @@
 #include "platform/audio/audio_source.h"
 
+#include <map>
+
 #include <AL/al.h>
 
 #include <algorithm>
@@ -94,6 +96,21 @@ bool AudioSource::bindClip() {
   return true;
 }
 
+namespace {
+std::map<int, AudioSource::StartListener>& startListeners() {
+  static std::map<int, AudioSource::StartListener> listeners;
+  return listeners;
+}
+}  // namespace
+
+int AudioSource::addStartListener(StartListener listener) {
+  static int next = 1;
+  startListeners()[next] = std::move(listener);
+  return next++;
+}
+
+void AudioSource::removeStartListener(int id) { startListeners().erase(id); }
+
 void AudioSource::play() {
   if (!clip || !isActiveAndEnabled()) return;
   audio()->makeCurrent();
@@ -106,6 +123,8 @@ void AudioSource::play() {
     alSourceStop(handle_);  // a playing or paused source starts over
     alSourcePlay(handle_);
   }
+  auto listeners = startListeners();  // a listener may remove itself
+  for (auto& [id, listener] : listeners) listener(clip->name());
 }
 
 void AudioSource::pause() {

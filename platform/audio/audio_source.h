@@ -6,6 +6,9 @@
 // A 2D source (the default) sounds the same wherever it is; a spatial one is
 // placed at its object and fades with distance from the listener
 // (inverse-distance: full volume inside minDistance).
+#include <functional>
+#include <string>
+
 #include <glm/vec3.hpp>
 
 #include "platform/audio/audio_clip.h"
@@ -52,6 +55,12 @@ class AudioSource : public Behaviour {
   static AudioSource& playClipAtPoint(Engine& engine, AudioClipPtr clip, const glm::vec3& position,
                                       float volume = 1.0f);
   bool isOneShot() const { return oneShot_; }
+
+  // Told the clip's name each time a clip starts playing (the automation
+  // script's "expect sound" listens here). Returns an id for removal.
+  using StartListener = std::function<void(const std::string& clipName)>;
+  static int addStartListener(StartListener listener);
+  static void removeStartListener(int id);
 
  private:
   friend class Audio;

@@ -294,10 +294,12 @@ void Engine::eachSubsystem(Fn&& fn) {
 
 void Engine::frame(float realDt) {
   eachSubsystem([&](Subsystem* s) { s->readInput(); });
-  int fixedSteps = time.beginFrame(realDt);
-
+  // A load asked for last frame happens before this frame's time, so that
+  // the new scene's first frame is the same whether it was loaded from
+  // inside a frame or before the first one.
   int due = scenes.takeDueLoad();
   if (due >= 0) loadNow(due);
+  int fixedSteps = time.beginFrame(realDt);
 
   runPendingStarts();
 
@@ -329,6 +331,7 @@ void Engine::loadNow(int buildIndex) {
   }
   eachSubsystem([&](Subsystem* s) { s->sceneUnloading(); });
   unloadScene();
+  startSceneClock();
   scenes.setActive(buildIndex);
   live_ = false;
   (*build)(*this);
@@ -336,6 +339,18 @@ void Engine::loadNow(int buildIndex) {
   auto roots = roots_;
   for (auto& r : roots) runLifecycleOnActivation(*r);
   eachSubsystem([&](Subsystem* s) { s->sceneLoaded(); });
+}
+
+// Every scene starts from the same clock and the same random sequence, so
+// the same inputs give the same scene, however many ran before it. What
+// survives the load (a persistent object's timed calls and waits) keeps its
+// time to go.
+void Engine::startSceneClock() {
+  const double elapsed = time.sceneTime();
+  for (auto& c : calls_) c.due -= elapsed;
+  for (auto& r : routines_) r->resumeAt -= elapsed;
+  time.startScene();
+  random.seed(seed_);
 }
 
 void Engine::unloadScene() {
@@ -448,11 +463,11 @@ void Engine::adopt(std::unique_ptr<Subsystem> s) {
 
 void Engine::scheduleCall(Behaviour& b, std::string_view op, float delay, float rate) {
   if (!findOp(b, op)) {
-    Log::error(std::string("timed call of an unknown operation ") + b.className() + "." + std::string(op));
+    Log::wiringError(std::string("timed call of an unknown operation ") + b.className() + "." + std::string(op));
     return;
   }
   if (b.destroyed_) return;
-  calls_.push_back(TimedCall{time.time() + std::max(0.0f, delay), callSeq_++, b.weak_from_this(), std::string(op),
+  calls_.push_back(TimedCall{time.sceneTime() + std::max(0.0f, delay), callSeq_++, b.weak_from_this(), std::string(op),
                              rate, false});
   std::push_heap(calls_.begin(), calls_.end(), laterCall);
 }
@@ -479,7 +494,7 @@ size_t Engine::pendingCalls() const {
 }
 
 void Engine::runTimedCalls() {
-  double now = time.time();
+  double now = time.sceneTime();
   while (!calls_.empty() && calls_.front().due <= now) {
     std::pop_heap(calls_.begin(), calls_.end(), laterCall);
     TimedCall call = std::move(calls_.back());
@@ -524,12 +539,12 @@ void Engine::resume(RoutineSlot& s) {
   auto& p = s.handle.promise();
   s.wait = p.wait;
   s.readyFrame = time.frameCount() + (p.wait == WaitKind::EndOfFrame ? 0 : 1);
-  s.resumeAt = time.time() + p.seconds;
+  s.resumeAt = time.sceneTime() + p.seconds;
 }
 
 void Engine::resumeRoutines(WaitKind kind) {
   long frame = time.frameCount();
-  double now = time.time();
+  double now = time.sceneTime();
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineSlot& s = *routines_[i];

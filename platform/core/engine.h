@@ -44,7 +44,12 @@ class Engine {
   Time time;
   Scenes scenes;
   Application app;
-  std::mt19937 random{12345};  // seeded from --seed; the camera shake draws from it
+  std::mt19937 random{12345};  // the camera shake draws from it; from the seed again at each load
+  // The seed (--seed): now, and at every scene load.
+  void seedRandom(uint32_t seed) {
+    seed_ = seed;
+    random.seed(seed);
+  }
   float randomRange(float lo, float hi);
 
   // Global volume (listener gain), kept across scene loads.
@@ -148,6 +153,7 @@ class Engine {
   void destroyNow(Object& o);
   void destroyBehaviourNow(Behaviour& b);
   void unloadScene();
+  void startSceneClock();
   void compactLive();
 
   std::vector<std::shared_ptr<Object>> roots_;
@@ -168,6 +174,7 @@ class Engine {
   std::vector<std::shared_ptr<Behaviour>> keepBehaviours_;
   std::vector<TimedCall> calls_;  // a binary heap on (due, seq)
   uint64_t callSeq_ = 0;
+  uint32_t seed_ = 12345;
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
   bool live_ = true;
   bool quit_ = false;

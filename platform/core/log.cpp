@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace eng {
 namespace {
 struct LogState {
   std::map<int, Log::Sink> sinks;
+  Log::WiringHandler wiring;
+  std::set<std::string> wiringLogged;
   int nextId = 1;
   bool quiet = false;
 };
@@ -39,6 +42,17 @@ int Log::addSink(Sink sink) {
 
 void Log::removeSink(int id) { state().sinks.erase(id); }
 void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+
+void Log::wiringError(std::string_view line) {
+  std::string text(line);
+  if (auto handler = state().wiring) {
+    handler(text);
+    return;
+  }
+  if (state().wiringLogged.insert(text).second) error(text);
+}
+
+void Log::setWiringHandler(WiringHandler handler) { state().wiring = std::move(handler); }
 
 LogCapture::LogCapture() {
   id_ = Log::addSink([this](LogLevel, const std::string& line) { lines_.push_back(line); });

@@ -23,6 +23,14 @@ class Log {
   static void removeSink(int id);
   // Quiet stops the stderr copy (tests that expect noise); sinks still see it.
   static void setQuiet(bool quiet);
+
+  // A fault in the game's own wiring (a control or a timed call naming an
+  // operation its class does not have): the game logs it as an error, once
+  // per message; under a handler (EngineTest installs one) it fails the test
+  // that made it instead.
+  using WiringHandler = std::function<void(const std::string&)>;
+  static void wiringError(std::string_view line);
+  static void setWiringHandler(WiringHandler handler);  // empty: back to logging
 };
 
 // Collects log lines for the lifetime of the object (tests).

@@ -10,12 +10,15 @@ EngineTest::EngineTest() {
   Statics::resetAll();
   clock::reset();
   Log::setQuiet(true);
+  // An operation name that does not exist is a fault of the test's own scene.
+  Log::setWiringHandler([](const std::string& line) { ADD_FAILURE() << line; });
   engine_ = std::make_unique<Engine>();
   engine_->app.launchUrls = false;
 }
 
 EngineTest::~EngineTest() {
   engine_.reset();
+  Log::setWiringHandler({});
   Log::setQuiet(false);
 }
 

@@ -11,6 +11,7 @@ int Time::beginFrame(float realDt) {
   unscaledDeltaTime_ = std::min(realDt, kMaxFrameTime);
   deltaTime_ = unscaledDeltaTime_ * timeScale_;
   time_ += deltaTime_;
+  sceneTime_ += deltaTime_;
   fixedAccumulator_ += deltaTime_;
   // A small tolerance so that 0.02 s of frames made of float sums still step.
   int steps = 0;

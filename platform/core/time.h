@@ -14,6 +14,10 @@ class Time {
   float deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float time() const { return time_; }                // game time since start
+  // Game time since the scene was loaded, in double: timed calls and routine
+  // waits run on it, so a scene loaded late in a run steps exactly as one
+  // loaded first (a float clock since start rounds differently at 300 s).
+  double sceneTime() const { return sceneTime_; }
   float fixedTime() const { return fixedTime_; }      // game time of the last fixed step
   float realtimeSinceStartup() const { return realtime_; }
   long frameCount() const { return frameCount_; }
@@ -28,11 +32,18 @@ class Time {
   void beginFixedStep();
   void endFixedStep() { inFixedStep_ = false; }
   void reset();
+  // A scene is loaded: its clock and its fixed steps start from zero, so
+  // the physics steps fall on the same frames of every run of the scene.
+  void startScene() {
+    sceneTime_ = 0.0;
+    fixedAccumulator_ = 0.0;
+  }
 
  private:
   float deltaTime_ = 0.0f;
   float unscaledDeltaTime_ = 0.0f;
   float time_ = 0.0f;
+  double sceneTime_ = 0.0;
   float fixedTime_ = 0.0f;
   double fixedAccumulator_ = 0.0;
   float realtime_ = 0.0f;

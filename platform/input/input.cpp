@@ -68,6 +68,14 @@ void Input::padButtonEvent(int pad, PadButton b, bool down) {
   queue_.push_back(std::move(e));
 }
 
+void Input::setPadBackButtons(std::initializer_list<PadButton> buttons) {
+  frame_.padBack_.reset();
+  for (PadButton b : buttons)
+    if (b != PadButton::Count) frame_.padBack_.set(static_cast<size_t>(b));
+}
+
+void Input::sceneUnloading() { frame_.padBack_ = InputFrame::defaultPadBack(); }
+
 void Input::textEvent(std::string_view utf8) {
   if (utf8.empty()) return;
   Event e;

@@ -16,6 +16,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,12 @@ class Input : public Subsystem {
   // The platform's side of text entry (the SDL adapter installs it).
   using TextInputHook = void (*)(bool on);
   static void setTextInputHook(TextInputHook hook);
+
+  // The pad buttons that count as the back key (B and Back unless a scene
+  // says otherwise; a race, where B drifts, takes Start and Back). Each
+  // scene load puts back B and Back.
+  void setPadBackButtons(std::initializer_list<PadButton> buttons);
+  void sceneUnloading() override;
 
   // ---- modal overlays ----
   // An overlay that takes the whole screen (an advert card) blocks the game's

@@ -39,8 +39,10 @@ const Touch* InputFrame::touch(int fingerId) const {
 }
 
 bool InputFrame::backPressed() const {
-  return keyDown(Key::Escape) || keyDown(Key::Back) || padButtonDown(PadButton::B) ||
-         padButtonDown(PadButton::Back);
+  if (keyDown(Key::Escape) || keyDown(Key::Back)) return true;
+  for (size_t b = 0; b < kPadButtons; ++b)
+    if (padBack_[b] && padButtonDown(static_cast<PadButton>(b))) return true;
+  return false;
 }
 
 bool InputFrame::padButtonDown(PadButton b, int pad) const {

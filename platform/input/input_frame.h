@@ -48,7 +48,9 @@ class InputFrame {
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch* touch(int fingerId) const;
-  // Escape, a phone's back key, or a gamepad's B or Back went down this frame.
+  // Escape, a phone's back key, or one of the pad's back buttons went down
+  // this frame: B or Back in the menus; a race, where B drifts, makes them
+  // Start or Back (Input::setPadBackButtons).
   bool backPressed() const;
   // pad -1: any pad.
   bool padButtonDown(PadButton b, int pad = -1) const;
@@ -67,6 +69,13 @@ class InputFrame {
   std::bitset<kKeys> keyHeld_, keyDown_, keyUp_;
   std::bitset<kMouseButtons> mouseHeld_, mouseDown_, mouseUp_;
   std::array<std::bitset<kPadButtons>, kMaxPads> padHeld_{}, padDown_{};
+  std::bitset<kPadButtons> padBack_ = defaultPadBack();
+  static std::bitset<kPadButtons> defaultPadBack() {
+    std::bitset<kPadButtons> b;
+    b.set(static_cast<size_t>(PadButton::B));
+    b.set(static_cast<size_t>(PadButton::Back));
+    return b;
+  }
   glm::vec2 mousePos_{0.0f};
   glm::vec2 mouseDelta_{0.0f};
   std::vector<Touch> touches_;

@@ -68,13 +68,34 @@ struct PhysicsWorld::PendingCollision {
 
 Object& Collision::object() const { return collider->object(); }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), world_(std::make_unique<BulletWorld>()) {
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), static_cast<uint16_t>(0xFFFF));
+  makeWorld();
+}
+
+void PhysicsWorld::makeWorld() {
+  const btVector3 gravity = world_ ? world_->world().getGravity() : btVector3(0, -BulletWorld::kGravity, 0);
+  world_ = std::make_unique<BulletWorld>();
+  world_->world().setGravity(gravity);
   static PairFilter filter;
   world_->world().getPairCache()->setOverlapFilterCallback(&filter);
   // Static colliders move only when the game moves them; those are updated
   // one by one in syncBeforeStep.
   world_->world().setForceUpdateAllAabbs(false);
+}
+
+// A scene that leaves nothing in the world behind it hands the next one a
+// new Bullet world: no broadphase tree, pair cache or manifold pool shaped
+// by the scene before, so a scene steps the same however many ran first.
+void PhysicsWorld::sceneUnloading() { freshWorldDue_ = true; }
+
+void PhysicsWorld::startFreshWorldIfEmpty() {
+  freshWorldDue_ = false;
+  for (Rigidbody* b : bodies_)
+    if (b->inWorld_) return;
+  for (Collider* c : colliders_)
+    if (c->own_ && c->own_->getBroadphaseHandle()) return;
+  makeWorld();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -209,6 +230,7 @@ void PhysicsWorld::detach(Collider& c) {
 // standalone collider into the world with its current shape.
 void PhysicsWorld::rebuild() {
   dirty_ = false;
+  if (freshWorldDue_) startFreshWorldIfEmpty();
   for (Collider* c : colliders_) {
     Rigidbody* b = attachedBodyOf(*c);
     if (c->body_ == b && !c->reshape_) continue;

@@ -16,8 +16,9 @@
 // Then, in afterPhysicsStep, the noted trigger entries and collisions go to
 // the behaviours of the objects involved, in a fixed order.
 //
-// Determinism: no wall clock, no randomised solver order, and every list the
-// step walks is kept in registration order.
+// Determinism: no wall clock, no randomised solver order, every list the
+// step walks kept in registration order, and a new Bullet world for each
+// scene that leaves no body behind.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -87,6 +88,7 @@ class PhysicsWorld : public Subsystem {
   // Subsystem.
   void physicsStep(float dt) override;
   void afterPhysicsStep() override;
+  void sceneUnloading() override;
 
   // Registration, from the components' lifecycle steps.
   void add(Collider& c);
@@ -106,6 +108,8 @@ class PhysicsWorld : public Subsystem {
 
  private:
   struct Owner;
+  void makeWorld();
+  void startFreshWorldIfEmpty();
   void rebuild();
   void detach(Collider& c);
   void rebuildBody(Rigidbody& b);
@@ -125,6 +129,7 @@ class PhysicsWorld : public Subsystem {
   std::vector<StepListener*> listeners_;
   uint64_t nextId_ = 1;
   bool dirty_ = false;
+  bool freshWorldDue_ = false;  // a scene was left: a new Bullet world if nothing is left in it
   long steps_ = 0;
   uint16_t layerMatrix_[kLayers];
 

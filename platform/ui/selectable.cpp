@@ -6,6 +6,7 @@
 #include "platform/core/describe.h"
 #include "platform/ui/button.h"
 #include "platform/ui/font.h"
+#include "platform/render/draw2d.h"
 #include "platform/ui/ui_draw.h"
 
 namespace eng {
@@ -70,6 +71,18 @@ void Selectable::drawOver(const UiDraw& d) {
     const glm::vec2 mid = 0.5f * (d.rect.min + d.rect.max);
     const float r = 0.5f * std::min(size.x, size.y);
     centre = mid + r * glm::vec2(std::cos(kRimAngle), std::sin(kRimAngle));
+  }
+  // A control near the screen's edge keeps its whole badge on the screen
+  // (a wide hint like "Space / Up  (A)" on a round button in the corner).
+  const float screenW = d.out.size().x;
+  if (screenW > 0.0f && ppu > 0.0f && d.rect.axisAligned()) {
+    constexpr float kEdgePixels = 4.0f;
+    const float left = d.rect.screenPoint(centre - glm::vec2(0.5f * w, 0.0f)).x;
+    const float right = d.rect.screenPoint(centre + glm::vec2(0.5f * w, 0.0f)).x;
+    const float lo = std::min(left, right), hi = std::max(left, right);
+    const float sign = right >= left ? 1.0f : -1.0f;
+    if (hi > screenW - kEdgePixels) centre.x -= sign * (hi - (screenW - kEdgePixels)) / ppu;
+    else if (lo < kEdgePixels) centre.x += sign * (kEdgePixels - lo) / ppu;
   }
   const glm::vec2 min = centre - 0.5f * glm::vec2(w, h);
   const glm::vec2 max = centre + 0.5f * glm::vec2(w, h);

@@ -9,14 +9,14 @@ namespace eng {
 
 std::function<void()> boundOperation(Behaviour& b, const std::string& op) {
   if (!findOp(b, op))
-    Log::error(std::string("control bound to an unknown operation ") + b.className() + "." + op);
+    Log::wiringError(std::string("control bound to an unknown operation ") + b.className() + "." + op);
   Ref<Behaviour> target(&b);
   // Looked up at each call: the list of operations is the behaviour's own.
   return [target, op] {
     Behaviour* t = target.get();
     if (!t) return;
     if (auto fn = findOp(*t, op)) fn();
-    else Log::error(std::string("control calls an unknown operation ") + t->className() + "." + op);
+    else Log::wiringError(std::string("control calls an unknown operation ") + t->className() + "." + op);
   };
 }
 

@@ -127,8 +127,20 @@ void VehicleController::configureBody() {
 }
 
 void VehicleController::shiftUp() {
+  // A gear or gearbox written earlier in this frame (the drift puts first in)
+  // counts from that moment, not from the next physics step.
+  takeGearboxWrites();
   if (!model().shiftUp()) return;
   publish();
+}
+
+void VehicleController::takeGearboxWrites() {
+  VehicleModel& m = model();
+  if (gear != publishedGear_) {
+    m.setGear(gear);
+    publishedGear_ = m.gear();
+  }
+  m.autoGearbox = autoGearbox;
 }
 
 void VehicleController::applyHandlingPreset() { model().setHandling(handlingPreset); }
@@ -148,7 +160,7 @@ void VehicleController::publish() {
 void VehicleController::prePhysicsStep(float dt) {
   if (!body_ || !body_->inWorld() || !body_->bulletBody()) return;
   VehicleModel& m = model();
-  if (gear != publishedGear_) m.setGear(gear);  // the game wrote it (the drift puts first in)
+  takeGearboxWrites();
   m.throttle = throttle;
   m.brake = brake;
   m.handbrake = handbrake;

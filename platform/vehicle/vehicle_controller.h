@@ -74,6 +74,8 @@ class VehicleController : public Behaviour, public PhysicsWorld::StepListener {
 
  private:
   void publish();
+  // Hands the model what the game wrote to gear and autoGearbox.
+  void takeGearboxWrites();
   void configureBody();
 
   std::unique_ptr<VehicleModel> model_;

@@ -247,14 +247,26 @@ TEST_F(RaceWindow, ATwoPlayerRaceShowsBothCarsDialsNamesAndControls) {
   ASSERT_TRUE(first && second);
   EXPECT_GT(pixelsOf(*first), 800) << "the first player's car";
   EXPECT_GT(pixelsOf(*second), 800) << "the second player's car";
+  // The names over the cars: the pixels round each label's point that go
+  // when the label is hidden.
   for (const char* name : {"gtr_p1/NameLabel", "skyline_p2/NameLabel"}) {
     eng::Object* label = engine().findPath(name);
     ASSERT_NE(label, nullptr) << name;
-    const glm::vec3 at = label->transform.position();
     glm::vec2 p;
-    ASSERT_TRUE(renderer_->mainCamera()->worldToScreen(at, glm::vec2(width_, height_), p)) << name;
-    EXPECT_GT(p.x, 0.0f);
-    EXPECT_LT(p.x, static_cast<float>(width_));
+    ASSERT_TRUE(renderer_->mainCamera()->worldToScreen(label->transform.position(), glm::vec2(width_, height_), p))
+        << name;
+    const std::vector<uint8_t> with = pixels_;
+    label->setActive(false);
+    drawnFrame();
+    label->setActive(true);
+    int changed = 0;
+    for (int y = std::max(0, static_cast<int>(p.y) - 30); y < std::min(height_, static_cast<int>(p.y) + 30); ++y)
+      for (int x = std::max(0, static_cast<int>(p.x) - 80); x < std::min(width_, static_cast<int>(p.x) + 80); ++x) {
+        const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+        changed += std::abs(with[i] - pixels_[i]) + std::abs(with[i + 1] - pixels_[i + 1]) > 40;
+      }
+    pixels_ = with;
+    EXPECT_GT(changed, 150) << name << ": the player's name over the car";
   }
   for (const char* path : {"Canvas/GamePlayUI/P1Dial", "Canvas/GamePlayUI/P2Dial"})
     EXPECT_GT(uiPixels(path), 20000) << path;

@@ -92,7 +92,6 @@ void Storemul::describe(eng::Describer& d) {
   d.op("cloaseInapp", &Storemul::cloaseInapp);
   d.op("backLevel", &Storemul::backLevel);
   d.op("Playgame", &Storemul::Playgame);
-  d.op("OnRewarded", &Storemul::OnRewarded);
   d.op("buy", &Storemul::buy);
   d.op("selection", &Storemul::selection);
   d.op("active", &Storemul::active);
@@ -250,20 +249,6 @@ void Storemul::cloaseInapp() {
   playClick(engine(), click);
   show(storeUI, true);
   show(InappDialog, false);
-}
-
-void Storemul::OnRewarded() {
-  // The answer comes in a later frame; a garage left by then hears nothing.
-  eng::Ref<Storemul> self(this);
-  eng::AdService::instance().showRewardedVideo([self](bool completed) {
-    if (Storemul* s = self.get()) s->CompleteMethod(completed);
-  });
-}
-
-void Storemul::CompleteMethod(bool completed) {
-  playClick(engine(), click);
-  if (completed) cash::addCash(eng::Prefs::current(), kRewardedCash);
-  else eng::Log::info(kNoAds);
 }
 
 // ---- leaving ----

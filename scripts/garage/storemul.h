@@ -4,7 +4,8 @@
 // press the select button in turn. Player 1's choice is stored under "p1car"
 // and marked on the car with the name, then player 2's under "p2car"; then
 // the select button goes and the play button loads "level11" behind a
-// loading screen. The short-cash dialog offers the garage's rewarded video.
+// loading screen. The short-cash dialog only says so: the
+// rewarded video belongs to the one-player garage.
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +33,6 @@ class Storemul : public eng::Behaviour {
   static constexpr float kArrowsHidden = 1.0f;  // next/previous stay hidden after a move
   static constexpr const char* kPromptStart = "select   ";  // the prompt around a player's name
   static constexpr const char* kPromptEnd = "   car";
-  static constexpr int kRewardedCash = 4000;                // a rewarded video watched to the end
-  static constexpr const char* kNoAds = "No Ads Available";  // the log line of one that was not
 
   // Fields shared with the garage, in its order.
   std::vector<eng::Ref<eng::Object>> cars;  // display cars by roster index
@@ -83,10 +82,6 @@ class Storemul : public eng::Behaviour {
   void cloaseInapp();
   void backLevel();
   void Playgame();
-  void OnRewarded();  // the short-cash dialog's offer, as in the one-player garage
-
-  // The rewarded video's answer.
-  void CompleteMethod(bool completed);
 
   void buy();
   void selection();

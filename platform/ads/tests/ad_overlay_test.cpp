@@ -9,6 +9,7 @@
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_service.h"
+#include "platform/core/clock.h"
 #include "platform/core/testing.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
@@ -213,8 +214,10 @@ TEST_F(AdOverlayTest, BackKeyClosesAClosableCardAndNeverReachesTheGame) {
       {"phone back", [](Input& i, bool d) { i.keyEvent(Key::Back, d); }},
       {"pad B", [](Input& i, bool d) { i.padButtonEvent(0, PadButton::B, d); }},
   };
+  clock::set(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    clock::advance(AdService::kInterstitialGapSeconds);  // each case its own card
     auto pressBack = [&] {
       c.back(input(), true);
       frame();

@@ -3,10 +3,13 @@
 // that arrive at the start of the next frame.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ads/ad_service.h"
+#include "platform/core/clock.h"
 #include "platform/core/testing.h"
 
 namespace eng {
@@ -54,6 +57,41 @@ TEST_F(AdServiceTest, InterstitialBlocksInputAndClosesOnlyAfterTwoRealSeconds) {
   EXPECT_FALSE(ads().blocksInput());
   EXPECT_FALSE(ads().view());
   EXPECT_EQ(ads().interstitialRequests(), 1);
+}
+
+// Every pause asks for a card; the house provider shows one at most every
+// 90 s of real time, and counts every request.
+TEST_F(AdServiceTest, InterstitialCardsShowAtMostOnceEveryNinetySecondsAllCounted) {
+  ads().setShowsCards(true);
+  clock::set(1'000'000'000'000'000);
+  auto showAndClose = [&] {
+    ads().showInterstitial();
+    const bool shown = ads().showing();
+    if (shown) {
+      seconds(2.1f);
+      EXPECT_TRUE(ads().requestClose());
+    }
+    return shown;
+  };
+  struct Step {
+    double advance;  // seconds the wall clock moves before the request
+    bool shows;
+  };
+  // The card's own 2 s do not count: only the wall clock does.
+  const Step steps[] = {{0, true}, {0, false}, {60, false}, {29.9, false}, {0.1, true},
+                        {89.99, false}, {0.01, true}, {-3600, true}, {1, false}};
+  int shown = 0;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE("request " + std::to_string(i + 1));
+    clock::advance(steps[i].advance);
+    EXPECT_EQ(showAndClose(), steps[i].shows);
+    shown += steps[i].shows;
+  }
+  EXPECT_EQ(ads().interstitialRequests(), static_cast<int>(std::size(steps)));
+  EXPECT_EQ(ads().cappedRequests(), static_cast<int>(std::size(steps)) - shown);
+  // The rewarded video is the player's own choice: never capped.
+  askRewarded();
+  EXPECT_TRUE(ads().showing());
 }
 
 TEST_F(AdServiceTest, RewardedAnswersAtTheStartOfTheFrameAfterItEnds) {

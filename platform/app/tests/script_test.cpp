@@ -3,7 +3,9 @@
 #include <sstream>
 
 #include "platform/app/script.h"
+#include "platform/core/clock.h"
 #include "platform/core/describe.h"
+#include "platform/core/log.h"
 #include "platform/core/testing.h"
 #include "platform/prefs/prefs.h"
 
@@ -14,14 +16,17 @@ struct Racer : eng::Behaviour {
   bool MissionComplete = false;
   int laps = 0;
   float speed = 0;
+  std::string label;
   eng::Ref<eng::Object> Panel;
   void describe(eng::Describer& d) override {
     d.field("MissionComplete", MissionComplete);
     d.field("laps", laps);
     d.field("speed", speed);
+    d.field("label", label);
     d.field("Panel", Panel);
     d.op("finish", &Racer::finish);
     d.op("lap", &Racer::lap);
+    d.op("shout", [] { eng::Log::info("Racer shouts"); });
   }
   void update() override { speed += 1.0f; }
   void finish() {
@@ -44,6 +49,7 @@ class ScriptTest : public EngineTest {
   std::ostringstream out, err;
   void SetUp() override {
     Prefs::setCurrent(&prefs);
+    startLogJournal();
     engine().scenes.add(3, "level1", [](Engine& e) {
       auto& car = e.createObject("Car");
       car.tag = "Player";
@@ -127,6 +133,37 @@ TEST_F(ScriptTest, EachKindOfBadInputNamesItsLineAndExits) {
       {"expect scene ~ menu", 2, "usage: expect EXPR OP VALUE"},
       {"print \"unclosed", 2, "a quote is not closed"},
       {"click Canvas/Play", 2, "command \"click\" is not available yet"},
+      // Lengths of time that do not fit in frames, or are not times at all.
+      {"seconds 1e30", 2, "t.script:1: \"1e30\" seconds is too long: at most"},
+      {"seconds 3e38", 2, "seconds is too long"},
+      {"until scene == menu within 1e12", 2, "\"1e12\" seconds is too long"},
+      {"seconds nan", 2, "\"nan\" is not a number of seconds"},
+      {"seconds -1", 2, "\"-1\" is not a number of seconds"},
+      {"until scene == menu within inf", 2, "\"inf\" is not a number of seconds"},
+      // set
+      {"set Racer.laps", 2, "usage: set TARGET VALUE"},
+      {"load level1\nset Racer.laps many", 2, "t.script:2: set Racer.laps: \"many\" does not fit the field"},
+      {"set Nobody.x 1", 2, "no behaviour of class Nobody"},
+      {"load level1\nset Racer.nofield 1", 2, "class Racer has no field \"nofield\""},
+      {"set Racer.nostatic 1", 2, "class Racer has no static \"nostatic\""},
+      {"load level1\nset tag:Player.wings 1", 2, "object \"Car\" has no field \"wings\""},
+      {"load level1\nset tag:Player.active maybe", 2, "\"maybe\" is not true or false"},
+      {"set timescale -1", 2, "set timescale: \"-1\" is not a number from 0 to 100"},
+      {"set volume 2", 2, "is not a number from 0 to 1"},
+      {"set laps 2", 2, "usage: set Class.field VALUE"},
+      // watch
+      {"watch scene ~ menu", 2, "usage: watch EXPR OP VALUE"},
+      {"watch scene == level1", 1, ": scene is menu, expected == level1"},
+      {"unwatch scene", 2, "unwatch: nothing watches scene"},
+      {"load level1\nwatch Racer.laps == 0\nload #0\nframes 1", 2, "watch Racer.laps == 0 at frame"},
+      // expect log, clock, quotes
+      {"expect log \"never said\"", 1, "expect log \"never said\" failed: no such line"},
+      {"load level1\ncall Racer.shout\nexpect log shouts\nexpect log shouts", 1, "t.script:4: expect log"},
+      {"clock set yesterday", 2, "clock set: \"yesterday\" is not a time"},
+      {"clock advance soon", 2, "clock advance: \"soon\" is not a number of seconds"},
+      {"clock advance 1e300", 2, "is not a number of seconds"},
+      {"clock spin", 2, "usage: clock set ISO-TIME | clock advance SECONDS"},
+      {"print \"a\\qb\"", 2, "unknown escape \"\\q\""},
   };
   for (auto& c : cases) {
     SetUp();
@@ -136,6 +173,86 @@ TEST_F(ScriptTest, EachKindOfBadInputNamesItsLineAndExits) {
     std::string text = err.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line: " << text;
   }
+}
+
+TEST_F(ScriptTest, SetWritesFieldsStaticsAndFlagsInTheirOwnTypes) {
+  int rc = run(R"(load level1
+set Racer.laps 4
+expect Racer.laps == 4
+set Racer.st true
+expect Racer.st == true
+set tag:Player.speed 7
+expect Racer.speed == 7
+set path:Canvas/Pause.Panel.active true
+expect path:Canvas/Pause.Panel.active == true
+set Racer.Panel.active false
+expect path:Canvas/Pause.Panel.active == false
+set Racer.label "Get\nReward !"
+expect Racer.label == "Get\nReward !"
+set timescale 0
+set Racer.speed 0.1
+print Racer.speed
+print Racer.speed exact
+set Racer.speed -2.5
+)");
+  ASSERT_EQ(rc, 0) << err.str();
+  EXPECT_NE(out.str().find("Racer.speed = 0.1\nRacer.speed = 0.100000001\n"), std::string::npos)
+      << "exact prints every digit the float holds: " << out.str();
+  auto* racer = engine().findObjectOfType<Racer>();
+  ASSERT_NE(racer, nullptr);
+  EXPECT_EQ(racer->laps, 4);
+  EXPECT_TRUE(Racer::st);
+  EXPECT_FLOAT_EQ(racer->speed, -2.5f) << "set after the frames it ran: no frame ran since";
+  EXPECT_EQ(racer->label, "Get\nReward !") << "a real line break";
+  EXPECT_EQ(engine().time.timeScale(), 0.0f);
+}
+
+TEST_F(ScriptTest, AWatchHoldsEveryFrameUntilUnwatchedAndNamesTheFrameItBroke) {
+  // Racer.speed grows by one each frame: the watch breaks on the frame it reaches 50.
+  int rc = run("load level1\nwatch Racer.speed < 50\nwatch scene == level1\nframes 20\nframes 100");
+  ASSERT_EQ(rc, 1);
+  auto* racer = engine().findObjectOfType<Racer>();
+  ASSERT_NE(racer, nullptr);
+  EXPECT_FLOAT_EQ(racer->speed, 50.0f) << "the run stops on the frame that broke it";
+  const std::string frame = std::to_string(engine().time.frameCount());
+  EXPECT_NE(err.str().find("t.script:5: watch Racer.speed < 50 broke at frame " + frame +
+                           ": Racer.speed is 50, expected < 50"),
+            std::string::npos)
+      << err.str();
+  // Unwatched, it no longer holds the run back; the other watch still does.
+  EXPECT_EQ(run("load level1\nwatch Racer.speed < 50\nwatch scene == level1\nunwatch Racer.speed\nframes 100"), 0)
+      << err.str();
+  EXPECT_EQ(run("load level1\nwatch Racer.speed < 50\nunwatch\nframes 100\nload #0\nframes 1"), 0) << err.str();
+}
+
+TEST_F(ScriptTest, ExpectLogSeesLinesSinceTheLastCheckAndClockPinsTheWallClock) {
+  EXPECT_EQ(run("load level1\ncall Racer.shout\nexpect log \"Racer shouts\"\ncall Racer.shout\nexpect log shouts"), 0)
+      << err.str();
+  int64_t t = 0;
+  ASSERT_TRUE(clock::parseIso("2026-12-23T10:00:00Z", t));
+  EXPECT_EQ(run("clock set 2026-12-23T10:00:00Z\nclock advance 90.5"), 0) << err.str();
+  EXPECT_TRUE(clock::pinned());
+  EXPECT_EQ(clock::utcMicros(), t + 90'500'000);
+  EXPECT_EQ(run("clock advance -0.5\nprint clock"), 0) << err.str();
+  EXPECT_EQ(clock::utcMicros(), t + 90'000'000);
+  clock::setLocalOffset(3600);
+  EXPECT_EQ(run("print clock"), 0);
+  EXPECT_EQ(out.str(), "clock = 2026-12-23T11:01:30\n") << "local time, as clock set reads it";
+}
+
+TEST_F(ScriptTest, QuotedWordsKeepSpacesAndTakeEscapes) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {R"(expect a == "two words")", {"expect", "a", "==", "two words"}},
+      {R"(x "Get\nReward !")", {"x", "Get\nReward !"}},
+      {R"(x "say \"go\"" "a\\b")", {"x", "say \"go\"", "a\\b"}},
+      {R"(x a\nb)", {"x", "a\\nb"}},  // outside quotes a backslash is a backslash
+      {R"(x "")", {"x", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(splitWords(c.line), c.words) << c.line;
 }
 
 TEST_F(ScriptTest, RegisteredCommandsNamesAndFrameHooksTakePart) {

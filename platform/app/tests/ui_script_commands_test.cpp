@@ -111,5 +111,55 @@ TEST_F(ScriptCommands, RawTouchMouseAndKeyFeedTheInputState) {
   EXPECT_TRUE(input().backPressed());
 }
 
+// One press of a pad button on pad N (default 1), seen as a press once, and
+// a control carrying that button answers it like its key.
+TEST_F(ScriptCommands, PadPressesOneButtonOnOnePadAndPressesItsControl) {
+  struct Case {
+    const char* command;
+    PadButton button;
+    int pad;  // the input's index: pad N is N - 1
+  };
+  const Case cases[] = {
+      {"pad a", PadButton::A, 0},           {"pad B 2", PadButton::B, 1},
+      {"pad start 4", PadButton::Start, 3}, {"pad back", PadButton::Back, 0},
+      {"pad dpad_up", PadButton::DpadUp, 0}, {"pad dpad_left 3", PadButton::DpadLeft, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_EQ(run(std::string(c.command) + "\nframes 1\n"), 0) << err;
+    EXPECT_TRUE(input().padButtonDown(c.button, c.pad));
+    for (int other = 0; other < Input::kMaxPads; ++other)
+      if (other != c.pad) EXPECT_FALSE(input().padButtonDown(c.button, other));
+    ASSERT_EQ(run("frames 1\n"), 0);
+    EXPECT_FALSE(input().padButton(c.button, c.pad)) << "released the frame after";
+  }
+  Button& play = *canvasObject->find("Play")->get<Button>();
+  play.padButton = PadButton::Y;
+  EXPECT_EQ(run("pad x\nframes 2\n"), 0) << err;
+  EXPECT_EQ(menu->played, 0) << "another button";
+  EXPECT_EQ(run("pad y 2\nframes 2\n"), 0) << err;
+  EXPECT_EQ(menu->played, 1);
+  play.pad = 0;  // answers the first pad only
+  EXPECT_EQ(run("pad y 2\nframes 2\npad y\nframes 2\n"), 0) << err;
+  EXPECT_EQ(menu->played, 2);
+
+  struct Bad {
+    const char* command;
+    const char* message;
+  };
+  const Bad bad[] = {
+      {"pad", "expected: pad BUTTON [N]"},
+      {"pad a 1 2", "expected: pad BUTTON [N]"},
+      {"pad z", "pad: unknown button \"z\""},
+      {"pad a 0", "pad: \"0\" is not a pad number (1 to 4)"},
+      {"pad a 5", "is not a pad number"},
+      {"pad a one", "is not a pad number"},
+  };
+  for (const Bad& b : bad) {
+    EXPECT_EQ(run(b.command), 2) << b.command;
+    EXPECT_NE(err.find(b.message), std::string::npos) << b.command << ": " << err;
+  }
+}
+
 }  // namespace
 }  // namespace eng::testing

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/testing.h"
+#include "platform/core/tests/probe.h"
 
 namespace eng {
 namespace {
@@ -70,6 +73,60 @@ TEST_F(ScenesTest, TimeScaleAndVolumeSurviveLoads) {
   frames(1);
   EXPECT_EQ(engine().time.timeScale(), 0.0f);
   EXPECT_EQ(engine().volume(), 0.0f);
+}
+
+// Each scene starts its own clock: a timed call made at a scene's start
+// runs on the same frame however long the game ran before, the physics
+// steps fall on the same frames, and the random sequence starts again.
+TEST_F(ScenesTest, EachLoadStartsTheSameClockStepsAndRandomSequence) {
+  struct Start {
+    int fireFrame = -1;
+    std::vector<long> stepFrames;
+    float draw = 0.0f;
+  };
+  static testing::Journal journal;  // outlives the engine, whose teardown still writes to it
+  auto run = [&](int framesBefore) {
+    engine().loadNow(0);
+    frames(framesBefore);
+    engine().scenes.load("level1");
+    frames(1);
+    auto& probe = engine().createObject("Clock").add<testing::Probe>(journal, "clock", true);
+    probe.invoke("tick", 0.7f);
+    Start s;
+    s.draw = engine().randomRange(0.0f, 1.0f);
+    for (int f = 0; f < 60; ++f) {
+      journal.clear();
+      frames(1);
+      if (probe.counter == 1 && s.fireFrame < 0) s.fireFrame = f;
+      s.stepFrames.push_back(std::count(journal.begin(), journal.end(), "clock.fixed"));
+    }
+    return s;
+  };
+  engine().seedRandom(3);
+  const Start early = run(0);
+  const Start late = run(20 * 60 * 60 + 1);  // twenty minutes of frames before
+  ASSERT_GE(early.fireFrame, 0);
+  EXPECT_EQ(late.fireFrame, early.fireFrame) << "the timed call keeps its frame";
+  EXPECT_EQ(late.draw, early.draw) << "the random sequence starts from the seed";
+  EXPECT_EQ(late.stepFrames, early.stepFrames) << "the physics steps fall on the same frames";
+}
+
+// What survives a load keeps its time to go: a persistent object's call
+// due in 1 s, made 0.5 s before the load, runs 0.5 s after it.
+TEST_F(ScenesTest, APersistentTimedCallKeepsItsTimeToGoAcrossALoad) {
+  static testing::Journal journal;
+  engine().loadNow(0);
+  Object& keeper = engine().createObject("Keeper");
+  engine().dontDestroyOnLoad(keeper);
+  auto& probe = keeper.add<testing::Probe>(journal, "keeper");
+  frames(1, 0.0625f);
+  probe.invoke("tick", 1.0f);
+  frames(8, 0.0625f);  // 0.5 s
+  engine().scenes.load("level1");
+  frames(7, 0.0625f);
+  EXPECT_EQ(probe.counter, 0);
+  frames(1, 0.0625f);
+  EXPECT_EQ(probe.counter, 1);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "platform/core/testing.h"
 #include "platform/core/tests/probe.h"
@@ -108,10 +111,16 @@ TEST_F(TimeTest, TimedCallsOnceRepeatingAndCancel) {
     frames(static_cast<int>(std::lround(c.seconds / 0.02f)), 0.02f);
     EXPECT_EQ(probe->counter, c.expect) << c.what;
   }
-  LogCapture log;
-  probe->invoke("nosuchop", 0.1f);
-  EXPECT_TRUE(log.contains("Probe.nosuchop"));
+  // An operation the class does not have fails the test that names it.
+  EXPECT_NONFATAL_FAILURE(probe->invoke("nosuchop", 0.1f), "timed call of an unknown operation Probe.nosuchop");
   EXPECT_FALSE(probe->isInvoking("nosuchop"));
+  // In the game (no handler) the same fault is one log line, not one a call.
+  Log::setWiringHandler({});
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) probe->invoke("nosuchop", 0.1f);
+  EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                          [](const std::string& l) { return l.find("Probe.nosuchop") != std::string::npos; }),
+            1);
 }
 
 TEST_F(TimeTest, TimedCallsRunAfterUpdatesAndBeforeAfterUpdate) {

@@ -128,29 +128,36 @@ TEST_F(InputTest, AutoRepeatEditsTextButIsNoNewPress) {
   EXPECT_TRUE(in().typedText().empty());
 }
 
-TEST_F(InputTest, BackKeyIsEscapePhoneBackOrPadBOrBack) {
+// The pad's back key is B or Back, unless a scene makes it other buttons
+// (a race, where B drifts, takes Start and Back); a load puts B back.
+TEST_F(InputTest, BackKeyIsEscapePhoneBackOrThePadsBackButtons) {
   struct Case {
     const char* what;
     std::function<void(Input&, bool)> press;
-    bool back;
+    bool back, raceBack;
   };
   Case cases[] = {
-      {"escape", [](Input& i, bool d) { i.keyEvent(Key::Escape, d); }, true},
-      {"phone back", [](Input& i, bool d) { i.keyEvent(Key::Back, d); }, true},
-      {"pad B", [](Input& i, bool d) { i.padButtonEvent(1, PadButton::B, d); }, true},
-      {"pad Back", [](Input& i, bool d) { i.padButtonEvent(0, PadButton::Back, d); }, true},
-      {"pad A", [](Input& i, bool d) { i.padButtonEvent(0, PadButton::A, d); }, false},
-      {"backspace", [](Input& i, bool d) { i.keyEvent(Key::Backspace, d); }, false},
+      {"escape", [](Input& i, bool d) { i.keyEvent(Key::Escape, d); }, true, true},
+      {"phone back", [](Input& i, bool d) { i.keyEvent(Key::Back, d); }, true, true},
+      {"pad B", [](Input& i, bool d) { i.padButtonEvent(1, PadButton::B, d); }, true, false},
+      {"pad Back", [](Input& i, bool d) { i.padButtonEvent(0, PadButton::Back, d); }, true, true},
+      {"pad Start", [](Input& i, bool d) { i.padButtonEvent(2, PadButton::Start, d); }, false, true},
+      {"pad A", [](Input& i, bool d) { i.padButtonEvent(0, PadButton::A, d); }, false, false},
+      {"backspace", [](Input& i, bool d) { i.keyEvent(Key::Backspace, d); }, false, false},
   };
-  for (auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    c.press(in(), true);
-    frame();
-    EXPECT_EQ(in().backPressed(), c.back);
-    frame();  // held, not pressed again
-    EXPECT_FALSE(in().backPressed());
-    c.press(in(), false);
-    frame();
+  for (bool race : {false, true, false}) {
+    if (race) in().setPadBackButtons({PadButton::Start, PadButton::Back});
+    else in().sceneUnloading();  // what a load does
+    for (auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (race ? " in a race" : " in a menu"));
+      c.press(in(), true);
+      frame();
+      EXPECT_EQ(in().backPressed(), race ? c.raceBack : c.back);
+      frame();  // held, not pressed again
+      EXPECT_FALSE(in().backPressed());
+      c.press(in(), false);
+      frame();
+    }
   }
   in().padButtonEvent(1, PadButton::Start, true);
   frame();

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/describe.h"
@@ -23,9 +24,9 @@ TEST_F(UiTest, ButtonCallsTheOperationItIsBoundTo) {
   EXPECT_EQ(std::get<std::string>(findField(b, "onClick")->get()), "Menu.play");
   tap(centre(b));
   EXPECT_EQ(menu.played, 1);
-  LogCapture log;
-  b.bind(menu, "nosuchop");
-  EXPECT_TRUE(log.contains("Menu.nosuchop"));
+  // A binding to an operation the class does not have fails the test that
+  // makes it, at the binding.
+  EXPECT_NONFATAL_FAILURE(b.bind(menu, "nosuchop"), "control bound to an unknown operation Menu.nosuchop");
   engine().destroy(menu.object());
   frame();
   tap(centre(b));  // the bound behaviour is gone: nothing happens

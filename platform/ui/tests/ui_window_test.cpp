@@ -91,5 +91,21 @@ TEST_F(UiWindowTest, ButtonPlateAndGuiLabelShow) {
   EXPECT_GE(fps.top, 10);
 }
 
+// A round control in the screen's corner with a wide hint (keys and a pad
+// button): the whole badge stays on the screen.
+TEST_F(UiWindowTest, AHintBadgeStaysOnTheScreenAtItsEdge) {
+  Button& b = ui::button(*canvas_, "Shift", ui::BottomRight, {-20, 20}, {300, 300}, "");
+  b.cornerRadius = 150.0f;
+  b.key = Key::Space;
+  b.altKeys = {Key::Up};
+  b.padButton = PadButton::A;
+  frame();
+  // The hint's white letters are the only bright pixels: no label, black behind.
+  const Box hint = find([](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+  ASSERT_GT(hint.count, 40) << "the hint shows";
+  EXPECT_LT(hint.right, kWidth - 4) << "its last letters are on the screen";
+  EXPECT_GT(hint.left, kWidth / 2) << "and it still sits by its control";
+}
+
 }  // namespace
 }  // namespace eng

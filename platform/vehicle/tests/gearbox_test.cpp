@@ -45,6 +45,48 @@ TEST_F(Gearbox, ShiftUpIsIgnoredInEachOfItsThreeCases) {
   }
 }
 
+// A write to gear or autoGearbox counts from the moment it is made: a
+// shiftUp in the same frame works from it, and the next physics step keeps it.
+TEST_F(Gearbox, GearboxWritesHoldAtOnceForShiftUpAndTheNextStep) {
+  road();
+  struct Case {
+    const char* name;
+    std::function<void(VehicleController&)> write;  // made just before the tap
+    int gearAfterTap;
+    bool shifting;
+  };
+  const Case cases[] = {
+      {"gear reset to 0 (the drift), then a tap", [](VehicleController& vc) { vc.gear = 0; }, 1, true},
+      {"gear 2 written, then a tap", [](VehicleController& vc) { vc.gear = 2; }, 3, true},
+      {"automatic gearbox switched on, then a tap", [](VehicleController& vc) { vc.autoGearbox = true; }, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VehicleController& vc = car(testCar());
+    steps(2);
+    vc.gear = 4;
+    steps(2);
+    ASSERT_EQ(vc.gear, 4);
+    ASSERT_FALSE(vc.isShifting);
+    c.write(vc);
+    vc.shiftUp();
+    EXPECT_EQ(vc.gear, c.gearAfterTap);
+    EXPECT_EQ(vc.isShifting, c.shifting);
+    steps(3);
+    EXPECT_EQ(vc.gear, c.gearAfterTap) << "the model never puts its old gear back";
+    engine().destroy(vc.object());
+    frames(1, 0.0f);
+  }
+  // And the other way: a manual gearbox written this frame takes the tap.
+  VehicleController& vc = car(testCar());
+  vc.autoGearbox = true;
+  steps(2);
+  vc.autoGearbox = false;
+  vc.shiftUp();
+  EXPECT_EQ(vc.gear, 1);
+  EXPECT_TRUE(vc.isShifting);
+}
+
 TEST_F(Gearbox, AShiftLastsTheCarsGearChangeTimeAndTakesNoThrottle) {
   road();
   // Two identical cars on two lanes; one keeps its foot down through the

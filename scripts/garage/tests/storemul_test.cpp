@@ -296,25 +296,4 @@ TEST_F(StoremulTest, MakesTheMusicOnlyWhenNonePlays) {
   EXPECT_EQ(engine().findAllWithTag("music").size(), 1u);  // the first survived the load
 }
 
-// The short-cash dialog's rewarded video pays once it has been watched to
-// the end, in the frame after; one closed early pays nothing and says so.
-TEST_F(StoremulTest, ARewardedVideoWatchedToTheEndPaysFourThousand) {
-  prefs.setInt(keys::kCash, 100);
-  open();
-  struct Case {
-    bool watched;
-    int cashAfter;
-  };
-  for (const Case& c : {Case{true, 4100}, Case{false, 4100}}) {
-    SCOPED_TRACE(c.watched);
-    eng::LogCapture log;
-    eng::AdService::instance().setRewardedCompletes(c.watched);
-    g.store->OnRewarded();
-    frames(2, kDt);
-    EXPECT_EQ(prefs.getInt(keys::kCash), c.cashAfter);
-    EXPECT_EQ(log.contains("No Ads Available"), !c.watched);
-  }
-  EXPECT_EQ(g.cash->text, "$ 4100");
-}
-
 }  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// The garages. The showroom is shared by the one-player garage "store" and
+// the two-player garage "storemul": the ten roster cars in a row on their
+// turntables, each with a 3D price tag over it, the camera viewpoint that
+// shows each car, a statistics panel per car measured by the dyno, the cash
+// label, next and previous, back, and the short-cash dialog. Each garage adds
+// its own play/select button and whatever else it needs, and gives its
+// behaviour the showroom's parts.
+//
+// Layout: car j stands at x = j * kCarSpacing on the floor, its nose turned
+// toward the camera; the camera for car j stands in front of it and a little
+// to its left, so the car sits right of the middle of the screen with the
+// statistics panel to its left.
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/vehicle/dyno_rig.h"
+
+namespace eng {
+class Behaviour;
+class Engine;
+class Text;
+}  // namespace eng
+
+namespace garage {
+
+inline constexpr float kCarSpacing = 9.0f;  // metres between neighbouring cars
+
+struct Showroom {
+  eng::Object* camera = nullptr;  // the gliding camera, tagged "MainCamera"
+  std::vector<eng::Ref<eng::Object>> cars;
+  std::vector<glm::vec3> carPositions;  // camera viewpoint per car
+  std::vector<glm::vec3> carEulerAngles;
+  std::vector<eng::Ref<eng::Object>> prices;  // the price tags
+  std::vector<eng::Ref<eng::Object>> stats;   // the statistics panels
+  eng::Object* canvas = nullptr;
+  eng::Object* storeUI = nullptr;   // browsing interface, hidden under the dialog
+  eng::Object* previous = nullptr;  // the previous and next buttons
+  eng::Object* next = nullptr;
+  eng::Text* cash = nullptr;
+  eng::Object* dialog = nullptr;      // the short-cash dialog
+  eng::Object* dialogCard = nullptr;  // its card, for the garage's own buttons
+};
+
+// Where the statistics panels get the roster's figures: the dyno's
+// measurement of the car model, in roster order (tools/dyno.h installs it at
+// start-up; the tools sit above the scenes). Without a source the panels
+// show dashes.
+using FigureSource = const std::vector<eng::DynoFigures>& (*)();
+void setFigureSource(FigureSource source);
+
+// Builds the showroom and binds next, previous, back and the dialog's close
+// to the garage behaviour's "next", "previous", "backLevel" and
+// "cloaseInapp".
+Showroom buildShowroom(eng::Engine& engine, eng::Behaviour& garage);
+
+// The one-player garage, "store" at build index 1.
+void buildStore(eng::Engine& engine);
+void registerStore(eng::Engine& engine);
+
+}  // namespace garage

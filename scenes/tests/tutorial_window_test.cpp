@@ -1,0 +1,50 @@
+// The tutorial level in a real window (under Xvfb): frozen at the first
+// shift lesson, the pointing hand over the gear-up control and its
+// instruction are drawn, checked by pixels and kept as
+// artifacts/tutorial.png.
+#include "scenes/tests/screen_window_fixture.h"
+
+#include "scenes/tutorial_scene.h"
+#include "scripts/race/auto_race.h"
+#include "scripts/race/game_mnger.h"
+#include "scripts/state/scenes.h"
+
+namespace {
+
+class TutorialWindow : public screentest::ScreenWindow {
+ protected:
+  TutorialWindow() { tutorial::registerTutorial(engine()); }
+};
+
+TEST_F(TutorialWindow, TheFirstLessonShowsAHandAtTheGearUpControl) {
+  engine().loadNow(scenes::kLevelTutorialIndex);
+  frames(1);
+  engine().findObjectOfType<GameMnger>()->skiped();
+  eng::Object* hand = engine_->findPath("Canvas/Coach/ShiftingHand");
+  ASSERT_NE(hand, nullptr);
+  for (int i = 0; i < 60 * 30 && !hand->activeSelf(); ++i) frames(1);
+  ASSERT_TRUE(hand->activeSelf()) << "the first shift lesson";
+  ASSERT_EQ(engine().time.timeScale(), 0.0f);
+  openWindow();
+  drawnFrame();
+  drawnFrame();
+  save("tutorial.png");
+
+  EXPECT_GT(pixelsOfElement("Canvas/Coach/ShiftingHand/Hand"), 5000) << "the hand";
+  EXPECT_GT(pixelsOfElement("Canvas/Coach/ShiftingHand/Tip/Text"), 800) << "its instruction";
+  // Skin in the fist, above the fingertip.
+  const screentest::Pixel skin = at(uiPoint("Canvas/Coach/ShiftingHand/Hand", {0.6f, 0.65f}));
+  EXPECT_GT(skin.r, 200);
+  EXPECT_GT(skin.r, skin.b + 40);
+  // The fingertip touches the gear-up control: the bottom of the hand lies
+  // inside the control's rectangle.
+  const glm::vec2 tip = uiPoint("Canvas/Coach/ShiftingHand/Hand", {0.5f, 0.0f});
+  const glm::vec2 a = uiPoint("Canvas/GamePlayUI/Controls/GearUp", {0.0f, 0.0f});
+  const glm::vec2 b = uiPoint("Canvas/GamePlayUI/Controls/GearUp", {1.0f, 1.0f});
+  EXPECT_GT(tip.x, std::min(a.x, b.x));
+  EXPECT_LT(tip.x, std::max(a.x, b.x));
+  EXPECT_GE(tip.y + 12.0f, std::min(a.y, b.y)) << "no higher than a hair above the control's top";
+  EXPECT_LT(tip.y, std::max(a.y, b.y));
+}
+
+}  // namespace
