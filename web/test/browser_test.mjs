@@ -149,12 +149,19 @@ const cases = {
     const cdp = await context.newCDPSession(page);
     const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
     // The intro is skipped by a tap like any player's, then the countdown runs.
+    // A control's centre in page pixels, once its rectangle is laid out.
     const where = async (target) => {
-      const at = await page.evaluate((t) => Module.ccall('dragrace_control_centre', 'string', ['string'], [t]), target);
-      check(!at.startsWith('error'), at);
-      const ratio = await page.evaluate(() => document.getElementById('canvas').width / document.getElementById('canvas').clientWidth);
-      const [x, y] = at.split(' ').map((v) => Number(v) / ratio);
-      return { x, y };
+      const handle = await waitFor(page, (t) => {
+        const at = Module.ccall('dragrace_control_centre', 'string', ['string'], [t]);
+        if (at.startsWith('error')) return at;
+        const c = document.getElementById('canvas');
+        const [x, y] = at.split(' ').map((v) => Number(v) / (c.width / c.clientWidth));
+        return Number.isFinite(x) && Number.isFinite(y) && x >= 0 && y >= 0 && x < c.clientWidth && y < c.clientHeight
+          ? { x, y } : false;
+      }, target, 5000, `${target} never had a place on the canvas`);
+      const at = await handle.jsonValue();
+      check(typeof at === 'object', String(at));
+      return at;
     };
     const skip = await where('path:Canvas/Skip');
     await touch('touchStart', [{ ...skip, id: 5 }]);
