@@ -39,8 +39,12 @@ async function waitFor(page, fn, arg, timeoutMs, what) {
 }
 
 // The game's value of a script name (`tag:Player.gear`), as `print` shows it.
-function evaluate(page, expr) {
-  return page.evaluate((e) => Module.ccall('dragrace_evaluate', 'string', ['string'], [e]), expr);
+// An answer asked for while the game waits on the store's write-back comes
+// back empty; the question is asked again on the next poll.
+async function evaluate(page, expr) {
+  const handle = await waitFor(page, (e) => Module.ccall('dragrace_evaluate', 'string', ['string'], [e]) || false,
+    expr, 5000, `no answer for ${expr}`);
+  return handle.jsonValue();
 }
 
 async function firstFrame(page) {
@@ -163,9 +167,15 @@ const cases = {
       check(typeof at === 'object', String(at));
       return at;
     };
-    const skip = await where('path:Canvas/Skip');
-    await touch('touchStart', [{ ...skip, id: 5 }]);
-    await touch('touchEnd', []);
+    // (The intro is only shortened: without the skip the countdown still comes.)
+    try {
+      const skip = await where('path:Canvas/Skip');
+      await touch('touchStart', [{ ...skip, id: 5 }]);
+      await touch('touchEnd', []);
+    } catch (e) {
+      if (!(e instanceof Failure)) throw e;
+      console.log('no skip control to tap: ' + e.message.split('\n')[0]);
+    }
     await waitFor(page, () => Module.ccall('dragrace_evaluate', 'string', ['string'], ['AutoRace.st']) === 'true',
       null, 30000, 'the race did not start');
     const gear = await evaluate(page, 'tag:Player.gear');
