@@ -40,6 +40,9 @@ std::string judge(const std::string& file, const std::string& included) {
   // platform/app is the top of the engine: the other engine modules stay below it.
   if (startsWith(file, "platform/") && !startsWith(file, "platform/app/") && startsWith(included, "platform/app/"))
     return file + " includes " + included + ": only platform/app may use the app's headers";
+  // GL comes through one header, which the browser build points at GLES 3.
+  if (startsWith(included, "epoxy/") && file != "platform/render/gl/gl.h")
+    return file + " includes " + included + ": GL comes through platform/render/gl/gl.h";
   return "";
 }
 
@@ -105,6 +108,8 @@ TEST(Layers, TheCheckerCatchesAnIncludeThatReachesUp) {
       {"scenes/m.cpp", "#include \"scripts/race/game_mnger.h\"", false},
       {"tools/n.cpp", "#include \"scenes/level_scene.h\"", false},
       {"platform/core/o.cpp", "// #include \"scripts/state/keys.h\" was here once", false},
+      {"platform/render/gl/p.h", "#include <epoxy/gl.h>", true},
+      {"platform/render/gl/gl.h", "#include <epoxy/gl.h>", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.line);
