@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/figures.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -133,6 +134,8 @@ void BM_RaceFrameEffectsOnVsOff(benchmark::State& state) {
   state.counters["ratio_sprites"] = off > 0.0 ? spritesOnly / off : 0.0;
   state.counters["ratio_blur"] = off > 0.0 ? blurOnly / off : 0.0;
   state.counters["sprites"] = static_cast<double>(puffs);
+  bench::recordFigure("render.race_frame_effects_ms", on / n);
+  bench::recordFigure("render.race_frame_effects_ratio", off > 0.0 ? on / off : 0.0);
 }
 
 BENCHMARK(BM_RaceFrameEffectsOnVsOff)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);

@@ -210,8 +210,14 @@ std::shared_ptr<MeshData> grandstand(float length, uint32_t seed) {
 }
 
 BuildingMeshes building(const glm::vec3& size, const glm::vec3& wall, const glm::vec3& window, uint32_t seed) {
-  Rng r(seed);
   MeshBuilder walls, glass;
+  addBuilding(walls, glass, size, wall, window, seed);
+  return BuildingMeshes{std::move(walls).build(), std::move(glass).build()};
+}
+
+void addBuilding(MeshBuilder& walls, MeshBuilder& glass, const glm::vec3& size, const glm::vec3& wall,
+                 const glm::vec3& window, uint32_t seed) {
+  Rng r(seed);
   walls.setColor(wall);
   walls.box({0, 0.5f * size.y, 0}, size);
   // A parapet and a roof box (lift machinery, water tank).
@@ -242,7 +248,6 @@ BuildingMeshes building(const glm::vec3& size, const glm::vec3& wall, const glm:
     face(size.z, 0.5f * size.x, true, s);
     face(size.x, 0.5f * size.z, false, s);
   }
-  return BuildingMeshes{std::move(walls).build(), std::move(glass).build()};
 }
 
 // --- Themes ------------------------------------------------------------------
@@ -476,10 +481,10 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
           const float h = industrial ? rng.range(8.0f, 14.0f) : rng.range(12.0f, 30.0f) * (1.0f + row * 0.8f);
           const float x = side * (edge + 6.0f + row * 35.0f + 0.5f * w);
           const glm::vec3 wall = industrial ? hex(0x8a8c88) * rng.range(0.85f, 1.1f) : walls[rng.below(5)];
-          const BuildingMeshes bm = building({w, h, d}, wall, window, static_cast<uint32_t>(rng.next()));
           Chunk& c = chunkAt(z);
-          put(c.solid, *bm.walls, {x, 0, z + 0.5f * d}, 90.0f, 1.0f, glm::vec3(1.0f));
-          put(t.night ? c.glow : c.solid, *bm.windows, {x, 0, z + 0.5f * d}, 90.0f, 1.0f, glm::vec3(1.0f));
+          MeshBuilder& glass = t.night ? c.glow : c.solid;
+          c.solid.transform = glass.transform = placeAt({x, 0, z + 0.5f * d}, 90.0f, 1.0f);
+          addBuilding(c.solid, glass, {w, h, d}, wall, window, static_cast<uint32_t>(rng.next()));
           z += d + rng.range(4.0f, 14.0f);
         }
       }

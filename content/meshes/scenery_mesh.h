@@ -19,6 +19,8 @@ class Light;
 
 namespace eng::content {
 
+class MeshBuilder;
+
 // --- Props (each stands on the ground at its origin) ----------------------
 std::shared_ptr<MeshData> pineTree(float height, const glm::vec3& leaves, bool snow = false);
 std::shared_ptr<MeshData> roundTree(float height, const glm::vec3& leaves);
@@ -36,6 +38,11 @@ struct BuildingMeshes {
   std::shared_ptr<MeshData> windows;
 };
 BuildingMeshes building(const glm::vec3& size, const glm::vec3& wall, const glm::vec3& window, uint32_t seed);
+// The same building straight into two builders, placed by their transforms
+// (which must be the same): the roadside's rows of buildings skip a mesh of
+// their own per block. walls and windows may be one builder.
+void addBuilding(MeshBuilder& walls, MeshBuilder& windows, const glm::vec3& size, const glm::vec3& wall,
+                 const glm::vec3& window, uint32_t seed);
 
 // --- Themes ---------------------------------------------------------------
 enum class Roadside { Countryside, Forest, Desert, Coast, City, Snow, Industrial, Canyon, Stadium };

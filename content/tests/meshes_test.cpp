@@ -179,6 +179,37 @@ TEST(RoadMeshes, SectionSpansItsLengthWithItsTopAtZero) {
     expectWellFormed(*m, what);
 }
 
+// A building made straight into placed builders is the building mesh placed:
+// the same vertices in the same order, colours and faces; at night the
+// windows go to a builder of their own.
+TEST(BuildingMeshes, MadeInPlaceEqualsTheMeshAppended) {
+  const glm::mat4 place = glm::rotate(glm::translate(glm::mat4(1.0f), {30, 0, 120}), glm::radians(90.0f),
+                                      glm::vec3(0, 1, 0));
+  const glm::vec3 size(18, 24, 16), wall(0.7f, 0.6f, 0.55f), window(1.0f, 0.85f, 0.54f);
+  const BuildingMeshes mesh = building(size, wall, window, 7);
+  for (bool apart : {false, true}) {
+    MeshBuilder expectWalls, expectGlass;
+    expectWalls.transform = expectGlass.transform = place;
+    expectWalls.append(*mesh.walls);
+    (apart ? expectGlass : expectWalls).append(*mesh.windows);
+    MeshBuilder walls, glass;
+    walls.transform = glass.transform = place;
+    addBuilding(walls, apart ? glass : walls, size, wall, window, 7);
+    EXPECT_EQ(glass.vertexCount() == 0, !apart);
+    const std::pair<MeshBuilder*, MeshBuilder*> pairs[] = {{&expectWalls, &walls}, {&expectGlass, &glass}};
+    for (auto [e, g] : pairs) {
+      const auto want = std::move(*e).build(), got = std::move(*g).build();
+      ASSERT_EQ(got->positions.size(), want->positions.size()) << apart;
+      EXPECT_EQ(got->indices, want->indices) << apart;
+      EXPECT_EQ(got->colors, want->colors) << apart;
+      for (size_t i = 0; i < got->positions.size(); ++i) {
+        ASSERT_NEAR(glm::distance(got->positions[i], want->positions[i]), 0.0f, 1e-4f) << i;
+        ASSERT_NEAR(glm::dot(got->normals[i], want->normals[i]), 1.0f, 1e-4f) << i;
+      }
+    }
+  }
+}
+
 class RoadsideTest : public EngineTest {};
 
 TEST_F(RoadsideTest, EveryThemeKeepsItsPropsOffTheRoadAndRepeatsWithTheSameSeed) {
