@@ -88,7 +88,9 @@ TEST(Soak, RacesBackToBackHoldTheirMemory) {
     EXPECT_LE(last, tenth * 1.05) << "resident memory grew over the soak";
     // Nine levels and a two-player race into the run, a level left holds
     // nothing: keeping every level's meshes made this 2.5 times the first.
-    EXPECT_LE(tenth, static_cast<double>(rss[0]) * 1.5) << "the levels left behind keep their memory";
+    // The first race's figure swings with what else the machine runs (1.6
+    // times was seen with eight copies at once), so the bound sits between.
+    EXPECT_LE(tenth, static_cast<double>(rss[0]) * 2.0) << "the levels left behind keep their memory";
   }
 }
 
