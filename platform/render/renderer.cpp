@@ -31,6 +31,17 @@ namespace {
 
 // Below this the blur is invisible, so the frame takes the direct path.
 constexpr float kBlurThreshold = 0.002f;
+
+// The blur's taps by what draws: a CPU rasteriser pays for every tap of every
+// pixel, so it takes half (the per-pixel jitter keeps four from banding); a
+// GPU takes eight.
+std::string blurTaps() {
+  const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = r ? r : "";
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (name.find(soft) != std::string::npos) return "#define BLUR_TAPS 4\n";
+  return "";
+}
 // Blob shadows float this far above the ground so they never fight with it.
 constexpr float kShadowLift = 0.025f;
 // GPU copies of vanished meshes and textures are freed this often (frames).
@@ -143,7 +154,7 @@ bool Renderer::Impl::ensureGl() {
       !skyProgram.build("sky", s::kSkyVertex, sky + s::kSkyFragment, error) ||
       !shadowProgram.build("shadow", s::kShadowVertex, s::kShadowFragment, error) ||
       !uiProgram.build("2d", s::k2dVertex, s::k2dFragment, error) ||
-      !blurProgram.build("blur", s::kBlurVertex, s::kBlurFragment, error) ||
+      !blurProgram.build("blur", s::kBlurVertex, blurTaps() + s::kBlurFragment, error) ||
       !copyProgram.build("copy", s::kBlurVertex, s::kCopyFragment, error) || !sprites.build(error)) {
     Log::error("Renderer: " + error);
     for (gl::Program* p : {&meshProgram, &skyProgram, &shadowProgram, &uiProgram, &blurProgram, &copyProgram})

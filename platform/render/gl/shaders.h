@@ -215,7 +215,10 @@ uniform sampler2D uHistory;
 uniform float uAmount;
 uniform float uTrail;   // 0 on the first blurred frame (no trail yet)
 layout(location = 0) out vec4 fragColor;
-const int kTaps = 8;
+#ifndef BLUR_TAPS
+#define BLUR_TAPS 8
+#endif
+const int kTaps = BLUR_TAPS;
 void main() {
   vec2 toCentre = vec2(0.5) - vUv;
   // Streaks grow toward the edges; the middle (the car) stays sharp.
