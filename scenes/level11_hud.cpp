@@ -10,6 +10,7 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui_build.h"
 #include "platform/vehicle/rpm_dashboard.h"
@@ -239,6 +240,8 @@ void namePair(Object& card, GameMngermul& gm, float y) {
 }  // namespace
 
 TwoPlayerHud buildTwoPlayerHud(eng::Engine& engine, GameMngermul& gm, eng::Object& gaugeObject) {
+  // The pads' B stays free in a race, as in the one-player race: Start or Back pauses.
+  eng::Input::of(engine).setPadBackButtons({eng::PadButton::Start, eng::PadButton::Back});
   TwoPlayerHud hud;
   Object& canvas = ui::canvas(engine, "Canvas");
   hud.canvas = &canvas;
@@ -268,7 +271,7 @@ TwoPlayerHud buildTwoPlayerHud(eng::Engine& engine, GameMngermul& gm, eng::Objec
   eng::Button& pauseButton = ui::button(gameplay, "PauseButton", ui::TopRight, {-30, -30}, {130, 130}, "II", kGreyColor);
   pauseButton.cornerRadius = 65.0f;
   pauseButton.bind(gm, "pause");
-  label(gameplay, "PauseKey", ui::TopRight, {-30, -166}, {130, 36}, "Esc", 26.0f, false);
+  label(gameplay, "PauseKey", ui::TopRight, {-30, -166}, {200, 36}, "Esc  Start", 26.0f, false);
   buildProgress(gameplay, hud);
 
   // ---- before the start ----

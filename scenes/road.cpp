@@ -146,13 +146,17 @@ std::shared_ptr<eng::AnimationClip> startLightsClip() {
   return clip;
 }
 
-// The strip of one level, its verges in the level's colours; made once per
-// level and shared by both sections.
+// The strip of one level, its verges in the level's colours; shared by both
+// sections. Only the last level's strip is kept (a replay reuses it): another
+// level makes its own and the old one goes with the scene that drew it.
 MeshPtr sectionMesh(const LevelSpec& level) {
-  static std::map<int, MeshPtr> made;
-  MeshPtr& m = made[level.number];
-  if (!m) m = eng::content::roadSection(eng::content::themedRoad(eng::content::levelTheme(level.number)),
-                                        kSectionTo - kSectionFrom);
+  static int madeFor = -1;
+  static MeshPtr m;
+  if (!m || madeFor != level.number) {
+    m = eng::content::roadSection(eng::content::themedRoad(eng::content::levelTheme(level.number)),
+                                  kSectionTo - kSectionFrom);
+    madeFor = level.number;
+  }
   return m;
 }
 

@@ -50,18 +50,22 @@ eng::Object& buildScenery(eng::Engine& engine, const LevelSpec& level) {
   eng::content::applyTheme(theme, nullptr, &sun.add<eng::Light>());
 
   eng::Object& land = engine.createObject("Land", &root);
-  static std::map<int, std::vector<Piece>> made;
-  auto it = made.find(level.number);
-  if (it == made.end()) {
-    // The first build of this level in the process makes the meshes; every
-    // later one (a replay, the next race of a balance run) reuses them.
+  // The last level built keeps its meshes, so a replay (or the next race of
+  // a balance run on the same level) reuses them. Another level makes its own
+  // and drops these: the old scene holds them until it is destroyed, then
+  // they are freed, so a run of every level holds one level's scenery, not ten.
+  static int madeFor = -1;
+  static std::vector<Piece> made;
+  if (madeFor != level.number) {
+    made.clear();
     eng::content::addBackdrop(land, theme, kSceneryFromZ, kSceneryToZ, seedOf(level));
     eng::content::addRoadside(land, theme, eng::content::themedRoad(theme), kSceneryFromZ, kSceneryToZ,
                               seedOf(level));
-    made.emplace(level.number, harvest(land));
+    made = harvest(land);
+    madeFor = level.number;
     return root;
   }
-  for (const Piece& p : it->second) {
+  for (const Piece& p : made) {
     eng::Object& o = *land.createChild(p.name);
     o.add<eng::MeshFilter>(p.mesh);
     o.add<eng::MeshRenderer>(p.material);

@@ -25,6 +25,14 @@ std::map<std::string, Mode>& modes() {
   static std::map<std::string, Mode> m;
   return m;
 }
+struct Flag {
+  std::string help;
+  RunFlag apply;
+};
+std::map<std::string, Flag>& runFlags() {
+  static std::map<std::string, Flag> f;
+  return f;
+}
 
 const char* kUsage =
     "usage: dragrace [options]\n"
@@ -77,6 +85,7 @@ RunOptions parseOptions(int argc, char** argv, std::string& mode) {
     else if (a == "--width") o.width = parseNumber<int>(a, takeValue(argc, argv, i), 160, 16384);
     else if (a == "--height") o.height = parseNumber<int>(a, takeValue(argc, argv, i), 120, 16384);
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (runFlags().count(a)) o.flags.push_back(a);
     else if (modes().count(a)) {
       mode = a;
       for (++i; i < argc; ++i) o.modeArgs.push_back(argv[i]);  // the rest belongs to the mode
@@ -104,6 +113,10 @@ bool readScript(const std::string& source, std::string& text) {
   return true;
 }
 }  // namespace
+
+void addRunFlag(const std::string& flag, const std::string& help, RunFlag apply) {
+  runFlags()[flag] = Flag{help, std::move(apply)};
+}
 
 void addRunMode(const std::string& flag, const std::string& help, RunMode mode) {
   modes()[flag] = Mode{help, std::move(mode)};
@@ -140,6 +153,7 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
   }
   if (mode == "--help") {
     std::cout << kUsage;
+    for (auto& [flag, f] : runFlags()) std::cout << "  " << flag << "  " << f.help << "\n";
     for (auto& [flag, m] : modes()) std::cout << "  " << flag << "  " << m.help << "\n";
     return 0;
   }
@@ -167,6 +181,7 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
     engine.app.screenWidth = opts.width;
     engine.app.screenHeight = opts.height;
     registerScenes(engine);
+    for (const std::string& f : opts.flags) runFlags()[f].apply(engine);
 
     if (!mode.empty()) {
       status = modes()[mode].run(engine, opts);

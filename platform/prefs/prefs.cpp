@@ -64,16 +64,31 @@ struct Prefs::Impl {
       it = values.emplace(std::string(key), std::move(v)).first;
     }
     if (!db) return;
-    std::string err = db->write(key, it->second);
+    fail(db->write(key, it->second));
+  }
+
+  int groups = 0;  // Groups alive; the outermost one's writes are one commit
+  void beginGroup() {
+    if (groups++ == 0 && db) fail(db->begin());
+  }
+  void endGroup() {
+    if (--groups == 0 && db) fail(db->commit());
+  }
+
+  void fail(const std::string& err) {
     if (err.empty()) return;
     // After one failed write the store stops trying: writing later values
     // while an earlier one is missing would leave a mix on disk that the
-    // game never held. One line says so, not one per write.
+    // game never held. One line says so, not one per write. Closing drops
+    // a group's uncommitted writes with it.
     db.reset();
     Log::warning("preferences: cannot write " + path + " (" + err +
                  "); this run's changes are kept in memory only and will not be saved");
   }
 };
+
+Prefs::Group::Group(Prefs& prefs) : prefs_(prefs) { prefs_.impl_->beginGroup(); }
+Prefs::Group::~Group() { prefs_.impl_->endGroup(); }
 
 Prefs::Prefs() : impl_(std::make_unique<Impl>()) {}
 

@@ -43,6 +43,20 @@ class Prefs {
   bool inUseElsewhere() const;
   const std::string& path() const;
 
+  // Writes made while a Group lives reach the disk together, in one commit
+  // when the outermost group ends: a purchase (the car, the choice, the
+  // price) is stored whole or not at all. Reads see each write at once.
+  class Group {
+   public:
+    explicit Group(Prefs& prefs);
+    ~Group();
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+
+   private:
+    Prefs& prefs_;
+  };
+
   // The store of this process (set by the runner; tests install their own).
   static Prefs& current();
   static void setCurrent(Prefs* p);

@@ -427,4 +427,14 @@ std::string PrefsDatabase::write(std::string_view key, const PrefValue& value) {
   return err;
 }
 
+std::string PrefsDatabase::begin() {
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK ? "" : describeError(db_, rc);
+}
+
+std::string PrefsDatabase::commit() {
+  int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK ? "" : describeError(db_, rc);
+}
+
 }  // namespace eng

@@ -46,7 +46,10 @@ class PrefsDatabase {
   PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
   // Stores one value and commits; "" on success, else what went wrong.
+  // Between begin() and commit() the writes are one transaction instead.
   std::string write(std::string_view key, const PrefValue& value);
+  std::string begin();
+  std::string commit();
 
  private:
   PrefsDatabase(sqlite3* db, sqlite3_stmt* upsert) : db_(db), upsert_(upsert) {}

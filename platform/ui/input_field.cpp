@@ -27,10 +27,21 @@ std::string cut(std::string s, int limit) {
   s.resize(i);
   return s;
 }
+
+// The field holds one line: line breaks and control codes go, bytes that are
+// not UTF-8 become U+FFFD, as when typed.
+std::string oneLine(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    uint32_t cp = nextCodepoint(utf8, i);
+    if (cp >= 32 && cp != 127) appendUtf8(out, cp);
+  }
+  return out;
+}
 }  // namespace
 
 void InputField::setText(std::string s) {
-  text_ = cut(std::move(s), characterLimit);
+  text_ = cut(oneLine(s), characterLimit);
   caret_ = text_.size();
   allSelected_ = false;
 }
@@ -60,11 +71,7 @@ void InputField::cancelEdit() {
 void InputField::changed() { onValueChanged.fire(text_); }
 
 void InputField::insert(std::string_view utf8) {
-  std::string add;
-  for (size_t i = 0; i < utf8.size();) {
-    uint32_t cp = nextCodepoint(utf8, i);
-    if (cp >= 32 && cp != 127) appendUtf8(add, cp);  // one line: no breaks or control codes
-  }
+  std::string add = oneLine(utf8);
   if (add.empty()) return;
   if (allSelected_) {
     text_.clear();

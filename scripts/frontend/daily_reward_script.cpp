@@ -46,7 +46,11 @@ void DailyRewardScript::describe(eng::Describer& d) {
 }
 
 float DailyRewardScript::remainingSeconds() const {
-  const uint64_t elapsed = (nowTicks() - lastTimeOpen) / kTicksPerMillisecond;
+  const uint64_t now = nowTicks();
+  // A claim ahead of the clock (the clock was put back, or the store was
+  // edited) counts as long past: the reward is never locked for years.
+  if (now < lastTimeOpen) return -1.0f;
+  const uint64_t elapsed = (now - lastTimeOpen) / kTicksPerMillisecond;
   return (timToWait - static_cast<float>(elapsed)) / 1000.0f;
 }
 

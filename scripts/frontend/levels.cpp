@@ -86,7 +86,10 @@ void Levels::created() {
     refAng[s] = Rot[s] = images[s]->transform.localEulerAngles();
   }
 
-  const int L = prefs.getInt(keys::kUnlockedLevel);
+  // A stored value outside 1..10 (a damaged or edited store) reads as the
+  // nearest level: above 10 every level is open, below 1 the first is, so the
+  // ring never locks the player out. The stored value is left as it is.
+  const int L = std::clamp(prefs.getInt(keys::kUnlockedLevel), 1, kCards);
   if (L >= 1 && L <= kCards)
     for (int k = 0; k < kCards; ++k)
       if (img[k]) img[k]->sprite = k < L ? Unlocked[k] : locked[k];

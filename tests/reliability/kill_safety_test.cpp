@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -103,6 +104,73 @@ const Workload kRaces{
       return "";
     }};
 
+// The day of round r, from 2027-01-01: each round's claim is two days after the
+// last one, so the reward is always ready.
+std::string dayOf(int round) {
+  using namespace std::chrono;
+  const year_month_day d{sys_days{year{2027} / January / 1} + days{2 * round}};
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT10:00:00", static_cast<int>(d.year()),
+                static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+  return buf;
+}
+
+// A daily reward claimed on the menu: the claim time, then 1.4 s later the
+// 100 on "Currency", then one more write.
+const Workload kDailyReward{
+    "daily reward claims",
+    [](int round) {
+      const std::string r = std::to_string(round);
+      return "pref set PP int 1\npref set round int " + r + "\nprint pref:round\nclock set " + dayOf(round) +
+             "\nframes 2\nexpect scene == menu\nexpect path:Canvas/Menu/DailyReward.interactable == true\n"
+             "click path:Canvas/Menu/DailyReward\nprint pref:LastTimeOpen\nseconds 1.5\nprint pref:Currency\n"
+             "pref set after int " + r + "\nprint pref:after\n";
+    },
+    [](const Round& r) -> std::string {
+      const int before = r.get(r.before, "Currency", 0), after = r.get(r.after, "Currency", 0);
+      auto acked = lastPrinted(r.result.out, "Currency");
+      if (acked && (*acked != before + 100 || after != *acked))
+        return "Currency acknowledged " + std::to_string(*acked) + " from " + std::to_string(before) + ", stored " +
+               std::to_string(after);
+      if (!acked && after != before && after != before + 100)
+        return "Currency went from " + std::to_string(before) + " to " + std::to_string(after);
+      auto claimed = lastPrinted(r.result.out, "LastTimeOpen");
+      auto stored = r.after.find("LastTimeOpen");
+      if (claimed && (stored == r.after.end() || stored->second != std::to_string(*claimed)))
+        return "the claim time " + std::to_string(*claimed) + " was lost";
+      if (lastPrinted(r.result.out, "after") && r.get(r.after, "after", -1) != r.index) return "after was lost";
+      return "";
+    }};
+
+// A purchase in the garage: the second car (25000) bought from 100000, the
+// owned key, the chosen car and the balance after it, then one more write.
+// A round that was killed before it printed must have bought all or nothing.
+const Workload kPurchases{
+    "garage purchases",
+    [](int round) {
+      const std::string r = std::to_string(round);
+      return "pref set round int " + r + "\nprint pref:round\npref set skyline int 0\npref set currentcar int 0\n"
+             "pref set cash int 100000\nprint pref:cash\nload store\nframes 1\nkey right\nframes 1\nseconds 1.1\n"
+             "expect Store.i == 1\nkey return\nframes 1\nprint pref:skyline\nprint pref:currentcar\nprint pref:cash\n"
+             "pref set after int " + r + "\nprint pref:after\n";
+    },
+    [](const Round& r) -> std::string {
+      const int owned = r.get(r.after, "skyline", 0), cash = r.get(r.after, "cash", 0),
+                car = r.get(r.after, "currentcar", 0);
+      auto ackedOwned = lastPrinted(r.result.out, "skyline");
+      const bool bought = owned == 1 && car == 1 && cash == 75000;
+      const bool untouched = owned == 0 && cash == 100000;
+      if (ackedOwned && !bought)
+        return "the purchase was acknowledged, stored skyline " + std::to_string(owned) + " currentcar " +
+               std::to_string(car) + " cash " + std::to_string(cash);
+      // Before the setup was acknowledged the last round's values may stand.
+      if (!ackedOwned && lastPrinted(r.result.out, "cash") && !bought && !untouched)
+        return "half a purchase: skyline " + std::to_string(owned) + " currentcar " + std::to_string(car) + " cash " +
+               std::to_string(cash);
+      if (lastPrinted(r.result.out, "after") && r.get(r.after, "after", -1) != r.index) return "after was lost";
+      return "";
+    }};
+
 int rounds() {
   const char* env = std::getenv("DRAGRACE_KILL_ROUNDS");  // more for a long soak by hand
   return env && std::atoi(env) > 0 ? std::atoi(env) : 16;
@@ -176,6 +244,8 @@ void runKills(const Workload& w) {
 
 TEST(KillSafety, StoreWrites) { runKills(kWrites); }
 TEST(KillSafety, Races) { runKills(kRaces); }
+TEST(KillSafety, DailyRewardClaims) { runKills(kDailyReward); }
+TEST(KillSafety, GaragePurchases) { runKills(kPurchases); }
 
 }  // namespace
 }  // namespace reliability

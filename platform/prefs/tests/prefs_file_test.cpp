@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -261,6 +262,57 @@ TEST(PrefsFileMode, OnlyTheOwnerMayReadTheStore) {
     }
     umask(oldMask);
   }
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// What another reader of the file sees: key -> value text.
+std::map<std::string, std::string> onDisk(const std::string& path) {
+  std::map<std::string, std::string> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_exec(
+        db, "SELECT key, value FROM prefs",
+        [](void* out, int, char** v, char**) {
+          (*static_cast<std::map<std::string, std::string>*>(out))[v[0]] = v[1] ? v[1] : "";
+          return 0;
+        },
+        &rows, nullptr);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST(PrefsGroup, TheWritesOfAGroupReachTheDiskTogether) {
+  testing::TempDir dir;
+  const std::string path = dir / "p.sqlite3";
+  Prefs p(path);
+  p.setInt("cash", 100000);
+  {
+    Prefs::Group outer(p);
+    p.setInt("skyline", 1);
+    {
+      Prefs::Group inner(p);  // a group inside a group commits with the outer one
+      p.setInt("currentcar", 1);
+    }
+    p.setInt("cash", 75000);
+    EXPECT_EQ(p.getInt("cash"), 75000);  // the game reads its writes at once
+    auto mid = onDisk(path);
+    EXPECT_EQ(mid["cash"], "100000");
+    EXPECT_EQ(mid.count("skyline"), 0u);
+    EXPECT_EQ(mid.count("currentcar"), 0u);
+  }
+  auto after = onDisk(path);
+  EXPECT_EQ(after["cash"], "75000");
+  EXPECT_EQ(after["skyline"], "1");
+  EXPECT_EQ(after["currentcar"], "1");
+  p.setInt("cash", 5);  // and single writes commit on their own again
+  EXPECT_EQ(onDisk(path)["cash"], "5");
+  EXPECT_TRUE(p.persistent());
 }
 
 }  // namespace

@@ -17,8 +17,6 @@ struct PackedVertex {
   uint8_t color[4];
 };
 
-uint8_t byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 }  // namespace
 
 MeshCache::~MeshCache() {
@@ -61,11 +59,11 @@ void MeshCache::upload(const MeshData& m, GpuMesh& g) {
     std::memcpy(v.position, &m.positions[i].x, sizeof v.position);
     const glm::vec3 nr = haveNormals ? m.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
     std::memcpy(v.normal, &nr.x, sizeof v.normal);
-    const glm::vec4 c = haveColors ? m.colors[i] : glm::vec4(1.0f);
-    v.color[0] = byte(c.x);
-    v.color[1] = byte(c.y);
-    v.color[2] = byte(c.z);
-    v.color[3] = byte(c.w);
+    const Rgba8 c = haveColors ? m.colors[i] : Rgba8{};
+    v.color[0] = c.r;
+    v.color[1] = c.g;
+    v.color[2] = c.b;
+    v.color[3] = c.a;
   }
   // Triangles that point past the vertices would read garbage on the GPU;
   // they are dropped (and reported once per upload).

@@ -86,6 +86,26 @@ TEST_F(FieldTest, SetTextCutsToTheLimitButALowerLimitLeavesTheTextAlone) {
   EXPECT_EQ(field.text(), "abcdefghij");
 }
 
+// Stored names of any kind come back into the field: held to the limit (six
+// here) on character boundaries, on one line, with bad bytes shown as U+FFFD.
+TEST_F(FieldTest, SetTextKeepsOneLineOfWholeCharacters) {
+  const struct {
+    std::string in, shown;
+  } cases[] = {
+      {"\xF0\x9F\x8F\x81\xF0\x9F\x9A\x97\xF0\x9F\x9A\x99\xF0\x9F\x9A\x95\xF0\x9F\x9A\x93\xF0\x9F\x9A\x91\xF0\x9F\x9A\x92",
+       "\xF0\x9F\x8F\x81\xF0\x9F\x9A\x97\xF0\x9F\x9A\x99\xF0\x9F\x9A\x95\xF0\x9F\x9A\x93\xF0\x9F\x9A\x91"},  // seven emoji, four bytes each
+      {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2"},  // right-to-left
+      {"a\nb\tc\x01" "d\x7f" "efgh", "abcdef"},   // line break, tab, control codes dropped
+      {"\xFF\xFEok", "\xEF\xBF\xBD\xEF\xBF\xBDok"},     // not UTF-8
+      {"ab\xE2\x82", "ab\xEF\xBF\xBD\xEF\xBF\xBD"},     // a character cut off at the end
+      {std::string(10000, 'x'), "xxxxxx"},
+  };
+  for (const auto& c : cases) {
+    field.setText(c.in);
+    EXPECT_EQ(field.text(), c.shown) << c.in.substr(0, 40);
+  }
+}
+
 TEST_F(FieldTest, PressingElsewhereEndsTheEditAndTheKeysGoToTheFieldMeanwhile) {
   int clicks = 0;
   Button& other = counted("Other", {0, -300}, {300, 150}, clicks);

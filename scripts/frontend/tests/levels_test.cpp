@@ -114,7 +114,7 @@ TEST_F(LevelsTest, TheStoredUnlocksChooseThePicturesAndTheFrontCard) {
   struct Case {
     const char* what;
     int stored;  // -100: no key
-    int unlockedCards;  // -1: the scene's pictures stay
+    int unlockedCards;
     int n;
     int front;
   };
@@ -123,9 +123,11 @@ TEST_F(LevelsTest, TheStoredUnlocksChooseThePicturesAndTheFrontCard) {
       {"one level", 1, 1, 0, 0},
       {"three levels", 3, 3, 8, 2},
       {"all ten", 10, 10, 1, 9},
-      {"nothing unlocked (damaged)", 0, -1, 0, 0},
-      {"too many (damaged)", 11, -1, 0, 0},
-      {"negative (damaged)", -4, -1, 0, 0},
+      // A damaged value reads as the nearest level, and stays stored as it was.
+      {"nothing unlocked (damaged)", 0, 1, 0, 0},
+      {"too many (damaged)", 11, 10, 1, 9},
+      {"far too many (damaged)", 1000, 10, 1, 9},
+      {"negative (damaged)", -4, 1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,12 +138,8 @@ TEST_F(LevelsTest, TheStoredUnlocksChooseThePicturesAndTheFrontCard) {
     EXPECT_EQ(fresh.getInt(keys::kUnlockedLevel), c.stored == -100 ? 1 : c.stored);
     EXPECT_EQ(n(), c.n);
     EXPECT_EQ(front(), c.front);
-    for (int k = 0; k < 10; ++k) {
-      if (c.unlockedCards < 0)
-        EXPECT_EQ(levels->img[k]->sprite, scenePicture) << "card " << k;
-      else
-        EXPECT_TRUE(shows(k, k < c.unlockedCards ? unlockedArt : lockedArt)) << "card " << k;
-    }
+    for (int k = 0; k < 10; ++k)
+      EXPECT_TRUE(shows(k, k < c.unlockedCards ? unlockedArt : lockedArt)) << "card " << k;
     // Each card bound for its own slot.
     for (int k = 0; k < 10; ++k) EXPECT_EQ(slotOf(k), (k + c.n) % 10) << "card " << k;
     eng::Prefs::setCurrent(&prefs);
