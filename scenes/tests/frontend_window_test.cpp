@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/ad_overlay.h"
 #include "platform/core/clock.h"
 #include "platform/core/testing.h"
 #include "platform/prefs/prefs.h"
@@ -216,7 +215,6 @@ TEST_F(FrontEndWindow, TheKeyBadgesGoUnderTheDialogsBackdrop) {
   store_.setInt(keys::kPP, 1);
   eng::clock::set(eng::clock::utcMicros());
   ASSERT_NO_FATAL_FAILURE(openWindow(1280, 720));
-  eng::installAdOverlay(engine());
   engine().loadNow(scenes::kMenuIndex);
   drawnFrames(2);
   // The daily reward's badge, "D  (X)", straddles the button's top edge at its right end.
