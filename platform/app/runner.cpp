@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/app/script.h"
+#include "platform/app/script_end.h"
 #if DRAGRACE_HAS_AUDIO
 #include "platform/app/sound_script.h"
 #endif
@@ -136,7 +137,9 @@ int runHeadless(Engine& engine, const RunOptions& opts) {
       std::cerr << "dragrace: cannot read script " << opts.script << "\n";
       return 2;
     }
-    return runScript(engine, text, opts.script == "-" ? "stdin" : opts.script, std::cout, std::cerr, opts.dt);
+    const int status = runScript(engine, text, opts.script == "-" ? "stdin" : opts.script, std::cout, std::cerr, opts.dt);
+    announceScriptEnd(status);
+    return status;
   }
   while (!engine.quitRequested()) engine.frame(opts.dt);
   return 0;
@@ -163,6 +166,8 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
 #if DRAGRACE_HAS_AUDIO
   registerSoundScript();
 #endif
+  // The store and the engine live on the heap: in the browser the page's
+  // loop goes on using them after this function has handed it the frames.
   // The tools (--dyno, --balance) measure the game, they do not play it: they
   // leave the player's store alone (and free for a game running meanwhile)
   // unless --prefs names one.
@@ -176,7 +181,8 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
   Prefs::setCurrent(&prefs);
   int status = 0;
   {
-    Engine engine;
+    auto enginePtr = std::make_unique<Engine>();
+    Engine& engine = *enginePtr;
     engine.seedRandom(opts.seed);
     engine.app.screenWidth = opts.width;
     engine.app.screenHeight = opts.height;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl.h"
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "platform/core/engine.h"

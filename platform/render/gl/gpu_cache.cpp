@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/gl/white_alpha.h"
 
 namespace eng::gl {
 
@@ -147,12 +148,17 @@ void TextureCache::upload(const Texture& t, GLuint id) {
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (t.format() == Texture::Format::Alpha8) {
+#ifdef DRAGRACE_GLES
+    const std::vector<uint8_t> rgba = whiteWithAlpha(t.pixels().data(), t.pixels().size());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width(), t.height(), 0, GL_RED, GL_UNSIGNED_BYTE, t.pixels().data());
     // Read as white with the byte as alpha, so one shader draws both kinds.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t.pixels().data());

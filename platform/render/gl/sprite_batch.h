@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl.h"
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
