@@ -53,14 +53,17 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
     return;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::string(driver) == "x11" && SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE) &&
-      SDL_GL_LoadLibrary(nullptr) != 0) {
-    Log::warning(std::string("Window: no EGL (") + SDL_GetError() + "), opening the window through GLX");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error_ = std::string("cannot start SDL video: ") + SDL_GetError();
-      return;
+  if (driver && std::string(driver) == "x11" && SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
+    if (SDL_GL_LoadLibrary(nullptr) == 0) {
+      glLoaded_ = true;
+    } else {
+      Log::warning(std::string("Window: no EGL (") + SDL_GetError() + "), opening the window through GLX");
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_OVERRIDE);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = std::string("cannot start SDL video: ") + SDL_GetError();
+        return;
+      }
     }
   }
   // The window opens without multisampling and hidden; once the context says
@@ -119,7 +122,7 @@ bool Window::open(const Options& options, int samples, bool hidden, bool quiet) 
     window_ = nullptr;
     if (quiet) return false;
     error_ = std::move(why);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    closeVideo();
     return false;
   };
   if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
@@ -137,8 +140,19 @@ Window::~Window() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) {
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    closeVideo();
   }
+}
+
+void Window::closeVideo() {
+  // The EGL library loaded up front is SDL's to unload only when its count
+  // returns to 0: left loaded, SDL never terminates its EGL display, and
+  // Mesa hands that stale display (keyed by the closed X connection's
+  // address, which the next connection can reuse) to a later window, whose
+  // surface then cannot be made ("Could not create GLES window surface").
+  if (glLoaded_) SDL_GL_UnloadLibrary();
+  glLoaded_ = false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::handleEvent(const SDL_Event& e) {

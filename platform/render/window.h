@@ -53,11 +53,15 @@ class Window {
   // quiet sets error_ and stops SDL's video.
   bool open(const Options& options, int samples, bool hidden, bool quiet = false);
   void syncSize();
+  // Undoes the video start: the GL library loaded for the EGL path, then
+  // SDL's video.
+  void closeVideo();
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool fullscreen_ = false;
+  bool glLoaded_ = false;  // SDL_GL_LoadLibrary succeeded for the EGL path
   std::string error_;
 };
 

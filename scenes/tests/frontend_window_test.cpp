@@ -209,6 +209,36 @@ TEST_F(FrontEndWindow, TheDailyRewardCountsDownOnItsButton) {
   EXPECT_NE(count(button, bright), ready);
 }
 
+// A control's key badge belongs to the control: a dialog's dimmed backdrop
+// dims it with the rest of the menu, for every dialog the menu opens.
+TEST_F(FrontEndWindow, TheKeyBadgesGoUnderTheDialogsBackdrop) {
+  store_.setInt(keys::kPP, 1);
+  eng::clock::set(eng::clock::utcMicros());
+  ASSERT_NO_FATAL_FAILURE(openWindow(1280, 720));
+  engine().loadNow(scenes::kMenuIndex);
+  drawnFrames(2);
+  // The daily reward's badge, "D  (X)", straddles the button's top edge at its right end.
+  const Box button = boxOf("Canvas/Menu/DailyReward");
+  ASSERT_FALSE(button.empty());
+  const int half = (button.bottom - button.top) / 6;
+  const Box badge{button.left + (button.right - button.left) / 2, std::max(0, button.top - half), button.right,
+                  button.top + half};
+  auto white = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  const int open = count(badge, white);
+  ASSERT_GT(open, 20) << "the badge's letters show on the open menu";
+  auto* menu = engine().findObjectOfType<MainMenuController>();
+  for (const char* dialog : {"QuitDialog", "Setting", "ModeSelection"}) {
+    if (std::string(dialog) == "QuitDialog") menu->OnQuit();
+    if (std::string(dialog) == "Setting") menu->settings();
+    if (std::string(dialog) == "ModeSelection") menu->play();
+    drawnFrames(2);
+    save(std::string("menu_badge_under_") + dialog + ".png");
+    EXPECT_TRUE(engine().findPath("Canvas/Menu")->activeInHierarchy()) << "the menu stays under " << dialog;
+    EXPECT_EQ(count(badge, white), 0) << "the badge is dimmed under " << dialog;
+    engine().findPath(std::string("Canvas/") + dialog)->setActive(false);
+  }
+}
+
 TEST_F(FrontEndWindow, APortraitWindowKeepsEveryControlOnScreen) {
   store_.setInt(keys::kPP, 1);
   ASSERT_NO_FATAL_FAILURE(openWindow(540, 960));

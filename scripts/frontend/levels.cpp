@@ -51,6 +51,7 @@ void Levels::describe(eng::Describer& d) {
   d.field("Right", Right);
   d.field("Mag", eng::FieldRef{[this] { return eng::Value{glm::vec3(Mag, 0.0f)}; }, {}});
   d.field("Previous", eng::FieldRef{[this] { return eng::Value{glm::vec3(Previous, 0.0f)}; }, {}});
+  d.field("Current", eng::FieldRef{[this] { return eng::Value{glm::vec3(Current, 0.0f)}; }, {}});
   d.field("front", eng::FieldRef{[this] { return eng::Value{frontCard()}; }, {}});
   d.field("nxt", nxt);
   d.field("LoadingScreen", LoadingScreen);

@@ -81,6 +81,14 @@ void TouchHandler::describe(eng::Describer& d) {
   d.field("cancelled", eng::FieldRef{[this] { return eng::Value{static_cast<int>(onTouchesCancelled.size())}; }, {}});
   d.field("ended", eng::FieldRef{[this] { return eng::Value{static_cast<int>(onTouchesEnded.size())}; }, {}});
   d.field("stationary", eng::FieldRef{[this] { return eng::Value{static_cast<int>(onTouchesStationary.size())}; }, {}});
+  // The lists by their own names too, as the number of listeners each holds.
+  d.field("onTouchesBegin", eng::FieldRef{[this] { return eng::Value{static_cast<int>(onTouchesBegin.size())}; }, {}});
+  d.field("onTouchesMoved", eng::FieldRef{[this] { return eng::Value{static_cast<int>(onTouchesMoved.size())}; }, {}});
+  d.field("onTouchesCancelled",
+          eng::FieldRef{[this] { return eng::Value{static_cast<int>(onTouchesCancelled.size())}; }, {}});
+  d.field("onTouchesEnded", eng::FieldRef{[this] { return eng::Value{static_cast<int>(onTouchesEnded.size())}; }, {}});
+  d.field("onTouchesStationary",
+          eng::FieldRef{[this] { return eng::Value{static_cast<int>(onTouchesStationary.size())}; }, {}});
 }
 
 void TouchHandler::update() {

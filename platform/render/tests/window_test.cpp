@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "content/meshes/mesh_builder.h"
 #include "platform/core/testing.h"
@@ -227,6 +230,40 @@ TEST_F(RenderWindowTest, ScreenshotWritesAPngOfTheFrame) {
 
   EXPECT_FALSE(renderer_->saveScreenshot("/nonexistent-dir/shot.png", error));
   EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos) << error;
+}
+
+// One process opens and closes windows one after the other (the window tests
+// of one binary, a game that reopens its window): each must open and draw,
+// the third as well as the first.
+TEST(RenderWindowSequence, ThreeWindowsOpenAndDrawOneAfterTheOther) {
+  for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE("window " + std::to_string(n + 1));
+    auto engine = std::make_unique<Engine>();
+    Window::Options o;
+    o.width = 320;
+    o.height = 200;
+    o.samples = 0;
+    o.vsync = false;
+    auto window = std::make_unique<Window>(*engine, o);
+    ASSERT_TRUE(window->ok()) << window->error() << " (window tests run under xvfb-run)";
+    Renderer& renderer = engine->subsystem<Renderer>();
+    renderer.setWindow(window.get());
+    const glm::vec4 colour(n == 1 ? 1.0f : 0.0f, n == 0 ? 1.0f : 0.0f, n == 2 ? 1.0f : 0.0f, 1.0f);
+    renderer.addOverlay([colour](Draw2D& d) { d.rect({10, 10, 50, 40}, colour); });
+    engine->frame(1.0f / 60.0f);
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer.readFrame(pixels, w, h));
+    ASSERT_EQ(w, 320);
+    ASSERT_EQ(h, 200);
+    const size_t i = (static_cast<size_t>(30) * w + 30) * 4;
+    EXPECT_EQ(pixels[i], n == 1 ? 255 : 0);
+    EXPECT_EQ(pixels[i + 1], n == 0 ? 255 : 0);
+    EXPECT_EQ(pixels[i + 2], n == 2 ? 255 : 0);
+    renderer.setWindow(nullptr);
+    window.reset();
+    engine.reset();
+  }
 }
 
 }  // namespace

@@ -383,4 +383,32 @@ TEST_F(LevelsTest, TheBackKeyLeavesForTheGarageAndTheListenersGoWithTheScene) {
   EXPECT_EQ(&TouchHandler::SharedHandler(), &h) << "the dispatcher lives on";
 }
 
+// The automation script reads the swipe state and the dispatcher's lists by
+// the game's own names.
+TEST_F(LevelsTest, TheScriptReadsTheSwipeStateAndTheListsByTheirNames) {
+  open();
+  flick({100, 100}, {{130, 120}, {133, 125}});
+  auto vec = [&](const char* name) {
+    auto f = eng::findField(*levels, name);
+    return f ? std::get<glm::vec3>(f->get()) : glm::vec3(-1.0f);
+  };
+  EXPECT_EQ(vec("Current"), glm::vec3(133, 125, 0));
+  EXPECT_EQ(vec("Previous"), glm::vec3(133, 125, 0));
+  EXPECT_EQ(vec("Mag"), glm::vec3(0.0f)) << "the end clears the step";
+  TouchHandler& h = TouchHandler::SharedHandler();
+  struct Listener {
+    void heard(int, glm::vec2) {}
+  } extra;
+  h.onTouchesMoved.add(TTouches(&extra, &Listener::heard));
+  for (const char* list : {"onTouchesBegin", "onTouchesEnded", "onTouchesCancelled", "onTouchesStationary"}) {
+    auto f = eng::findField(h, list);
+    ASSERT_TRUE(f) << list;
+    EXPECT_EQ(std::get<int>(f->get()), 1) << list;
+  }
+  auto moved = eng::findField(h, "onTouchesMoved");
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(std::get<int>(moved->get()), 2);
+  h.onTouchesMoved.remove(TTouches(&extra, &Listener::heard));
+}
+
 }  // namespace
