@@ -3,6 +3,7 @@
 #include "platform/app/ad_script.h"
 #include "platform/core/engine.h"
 #include "platform/app/input_script_commands.h"
+#include "platform/app/runner.h"
 #include "platform/app/ui_script_commands.h"
 #include "scenes/level11_scene.h"
 #include "scenes/level_scene.h"
@@ -12,6 +13,7 @@
 #include "scenes/levels_scene.h"
 #include "scenes/menu_scene.h"
 #include "scripts/state/scenes.h"
+#include "scripts/ui/fps_script.h"
 
 void registerScenes(eng::Engine& engine) {
   registerMenu(engine);
@@ -24,6 +26,12 @@ void registerScenes(eng::Engine& engine) {
 }
 
 void registerModules() {
+  // The frame-rate label over every scene: one object that survives loads.
+  eng::addRunFlag("--fps", "shows the frame rate in the top right corner", [](eng::Engine& engine) {
+    eng::Object& o = engine.createObject("FPS");
+    engine.dontDestroyOnLoad(o);
+    o.add<fpsScript>();
+  });
   eng::registerAdScript();
   eng::registerInputScriptCommands();
   eng::registerUiScriptCommands();

@@ -21,10 +21,12 @@
 #include "platform/render/look_at_follower.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/motion_blur_effect.h"
+#include "platform/render/sprite_set.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scripts/car/car_sounds.h"
 #include "scripts/car/car_wheels.h"
 #include "scripts/car/exhaust_flame.h"
+#include "scripts/car/tyre_smoke.h"
 #include "scripts/state/levels.h"
 #include "scripts/state/roster.h"
 #include "scenes/scenery.h"
@@ -36,11 +38,15 @@
 #include "scripts/race/drifting.h"
 #include "scripts/race/opponent_drifting.h"
 #include "scripts/state/tags.h"
+#include "scripts/track/chase_swing.h"
 #include "scripts/track/lookat.h"
 #include "scripts/track/lookatmul.h"
 #include "scripts/track/positionsing.h"
 #include "scripts/track/positionsingmul.h"
 #include "scripts/track/shake_screen.h"
+#include "scripts/track/speed_fov.h"
+#include "scripts/track/speed_mapper.h"
+#include "scripts/track/speed_streaks.h"
 
 
 namespace {
@@ -55,14 +61,20 @@ using MeshPtr = std::shared_ptr<const eng::MeshData>;
 // rotation.
 constexpr int kStartLocks = eng::kFreezePositionX | eng::kFreezeRotationY;
 
+
 // ---- the camera rig's anchors, in the rig's own axes (the rig stays
-// world-aligned: it keeps its world rotation through the drift) ----
-// Level: high beside the car, so the rival shows over its roof.
-constexpr glm::vec3 kOriginal{1.8f, 2.3f, 0.0f};
-// Rival dropping back: the camera slides back to keep it in the frame.
-constexpr glm::vec3 kBehind{0.2f, 2.0f, -6.5f};
-// Rival pulling ahead: the camera slides forward.
-constexpr glm::vec3 kAhead{0.2f, 2.0f, 6.5f};
+// world-aligned: it keeps its world rotation through the drift). They sit
+// high on the player's side of the road, so that from any of them, and from
+// anywhere on the straight glide between two of them, the camera looks down
+// across the player's car at the rival beyond it with both in the frame:
+// from behind while the rival pulls ahead, from in front while it drops back
+// (up to 60 m away), and beside the car half-way, never overhead. ----
+// Level: behind and above, both cars in view side by side.
+constexpr glm::vec3 kOriginal{-1.1f, 3.0f, -8.5f};
+// Behind the car at the start (ahead of it once it races back).
+constexpr glm::vec3 kRear{-0.6f, 3.2f, -9.5f};
+// Ahead of the car at the start (behind it once it races back).
+constexpr glm::vec3 kFront{-0.6f, 3.2f, 9.5f};
 
 // ---- the two-player rig's anchors: it rides between the lanes, so the
 // camera sees both cars from behind ----
@@ -137,10 +149,13 @@ const DriverMeshes& driverMeshes() {
 MeshPtr flameMesh() {
   static const MeshPtr m = [] {
     MeshBuilder b;
-    b.setColor(hex(0x4aa8ff));
-    b.cone({0, 0, 0}, {0, 0, -0.45f}, 0.09f, 0.0f, 6);
-    b.setColor(hex(0xffa020));
-    b.cone({0, 0, -0.15f}, {0, 0, -0.75f}, 0.11f, 0.0f, 6);
+    // A white-hot core inside a blue cone inside the orange plume.
+    b.setColor(hex(0xf4fbff));
+    b.cone({0, 0, 0}, {0, 0, -0.3f}, 0.05f, 0.0f, 6);
+    b.setColor(hex(0x6cc0ff));
+    b.cone({0, 0, 0}, {0, 0, -0.5f}, 0.09f, 0.0f, 8);
+    b.setColor(hex(0xffb030));
+    b.cone({0, 0, -0.1f}, {0, 0, -0.95f}, 0.13f, 0.0f, 8);
     return b.build();
   }();
   return m;
@@ -180,7 +195,9 @@ eng::AnimationClipPtr introClip() {
     // In the rig's axes: the player's car stands at (-6.1, -1.4, 0), the
     // opponent's 5 m further along -x.
     clip->position("MainCamera",
-                   {{0.0f, {-8.6f, 4.6f, 24.0f}},     // high in front of both cars
+                   // Low in front of both cars, beyond the gantry: its beam
+                   // stands above the frame, clear of the level's title.
+                   {{0.0f, {-8.6f, 0.4f, 15.0f}},
                     {3.5f, {-2.8f, 0.1f, 9.0f}},      // down to the player's front corner
                     {6.5f, {1.6f, -0.7f, 1.5f}},      // low beside it
                     {9.5f, {-1.8f, 0.4f, -9.5f}},     // round the rear quarter
@@ -260,6 +277,53 @@ void addLook(eng::Object& car, const CarLook& look, const eng::Material& glass) 
   shadow.length = look.length + 0.9f;
 }
 
+// The glow of the head and tail lights, where the look's light plates are
+// (the plates' middles, one each side, front and back). Brighter at night.
+void addLightGlow(eng::Object& car, const CarLook& look, bool night) {
+  const eng::MeshData& lights = *lookMeshes(look).lights;
+  glm::vec3 sum[4]{};
+  int n[4]{};
+  for (const glm::vec3& p : lights.positions) {
+    const int i = (p.z > 0.0f ? 0 : 2) + (p.x > 0.0f ? 1 : 0);
+    sum[i] += p;
+    ++n[i];
+  }
+  auto& glow = car.createChild("LightGlow")->add<eng::SpriteSet>();
+  const float strength = night ? 1.0f : 0.55f;
+  for (int i = 0; i < 4; ++i) {
+    if (n[i] == 0) continue;
+    const bool head = i < 2;
+    glm::vec3 at = sum[i] / static_cast<float>(n[i]);
+    at.z += head ? 0.08f : -0.08f;
+    const glm::vec4 color = head ? glm::vec4(1.0f, 0.93f, 0.75f, 0.8f * strength) : glm::vec4(1.0f, 0.08f, 0.05f, 0.9f * strength);
+    glow.sprites.push_back({at, head ? 1.3f : 0.95f, color, {}});
+  }
+}
+
+// Neon under the car for the city at night: a long soft glow on the road.
+void addNeon(eng::Object& car, const CarLook& look, const glm::vec3& color) {
+  auto& neon = car.createChild("Neon")->add<eng::SpriteSet>();
+  for (float z = -0.45f * look.length; z <= 0.45f * look.length + 1e-3f; z += 0.45f * look.length / 3.0f)
+    neon.sprites.push_back({{0.0f, 0.08f, z}, look.width * 1.5f, glm::vec4(color, 0.7f), {}});
+}
+
+// Tyre smoke and skid marks behind the rear wheels.
+void addTyreSmoke(eng::Object& car, const CarLook& look) {
+  auto& smoke = car.add<TyreSmoke>();
+  eng::Object& fx = *car.createChild("TyreFx");
+  auto& puffs = fx.add<eng::SpriteSet>();
+  puffs.kind = eng::SpriteSet::Kind::Puff;
+  puffs.worldSpace = true;
+  auto& marks = fx.createChild("Marks")->add<eng::SpriteSet>();
+  marks.kind = eng::SpriteSet::Kind::Mark;
+  marks.worldSpace = true;
+  smoke.smoke = &puffs;
+  smoke.marks = &marks;
+  const float x = 0.5f * look.width - 0.5f * look.wheelWidth;
+  smoke.rearLeft = {-x, 0.0f, -0.5f * look.wheelbase};
+  smoke.rearRight = {x, 0.0f, -0.5f * look.wheelbase};
+}
+
 void addDriver(eng::Object& car, const CarLook& look) {
   const DriverMeshes& m = driverMeshes();
   eng::Material suit;
@@ -287,7 +351,15 @@ void addExhaust(eng::Object& car, const CarLook& look) {
   exhaust.transform.setLocalPosition({0.0f, look.rideHeight + 0.16f, -0.5f * look.length + 0.05f});
   eng::Material fire;
   fire.unlit = true;
+  fire.fog = false;
   for (float x : {-0.42f, 0.42f}) meshChild(exhaust, "Flame", flameMesh(), fire).transform.setLocalPosition({x, 0, 0});
+  // The glow round the flames: a wide orange bloom and a hot blue-white core
+  // at each pipe, shown and hidden with the flames.
+  auto& glow = exhaust.createChild("FlameGlow")->add<eng::SpriteSet>();
+  for (float x : {-0.42f, 0.42f}) {
+    glow.sprites.push_back({{x, 0.0f, -0.55f}, 2.4f, {1.0f, 0.5f, 0.12f, 0.9f}, {}});
+    glow.sprites.push_back({{x, 0.0f, -0.15f}, 0.9f, {0.7f, 0.85f, 1.0f, 1.0f}, {}});
+  }
   exhaust.setActive(false);
   car.add<ExhaustFlame>().flame = &exhaust;
 }
@@ -318,7 +390,7 @@ eng::Object& anchor(eng::Object& rig, const char* name, glm::vec3 at) {
 eng::Object& addRig(eng::Object& car, const LevelSpec& level, lookat& chase, Drifting& drift) {
   eng::Object& rig = *car.createChild(std::string(tags::kCarHiddenChild));
   rig.transform.setLocalPosition(kRigOffset);
-  rig.add<ShakeScreen>();
+  auto& shake = rig.add<ShakeScreen>();
 
   eng::Object& cam = *rig.createChild("MainCamera");
   cam.tag = std::string(tags::kMainCamera);
@@ -328,16 +400,30 @@ eng::Object& addRig(eng::Object& car, const LevelSpec& level, lookat& chase, Dri
   applyLevelSky(camera, level);
   cam.add<eng::LookAtFollower>().SetTarget(&car);
   cam.add<eng::AudioListener>();
-  cam.add<eng::MotionBlurEffect>();
+  auto& blur = cam.add<eng::MotionBlurEffect>();
+  auto* vc = car.get<eng::VehicleController>();
+  auto& mapper = cam.add<speedMapper>();
+  mapper.rc = vc;
+  mapper.mb = &blur;
+  auto& fov = cam.add<SpeedFov>();
+  fov.rc = vc;
+  fov.camera = &camera;
+  fov.baseFov = camera.fieldOfView;
+  cam.add<SpeedStreaks>().rc = vc;
+  auto& swing = cam.add<ChaseSwing>();
+  swing.car = &car;
+  swing.shake = &shake;
 
   chase.camera = &cam;
   chase.pOriginal = &anchor(rig, "pOriginal", kOriginal);
-  chase.pForward = &anchor(rig, "pForward", kBehind);
-  chase.pBackward = &anchor(rig, "pBackward", kAhead);
-  // After the turn the car faces -z while the rig keeps its axes, so behind
-  // and ahead trade places.
-  drift.pb = &anchor(rig, "pb", kAhead);
-  drift.pf = &anchor(rig, "pf", kBehind);
+  // Rival dropping back: look back at the car from in front of it; rival
+  // pulling ahead: look forward from behind it.
+  chase.pForward = &anchor(rig, "pForward", kFront);
+  chase.pBackward = &anchor(rig, "pBackward", kRear);
+  // After the turn the car faces -z while the rig keeps its axes, so in
+  // front and behind trade places.
+  drift.pb = &anchor(rig, "pb", kRear);
+  drift.pf = &anchor(rig, "pf", kFront);
   drift.cameraParent = &rig;
   drift.lkt = &chase;
 
@@ -378,6 +464,9 @@ eng::Object& buildPlayerCar(eng::Engine& engine, int rosterIndex, const LevelSpe
   eng::Material glass = eng::content::glassMaterial();
   glass.color.w = 0.62f;
   addLook(car, look, glass);
+  addLightGlow(car, look, level.number == kNeonNightLevel);
+  if (level.number == kNeonNightLevel) addNeon(car, look, {0.2f, 0.75f, 1.0f});
+  addTyreSmoke(car, look);
   addDriver(car, look);
   addExhaust(car, look);
   addSounds(car, rosterIndex, true);
@@ -433,6 +522,8 @@ eng::Object& buildTwoPlayerRig(eng::Engine& engine, const LevelSpec& level, cons
   eng::Object& lookPoint = anchor(rig, "LookPoint", kTwoLookPoint);
   cam.add<eng::LookAtFollower>().SetTarget(&lookPoint);
   cam.add<eng::AudioListener>();
+  // The speed blur follows the first player's car (the level wires it).
+  cam.add<speedMapper>().mb = &cam.add<eng::MotionBlurEffect>();
 
   chase.camera = &cam;
   chase.pOriginal = &anchor(rig, "pOriginal", kTwoOriginal);
@@ -458,6 +549,9 @@ eng::Object& buildOpponentCar(eng::Engine& engine, const LevelSpec& level, eng::
   car.add<positionsing>().Pic = marker;
   const CarLook look = opponentLook(level);
   addLook(car, look, eng::content::glassMaterial());
+  addLightGlow(car, look, level.number == kNeonNightLevel);
+  if (level.number == kNeonNightLevel) addNeon(car, look, level.opponentColor);
+  addTyreSmoke(car, look);
   addDriver(car, look);
   addSounds(car, level.opponentCar, false);
   // The opponent's driver is no gauge's: only the player's carries the tag.

@@ -34,6 +34,10 @@ struct LevelSpec;
 // never with each other.
 inline constexpr int kCarLayer = 1;
 
+// "Neon Night", the city at night: neon under the cars and along the kerbs,
+// the cars' lights burning brighter.
+inline constexpr int kNeonNightLevel = 9;
+
 // Where the camera rig rides on the player's car, and the intro's length up
 // to the moment the cars go (the race manager's 8 s intro and 5 s countdown).
 inline constexpr glm::vec3 kRigOffset{6.1f, 1.4f, 0.0f};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "content/audio/sounds.h"
 #include "platform/anim/animation.h"
@@ -19,7 +20,9 @@
 #include "platform/vehicle/vehicle_controls.h"
 #include "scenes/hud_art.h"
 #include "scripts/state/levels.h"
+#include "scripts/state/roster.h"
 #include "scripts/race/drifter.h"
+#include "scripts/race/race_results.h"
 #include "scripts/race/game_mnger.h"
 #include "scripts/race/shifting_remarks.h"
 #include "scripts/state/keys.h"
@@ -28,6 +31,12 @@
 #include "scripts/state/tags.h"
 #include "scripts/track/progress_bar.h"
 #include "scripts/track/track_layout.h"
+#include "scripts/ui/booster_look.h"
+#include "scripts/ui/drift_button_look.h"
+#include "scripts/ui/grow_and_shrink.h"
+#include "scripts/ui/key_hints.h"
+#include "scripts/ui/portrait_layout.h"
+#include "scripts/ui/set_false_me.h"
 #include "scripts/ui/hud_readout.h"
 
 namespace hud {
@@ -49,6 +58,10 @@ const glm::vec4 kBoostColor{0.95f, 0.42f, 0.08f, 1.0f};
 const glm::vec4 kDriftColor{0.92f, 0.22f, 0.16f, 1.0f};
 const glm::vec4 kCalmColor{0.22f, 0.46f, 0.86f, 1.0f};
 const glm::vec4 kGreyColor{0.36f, 0.38f, 0.42f, 1.0f};
+const glm::vec2 kResultCard{1060.0f, 820.0f};  // fits the upright reference's 1080
+const glm::vec4 kBacking{0.04f, 0.05f, 0.08f, 0.78f};
+const glm::vec4 kPlayerMarkerColor{1.0f, 0.78f, 0.1f, 1.0f};
+const glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
 
 eng::Text& label(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
                  const std::string& s, float fontSize, bool bold = true, glm::vec4 color = kWhite) {
@@ -128,21 +141,36 @@ void buildProgress(Object& gameplay, Hud& hud, const LevelSpec& level) {
   turn.raycastTarget = false;
   eng::Image& finish = ui::image(bar, "FinishMark", ui::Center, {at(track::kEndPointZ), 0}, {8, 34}, kWhite);
   finish.raycastTarget = false;
-  label(bar, "TurnLabel", ui::Center, {at(track::kDriftPointZ), -34}, {120, 30}, "TURN", 22.0f);
-  label(bar, "FinishLabel", ui::Center, {at(track::kEndPointZ), -34}, {120, 30}, "FINISH", 22.0f);
+  // The labels sit on dark backings, so they read on snow as on city lights.
+  for (auto [name, z, text] : {std::tuple{"Turn", track::kDriftPointZ, "TURN"}, std::tuple{"Finish", track::kEndPointZ, "FINISH"}}) {
+    eng::Image& back = ui::image(bar, std::string(name) + "Backing", ui::Center, {at(z), -36}, {120, 34}, kBacking);
+    back.cornerRadius = 10.0f;
+    back.raycastTarget = false;
+    label(bar, std::string(name) + "Label", ui::Center, {at(z), -36}, {120, 30}, text, 22.0f);
+  }
 
   // The markers' anchor is the bar's left end as the progress behaviour counts it.
   const glm::vec2 anchor{-progress::kBackwardStop / length, 0.5f};
-  auto marker = [&](const char* name, float y, glm::vec4 color) {
-    eng::Image& m = ui::image(bar, name, anchor, {0, 0}, {54, 54}, color, markerArrow());
+  auto marker = [&](const char* name, float y, glm::vec4 color, const eng::SpritePtr& shape, float size) {
+    eng::Image& m = ui::image(bar, name, anchor, {0, 0}, {size, size}, color, shape);
     auto* rt = m.object().get<eng::RectTransform>();
     rt->pivot = {0.5f, 0.5f};
     m.object().transform.setLocalPosition({progress::kBackwardStop, y, 0.0f});
     m.raycastTarget = false;
     return &m.object();
   };
-  hud.opponentMarker = marker("OpponentMarker", -22.0f, glm::vec4(level.opponentColor, 1.0f));
-  hud.playerMarker = marker("PlayerMarker", 22.0f, {1.0f, 0.62f, 0.1f, 1.0f});
+  // The rival a round badge in its paint below the bar, the player a bright
+  // arrow above it, marked "YOU" on a backing.
+  hud.opponentMarker = marker("OpponentMarker", -24.0f, glm::vec4(level.opponentColor, 1.0f), markerDisc(), 46.0f);
+  hud.playerMarker = marker("PlayerMarker", 24.0f, kPlayerMarkerColor, markerArrow(), 60.0f);
+  // Beside the arrow's tail, where it never leaves the screen.
+  Object& you = ui::element(*hud.playerMarker, "You", ui::Center, {-70, 0}, {74, 32});
+  eng::Image& youBack = you.add<eng::Image>();
+  youBack.color = kBacking;
+  youBack.cornerRadius = 10.0f;
+  youBack.raycastTarget = false;
+  label(you, "Text", ui::Center, {0, 0}, {74, 30}, "YOU", 22.0f, true, kPlayerMarkerColor);
+  hud.youLabel = &you;
 }
 
 // ---- the countdown: 3, 2, 1 with the beeps, GO with the start tone ----
@@ -213,6 +241,8 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   eng::Input::of(engine).setPadBackButtons({eng::PadButton::Start, eng::PadButton::Back});
   Hud hud;
   Object& canvas = ui::canvas(engine, "Canvas");
+  // Upright on a portrait phone: the controls keep their size under the thumbs.
+  canvas.get<eng::Canvas>()->portraitReference = true;
   hud.canvas = &canvas;
   auto& readout = canvas.add<HudReadout>();
 
@@ -281,13 +311,35 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
 
   eng::Button& booster =
       roundButton(controls, "Booster", ui::BottomRight, {-440, 60}, {190, 190}, "BOOST", kBoostColor, Key::N);
-  booster.object().child("Text")->get<eng::Text>()->fontSize = 40.0f;
+  booster.object().child("Text")->get<eng::Text>()->fontSize = 34.0f;  // "BURNING" fits
   auto& boost = booster.object().add<eng::BoostButton>();
   booster.onDown.bind(boost, "press");
   booster.altKeys = {Key::LeftShift, Key::RightShift};
   booster.padButton = eng::PadButton::X;
+  // Ready, burning (with the burn left as a bar), spent.
+  eng::Image& fuel = ui::image(booster.object(), "Fuel", ui::Bottom, {0, 34}, {120, 14}, {1.0f, 1.0f, 1.0f, 0.9f});
+  fuel.cornerRadius = 7.0f;
+  fuel.raycastTarget = false;
+  fuel.object().setActive(false);
+  auto& boosterLook = booster.object().add<BoosterLook>();
+  boosterLook.label = booster.object().child("Text")->get<eng::Text>();
+  boosterLook.fuel = &fuel.object();
+  // The first time the booster is offered, a word over the road, gone by itself.
+  eng::Text& ready = label(gameplay, "BoosterReady", ui::Center, {0, 60}, {900, 110}, "BOOSTER READY!", 76.0f, true,
+                           kBoostColor);
+  ready.object().add<SetFalseMe>().timer = 2.0f;
+  ready.object().setActive(false);
+  boosterLook.readyMessage = &ready.object();
   booster.object().setActive(false);
   hud.booster = &booster.object();
+  // Upright, the booster and its flames stack over the gear-up control.
+  auto& upright = canvas.add<PortraitLayout>();
+  const glm::vec2 boostAt = booster.object().get<eng::RectTransform>()->anchoredPosition();
+  const glm::vec2 flameAt = flameFx.get<eng::RectTransform>()->anchoredPosition();
+  const glm::vec2 lift{330.0f, 330.0f};
+  upright.places.push_back({&booster.object(), boostAt, boostAt + lift});
+  upright.places.push_back({&flameFx, flameAt, flameAt + lift});
+  hud.upright = &upright;
 
   // The drift button takes the gear-up's place for a moment at the turn.
   eng::Button& drift =
@@ -295,6 +347,7 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   drift.cornerRadius = 60.0f;
   drift.padButton = eng::PadButton::B;
   drift.object().child("Text")->get<eng::Text>()->fontSize = 110.0f;
+  drift.object().add<DriftButtonLook>().label = drift.object().child("Text")->get<eng::Text>();
   auto& drifter = drift.object().add<Drifter>();
   drift.onDown.bind(drifter, "Drift");
   drift.object().setActive(false);
@@ -303,9 +356,16 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   eng::Button& pauseButton =
       roundButton(gameplay, "PauseButton", ui::TopRight, {-30, -30}, {130, 130}, "II", kGreyColor, Key::None);
   pauseButton.bind(gm, "pause");
-  label(gameplay, "PauseKey", ui::TopRight, {-30, -166}, {200, 36}, "Esc  Start", 26.0f, false);
+  eng::Text& pauseKey = label(gameplay, "PauseKey", ui::TopRight, {-30, -166}, {200, 36}, "Esc  Start", 26.0f, false);
+  canvas.add<KeyHints>().keyLabels.emplace_back(&pauseKey.object());
 
   buildProgress(gameplay, hud, level);
+  readout.youLabel = hud.youLabel;
+  // Upright, the bar spans the narrow screen: it drops below the pause button.
+  if (Object* bar = gameplay.child("Progress")) {
+    const glm::vec2 at = bar->get<eng::RectTransform>()->anchoredPosition();
+    hud.upright->places.push_back({bar, at, at - glm::vec2(0.0f, 200.0f)});
+  }
 
   // ---- before the start ----
   eng::Button& skip = ui::button(canvas, "Skip", ui::BottomRight, {-56, 44}, {320, 120}, "SKIP \u25B6\u25B6", kGreyColor);
@@ -323,27 +383,63 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   panelButton(pausePanel, "Menu", {290, 50}, "MENU", kGreyColor, Key::M, gm, "Menu");
   hud.pause = &pausePanel;
 
-  Object& won = panel(canvas, "MissionComplete", "MISSION COMPLETE", {0.14f, 0.62f, 0.3f, 1.0f});
-  readout.cashWon = &label(*won.child("Card"), "CashWon", ui::Center, {0, 70}, {800, 110}, "+0", 100.0f, true,
-                           {1.0f, 0.84f, 0.25f, 1.0f});
-  readout.cashTotal = &label(*won.child("Card"), "Cash", ui::Center, {0, -20}, {800, 60}, "", 40.0f, false);
-  panelButton(won, "Next", {-290, 50}, "NEXT", kShiftColor, Key::Return, gm, "next");
+  auto& results = canvas.add<RaceResults>();
+  results.manager = &gm;
+  results.Early = early;
+  results.Perfect = perfect;
+  results.Late = late;
+  results.endZ = track::kEndPointZ;
+
+  Object& won = panel(canvas, "MissionComplete", "MISSION COMPLETE", {0.14f, 0.62f, 0.3f, 1.0f}, kResultCard);
+  Object& wonCard = *won.child("Card");
+  readout.cashWon = &label(wonCard, "CashWon", ui::Center, {0, 190}, {800, 100}, "+0", 88.0f, true, kGold);
+  readout.cashTotal = &label(wonCard, "Cash", ui::Center, {0, 125}, {800, 50}, "", 34.0f, false);
+  results.wonTime = &label(wonCard, "Time", ui::Center, {-250, 50}, {480, 70}, "", 48.0f);
+  results.wonTrap = &label(wonCard, "Trap", ui::Center, {250, 50}, {480, 70}, "", 48.0f);
+  results.wonMargin = &label(wonCard, "Margin", ui::Center, {-250, -20}, {480, 60}, "", 36.0f, false);
+  results.wonBest = &label(wonCard, "Best", ui::Center, {250, -20}, {480, 60}, "", 36.0f, false, kGold);
+  eng::Text& newBest = label(wonCard, "NewBest", ui::Center, {260, -70}, {400, 50}, "NEW BEST!", 36.0f, true,
+                             {0.3f, 1.0f, 0.45f, 1.0f});
+  auto& pulse = newBest.object().add<GrowAndShrink>();
+  pulse.growthBound = 1.12f;
+  pulse.shrinkBound = 0.92f;
+  pulse.approachSpeed = 0.8f;
+  newBest.object().setActive(false);
+  results.newBest = &newBest.object();
+  results.wonShifts = &label(wonCard, "Shifts", ui::Center, {0, -140}, {1000, 90}, "", 30.0f, false);
+  results.wonShifts->wrap = true;
+  eng::Button& nextButton = panelButton(won, "Next", {-290, 50}, "NEXT", kShiftColor, Key::Return, gm, "next");
+  // The way on pulses, gently.
+  auto& nextPulse = nextButton.object().child("Text")->add<GrowAndShrink>();
+  nextPulse.growthBound = 1.08f;
+  nextPulse.shrinkBound = 0.94f;
+  nextPulse.approachSpeed = 0.5f;
   panelButton(won, "Replay", {0, 50}, "REPLAY", kCalmColor, Key::R, gm, "replay");
   panelButton(won, "Menu", {290, 50}, "MENU", kGreyColor, Key::M, gm, "Menu");
   hud.missionComplete = &won;
   readout.missionComplete = &won;
 
-  Object& lost = panel(canvas, "MissionFail", "MISSION FAILED", kDriftColor);
-  label(*lost.child("Card"), "Hint", ui::Center, {0, 40}, {800, 120},
-        "Shift in the green and drift at the turn.", 40.0f, false);
+  Object& lost = panel(canvas, "MissionFail", "MISSION FAILED", kDriftColor, kResultCard);
+  Object& lostCard = *lost.child("Card");
+  // The race manager removes both cars with the result, so the panel says
+  // how the race ended.
+  results.lostMargin = &label(lostCard, "Margin", ui::Center, {0, 170}, {1000, 80}, "", 52.0f, true, kGold);
+  results.lostTime = &label(lostCard, "Time", ui::Center, {0, 95}, {1000, 60}, "", 38.0f, false);
+  results.lostShifts = &label(lostCard, "Shifts", ui::Center, {0, 20}, {1000, 80}, "", 30.0f, false);
+  results.lostShifts->wrap = true;
+  label(lostCard, "Hint", ui::Center, {0, -80}, {1000, 60}, "Shift in the green and drift at the turn.", 36.0f,
+        false);
   panelButton(lost, "Replay", {-290, 50}, "REPLAY", kShiftColor, Key::R, gm, "replay");
   panelButton(lost, "Next", {0, 50}, "NEXT", kCalmColor, Key::Return, gm, "next");
   panelButton(lost, "Menu", {290, 50}, "MENU", kGreyColor, Key::M, gm, "Menu");
   hud.missionFail = &lost;
 
   Object& risk = panel(canvas, "Risk", "CAR TOO WEAK?", kBoostColor, {1000, 600});
+  // Names the car that wins this level: the weakest that passes.
+  const std::string needed =
+      "This level needs the " + std::string(roster::kCars[level.weakestPassingCar].name) + " or better.";
   eng::Text& warning = label(*risk.child("Card"), "Warning", ui::Center, {0, 50}, {900, 200},
-                             "Your car may not be fast enough for this level.\nUpgrade in the garage, or race anyway.",
+                             "Your car may not be fast enough. " + needed + "\nUpgrade in the garage, or race anyway.",
                              40.0f, false);
   warning.wrap = true;
   panelButton(risk, "Garage", {-200, 50}, "GARAGE", kCalmColor, Key::G, gm, "store", 340.0f).padButton =

@@ -23,6 +23,7 @@ class Text;
 class VehicleController;
 }  // namespace eng
 class GameMnger;
+class PortraitLayout;
 struct LevelSpec;
 
 namespace hud {
@@ -44,6 +45,8 @@ struct Hud {
   eng::Object* needle = nullptr;
   eng::Object* playerMarker = nullptr;
   eng::Object* opponentMarker = nullptr;
+  eng::Object* youLabel = nullptr;     // "YOU" beside the player's marker
+  PortraitLayout* upright = nullptr;   // what moves on an upright screen
 };
 
 // Builds the canvas with its readouts, binds the controls to the race

@@ -195,6 +195,17 @@ const eng::SpritePtr& flame() {
   return sprite;
 }
 
+const eng::SpritePtr& markerDisc() {
+  static const eng::SpritePtr sprite = paint("markerdisc", 64, [](float x, float y) {
+    // A round badge: tinted inside, a dark rim that reads on any sky.
+    const float r = std::hypot(x, y);
+    const float a = cover(r - 22.0f);
+    const float shade = 0.12f + 0.88f * cover(r - 18.0f);
+    return glm::vec4(shade, shade, shade, a);
+  });
+  return sprite;
+}
+
 const eng::SpritePtr& glow() {
   static const eng::SpritePtr sprite = paint("glow", 128, [](float x, float y) {
     const float r = std::hypot(x, y) / 64.0f;

@@ -40,6 +40,8 @@ const eng::SpritePtr& dialFace();
 const eng::SpritePtr& dialFace(const DialScale& scale);
 // A car seen from above pointing right, for the progress bar's markers.
 const eng::SpritePtr& markerArrow();
+// A round badge, for the rival's marker (a shape apart from the player's).
+const eng::SpritePtr& markerDisc();
 // A tongue of flame pointing up, for the booster's effect.
 const eng::SpritePtr& flame();
 // A soft glow: white in the middle fading out.

@@ -10,7 +10,9 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/look_at_follower.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "scenes/car_factory.h"
 #include "scenes/level11_hud.h"
 #include "scenes/road.h"
@@ -20,6 +22,7 @@
 #include "scripts/multiplayer/finish_linemul.h"
 #include "scripts/multiplayer/game_mngermul.h"
 #include "scripts/multiplayer/player_changer.h"
+#include "scripts/state/keys.h"
 #include "scripts/state/levels.h"
 #include "scripts/state/roster.h"
 #include "scripts/state/scenes.h"
@@ -27,6 +30,7 @@
 #include "scripts/track/environment_patchingmul.h"
 #include "scripts/track/lookatmul.h"
 #include "scripts/track/track_layout.h"
+#include "scripts/track/speed_mapper.h"
 
 namespace {
 
@@ -110,6 +114,10 @@ void buildLevel11(eng::Engine& engine) {
 
   eng::Object& rig = buildTwoPlayerRig(engine, kTwoPlayerLevel, kRigStart);
   rig.get<PlayerChanger>()->envLooper = &endless;
+  // The blur follows the first player's car, the one the chooser will race.
+  const int first = roster::racedIndex(eng::Prefs::current().getInt(keys::kP1Car));
+  if (auto* mapper = rig.getInChildren<speedMapper>(); mapper && chooser.carsp1[static_cast<size_t>(first)])
+    mapper->rc = chooser.carsp1[static_cast<size_t>(first)]->get<eng::VehicleController>();
 
   manager.MissionComplete = hud.missionComplete;
   manager.Pause = hud.pause;

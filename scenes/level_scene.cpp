@@ -10,12 +10,14 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/look_at_follower.h"
+#include "platform/render/sprite_set.h"
 #include "scenes/car_factory.h"
 #include "scenes/hud.h"
 #include "scripts/state/levels.h"
 #include "scenes/road.h"
 #include "scripts/state/roster.h"
 #include "scenes/scenery.h"
+#include "scenes/start_props.h"
 #include "scripts/race/car_selector.h"
 #include "scripts/race/drifting_point.h"
 #include "scripts/race/end_point_race.h"
@@ -59,6 +61,20 @@ eng::Object& finishCamera(eng::Engine& engine, const LevelSpec& level) {
   return cam;
 }
 
+// Neon tubes along both kerbs of the city at night, on each road section so
+// they leap ahead with it: pink on the left, cyan on the right.
+void addKerbNeon(const Road& road) {
+  constexpr float kStep = 7.0f;
+  for (eng::Object* patch : {road.patch1, road.patch2}) {
+    if (!patch) continue;
+    auto& neon = patch->createChild("Neon")->add<eng::SpriteSet>();
+    for (float z = track::kSectionFrom; z <= track::kSectionTo; z += kStep) {
+      neon.sprites.push_back({{-track::kRoadHalfWidth - 0.4f, 0.2f, z}, 1.5f, {1.0f, 0.15f, 0.7f, 0.75f}, {}});
+      neon.sprites.push_back({{track::kRoadHalfWidth + 0.4f, 0.2f, z}, 1.5f, {0.1f, 0.8f, 1.0f, 0.75f}, {}});
+    }
+  }
+}
+
 }  // namespace
 
 LevelScene buildLevel(eng::Engine& engine, const LevelSpec& level) {
@@ -72,7 +88,9 @@ LevelScene buildLevel(eng::Engine& engine, const LevelSpec& level) {
   auto& manager = managerObject.add<GameMnger>();
 
   buildScenery(engine, level);
+  buildStartProps(engine);
   const Road road = buildRoad(engine, level);
+  if (level.number == kNeonNightLevel) addKerbNeon(road);
   const hud::Hud hud = hud::buildHud(engine, level, manager, gauge);
 
   // The opponent, and every roster car for the car chooser.

@@ -109,8 +109,12 @@ void RaceBot::beforeFrame(eng::Engine& engine) {
 
 bool RaceBot::shiftStep(eng::Engine& engine, int player, ShiftStyle style) {
   Shifter& s = shifters_[player];
-  eng::Object* car = engine.findWithTag(player == 0 ? tags::kPlayer : tags::kPlayer1);
-  auto* vc = car ? car->get<eng::VehicleController>() : nullptr;
+  eng::VehicleController* vc = s.car.get();
+  if (!vc || !vc->object().activeInHierarchy()) {
+    eng::Object* car = engine.findWithTag(player == 0 ? tags::kPlayer : tags::kPlayer1);
+    vc = car ? car->get<eng::VehicleController>() : nullptr;
+    s.car = vc;
+  }
   if (!vc) return false;
   if (!s.gearUp) s.gearUp = gearUpOf(engine, player);
   eng::Button* control = s.gearUp.get();

@@ -22,6 +22,7 @@
 namespace eng {
 class Engine;
 class Button;
+class VehicleController;
 }  // namespace eng
 
 namespace tools {
@@ -56,6 +57,7 @@ class RaceBot {
   // What the bot keeps for one player's gear changes.
   struct Shifter {
     eng::Ref<eng::Button> gearUp;
+    eng::Ref<eng::VehicleController> car;  // looked up again once gone or hidden
     int lastGear = -1;
     double limiterSince = -1.0;  // scene time the revs passed kLateRpm in this gear
     float lastRpm = 0.0f;

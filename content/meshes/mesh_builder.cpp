@@ -57,7 +57,7 @@ void MeshBuilder::emit(const glm::vec3& p, const glm::vec3& n) {
   mesh_.indices.push_back(static_cast<uint32_t>(mesh_.positions.size()));
   mesh_.positions.push_back(p);
   mesh_.normals.push_back(n);
-  mesh_.colors.push_back(color);
+  mesh_.colors.push_back(Rgba8::from(color));
 }
 
 void MeshBuilder::triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
@@ -235,10 +235,23 @@ void MeshBuilder::append(const MeshData& other) {
   room(mesh_.normals, other.positions.size());
   room(mesh_.colors, other.positions.size());
   room(mesh_.indices, other.indices.size());
+  const Rgba8 plain = Rgba8::from(color);
+  const bool white = color == glm::vec4(1.0f);
+  // One transform for the whole mesh: its normal matrix once, not per vertex.
+  const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(transform));
   for (size_t i = 0; i < other.positions.size(); ++i) {
     mesh_.positions.push_back(place(other.positions[i]));
-    mesh_.normals.push_back(normals ? placeDir(other.normals[i]) : glm::vec3(0, 1, 0));
-    mesh_.colors.push_back(colors ? other.colors[i] * color : color);
+    glm::vec3 n(0, 1, 0);
+    if (normals) {
+      const glm::vec3 d = other.normals[i];
+      n = normalMatrix * d;
+      const float len = glm::length(n);
+      n = len > 1e-12f ? n / len : d;
+    }
+    mesh_.normals.push_back(n);
+    if (!colors) mesh_.colors.push_back(plain);
+    else if (white) mesh_.colors.push_back(other.colors[i]);
+    else mesh_.colors.push_back(Rgba8::from(other.colors[i].vec4() * color));
   }
   const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
   for (size_t i = 0; i + 2 < other.indices.size(); i += 3) {
@@ -257,6 +270,12 @@ std::shared_ptr<MeshData> MeshBuilder::build() const& {
 std::shared_ptr<MeshData> MeshBuilder::build() && {
   auto m = std::make_shared<MeshData>(std::move(mesh_));
   mesh_ = MeshData{};
+  // The vectors grew by doubling; a mesh lives as long as its level, so it
+  // keeps only what it holds.
+  m->positions.shrink_to_fit();
+  m->normals.shrink_to_fit();
+  m->colors.shrink_to_fit();
+  m->indices.shrink_to_fit();
   m->recomputeBounds();
   return m;
 }

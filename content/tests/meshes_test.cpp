@@ -69,6 +69,44 @@ TEST(MeshBuilder, ConvexShapesFaceOutwardAlsoWhenPlacedOrMirrored) {
   }
 }
 
+
+// Vertex colours are kept as bytes: the builder's colour is rounded and
+// clamped once, and an appended mesh's colours are tinted by the current one.
+TEST(MeshBuilder, VertexColoursAreBytesRoundedClampedAndTintedOnAppend) {
+  struct Case {
+    const char* what;
+    glm::vec4 color;
+    Rgba8 expected;
+  } cases[] = {
+      {"white", glm::vec4(1.0f), {255, 255, 255, 255}},
+      {"halves round to nearest", {0.5f, 0.25f, 0.0f, 0.62f}, {128, 64, 0, 158}},
+      {"out of range clamps", {1.7f, -0.3f, 1.0f, 2.0f}, {255, 0, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    MeshBuilder b;
+    b.color = c.color;
+    b.triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const auto m = std::move(b).build();
+    ASSERT_EQ(m->colors.size(), 3u) << c.what;
+    for (const Rgba8& got : m->colors) EXPECT_EQ(got, c.expected) << c.what;
+  }
+
+  MeshBuilder part;
+  part.color = {0.8f, 0.4f, 1.0f, 1.0f};
+  part.box({0, 0, 0}, {1, 1, 1});
+  const auto source = std::move(part).build();
+  MeshBuilder whole;
+  whole.append(*source);  // white: the bytes are kept exactly
+  whole.color = {0.5f, 1.0f, 0.25f, 0.5f};
+  whole.append(*source);
+  const auto m = std::move(whole).build();
+  const size_t n = source->positions.size();
+  ASSERT_EQ(m->colors.size(), 2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    EXPECT_EQ(m->colors[i], (Rgba8{204, 102, 255, 255})) << i;
+    EXPECT_EQ(m->colors[n + i], (Rgba8{102, 102, 64, 128})) << i;
+  }
+}
 TEST(CarMeshes, EveryRosterLookBuildsACarOfItsOwnSize) {
   std::set<std::string> names;
   for (int i = 0; i < 10; ++i) {

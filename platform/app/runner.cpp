@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/app/script.h"
+#include "platform/app/script_end.h"
 #if DRAGRACE_HAS_AUDIO
 #include "platform/app/sound_script.h"
 #endif
@@ -24,6 +25,14 @@ struct Mode {
 std::map<std::string, Mode>& modes() {
   static std::map<std::string, Mode> m;
   return m;
+}
+struct Flag {
+  std::string help;
+  RunFlag apply;
+};
+std::map<std::string, Flag>& runFlags() {
+  static std::map<std::string, Flag> f;
+  return f;
 }
 
 const char* kUsage =
@@ -77,6 +86,7 @@ RunOptions parseOptions(int argc, char** argv, std::string& mode) {
     else if (a == "--width") o.width = parseNumber<int>(a, takeValue(argc, argv, i), 160, 16384);
     else if (a == "--height") o.height = parseNumber<int>(a, takeValue(argc, argv, i), 120, 16384);
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (runFlags().count(a)) o.flags.push_back(a);
     else if (modes().count(a)) {
       mode = a;
       for (++i; i < argc; ++i) o.modeArgs.push_back(argv[i]);  // the rest belongs to the mode
@@ -105,6 +115,10 @@ bool readScript(const std::string& source, std::string& text) {
 }
 }  // namespace
 
+void addRunFlag(const std::string& flag, const std::string& help, RunFlag apply) {
+  runFlags()[flag] = Flag{help, std::move(apply)};
+}
+
 void addRunMode(const std::string& flag, const std::string& help, RunMode mode) {
   modes()[flag] = Mode{help, std::move(mode)};
 }
@@ -123,7 +137,9 @@ int runHeadless(Engine& engine, const RunOptions& opts) {
       std::cerr << "dragrace: cannot read script " << opts.script << "\n";
       return 2;
     }
-    return runScript(engine, text, opts.script == "-" ? "stdin" : opts.script, std::cout, std::cerr, opts.dt);
+    const int status = runScript(engine, text, opts.script == "-" ? "stdin" : opts.script, std::cout, std::cerr, opts.dt);
+    announceScriptEnd(status);
+    return status;
   }
   while (!engine.quitRequested()) engine.frame(opts.dt);
   return 0;
@@ -140,6 +156,7 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
   }
   if (mode == "--help") {
     std::cout << kUsage;
+    for (auto& [flag, f] : runFlags()) std::cout << "  " << flag << "  " << f.help << "\n";
     for (auto& [flag, m] : modes()) std::cout << "  " << flag << "  " << m.help << "\n";
     return 0;
   }
@@ -149,6 +166,8 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
 #if DRAGRACE_HAS_AUDIO
   registerSoundScript();
 #endif
+  // The store and the engine live on the heap: in the browser the page's
+  // loop goes on using them after this function has handed it the frames.
   // The tools (--dyno, --balance) measure the game, they do not play it: they
   // leave the player's store alone (and free for a game running meanwhile)
   // unless --prefs names one.
@@ -162,11 +181,13 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
   Prefs::setCurrent(&prefs);
   int status = 0;
   {
-    Engine engine;
+    auto enginePtr = std::make_unique<Engine>();
+    Engine& engine = *enginePtr;
     engine.seedRandom(opts.seed);
     engine.app.screenWidth = opts.width;
     engine.app.screenHeight = opts.height;
     registerScenes(engine);
+    for (const std::string& f : opts.flags) runFlags()[f].apply(engine);
 
     if (!mode.empty()) {
       status = modes()[mode].run(engine, opts);

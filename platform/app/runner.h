@@ -20,12 +20,18 @@ struct RunOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   std::vector<std::string> modeArgs;  // flags after a mode, like --csv for --dyno
+  std::vector<std::string> flags;     // the game's own switches given (addRunFlag)
 };
 
 // Extra ways to run the game, each named by a flag (--dyno, --balance); they
 // get the engine with the scenes registered and the store open.
 using RunMode = std::function<int(Engine&, const RunOptions&)>;
 void addRunMode(const std::string& flag, const std::string& help, RunMode mode);
+
+// Extra switches of the game's own (--fps), each with what it does to the
+// engine once the scenes are registered, before the first scene loads.
+using RunFlag = std::function<void(Engine&)>;
+void addRunFlag(const std::string& flag, const std::string& help, RunFlag apply);
 
 // Loads opts.scene, or the first scene of the build list (nothing when the
 // list is empty). Each runner calls it once its devices are open, so that the

@@ -1,19 +1,18 @@
 // The windowed run: the SDL window, the renderer, the speakers and the input
 // of a player. With --script the same script language as headless runs drives
 // the window at the fixed frame time, and `screenshot FILE` can save frames.
-#include <SDL2/SDL.h>
-
-#include <chrono>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/app/runner.h"
+#include "platform/app/main_loop.h"
 #include "platform/app/script.h"
+#include "platform/app/script_end.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui.h"
@@ -21,10 +20,6 @@
 namespace eng {
 
 namespace {
-
-// A minimised window presents nothing, so vsync no longer paces the loop;
-// this keeps the game going without spinning a core.
-constexpr Uint32 kMinimisedFrameDelayMs = 16;
 
 // `screenshot FILE`: a PNG of the frame last shown. Registered with the
 // script language for every run; headless runs have no renderer and say so.
@@ -39,21 +34,6 @@ const bool kScreenshotCommand = [] {
   });
   return true;
 }();
-
-// Detaches the renderer from the window while the GL context still exists.
-struct RendererWindowGuard {
-  Renderer& renderer;
-  ~RendererWindowGuard() { renderer.setWindow(nullptr); }
-};
-
-void pumpEvents(Engine& engine, Window& window) {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    window.handleEvent(e);
-    handleSdlEvent(e);
-    if (e.type == SDL_QUIT) engine.quit();
-  }
-}
 
 bool readScriptText(const std::string& source, std::string& text) {
   std::ostringstream s;
@@ -79,14 +59,16 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
   wo.width = opts.width;
   wo.height = opts.height;
   wo.fullscreen = opts.fullscreen;
-  Window window(engine, wo);
+  // On the heap: in the browser the page's loop goes on after this returns.
+  auto session = std::make_unique<WindowSession>(engine, wo);
+  Window& window = session->window;
   if (!window.ok()) {
     std::cerr << "dragrace: " << window.error() << " (the game can still run with --headless)\n";
     return 2;
   }
   Renderer& renderer = engine.subsystem<Renderer>();
   renderer.setWindow(&window);
-  RendererWindowGuard guard{renderer};
+  session->renderer = &renderer;
   Ui::of(engine).attachRenderer(renderer);
   installAdOverlay(engine);
   loadFirstScene(engine, opts);
@@ -98,27 +80,18 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
       return 2;
     }
     FrameFn frame = [&] {
-      pumpEvents(engine, window);
+      session->pumpEvents();
       if (engine.quitRequested()) return false;
       engine.frame(opts.dt);
+      yieldToPage();
       return !engine.quitRequested();
     };
-    return runScript(engine, text, opts.script == "-" ? "stdin" : opts.script, std::cout, std::cerr, opts.dt,
-                     frame);
+    const int status = runScript(engine, text, opts.script == "-" ? "stdin" : opts.script, std::cout, std::cerr,
+                                 opts.dt, frame);
+    announceScriptEnd(status);
+    return status;
   }
-
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last = Clock::now();
-  while (!engine.quitRequested()) {
-    pumpEvents(engine, window);
-    if (engine.quitRequested()) break;
-    const Clock::time_point now = Clock::now();
-    const float realDt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    engine.frame(realDt);
-    if (window.minimised()) SDL_Delay(kMinimisedFrameDelayMs);
-  }
-  return 0;
+  return runInteractiveLoop(std::move(session));
 }
 
 }  // namespace eng

@@ -29,6 +29,16 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channel
   frames_ = static_cast<int>(samples_.size()) / channels_;
 }
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// The browser build runs without threads: a clip made later is made the
+// first time it is needed.
+constexpr std::launch kMakeLater = std::launch::deferred;
+#else
+constexpr std::launch kMakeLater = std::launch::async;
+#endif
+}  // namespace
+
 AudioClip::AudioClip(std::string name, int frames, int channels, std::shared_future<Made> later)
     : name_(std::move(name)), later_(std::move(later)), frames_(frames), channels_(channels), id_(gNextClipId++) {}
 
@@ -40,7 +50,7 @@ std::shared_ptr<AudioClip> AudioClip::later(std::string name, int frames, int ch
     return std::make_shared<AudioClip>(std::move(name), std::vector<int16_t>{});
   }
   const size_t want = static_cast<size_t>(frames) * static_cast<size_t>(channels);
-  std::shared_future<Made> made = std::async(std::launch::async, [name, want, make = std::move(make)] {
+  std::shared_future<Made> made = std::async(kMakeLater, [name, want, make = std::move(make)] {
                                     Made m{make(), {}};
                                     if (m.samples.size() != want) {
                                       m.error = "audio clip '" + name + "': made " +
@@ -63,7 +73,8 @@ const std::vector<int16_t>& AudioClip::samples() const {
 }
 
 bool AudioClip::ready() const {
-  return !later_.valid() || later_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  // A deferred clip is ready whenever asked: it is made on the spot.
+  return !later_.valid() || later_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name, std::span<const float> samples, int channels,

@@ -1,15 +1,10 @@
 #include "platform/core/application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
 #include <string_view>
-#include <thread>
 
+#include "platform/core/launch_url.h"
 #include "platform/core/log.h"
-
-extern char** environ;
 
 namespace eng {
 
@@ -42,18 +37,7 @@ bool Application::openURL(const std::string& url) {
   }
   openedUrls.push_back(url);
   if (!launchUrls) return true;
-  // An argument vector: the URL is one argument, never parsed by a shell.
-  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-  if (rc != 0) {
-    Log::warning("could not open " + url + ": xdg-open is not available");
-    return false;
-  }
-  // xdg-open returns once the browser has the URL; reap it off the frame loop
-  // so that it leaves no zombie behind.
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-  return true;
+  return launchUrl(url);
 }
 
 }  // namespace eng

@@ -19,7 +19,7 @@ class Application {
   int sleepTimeout = -2;  // the platform's default; -1 never sleeps
 
   // Opens a URL in the desktop's browser through xdg-open with an argument
-  // vector (never a shell). Only https URLs are opened; anything else is
+  // vector (never a shell); in the browser build, in a new tab. Only https URLs are opened; anything else is
   // refused with a log line (false). With launching off (headless runs and
   // tests) an accepted URL is only recorded.
   bool openURL(const std::string& url);

@@ -55,6 +55,7 @@ Engine::~Engine() {
     if (r->handle) r->handle.destroy();
   routines_.clear();
   subsystems_.clear();
+  found_.clear();
   while (!owned_.empty()) owned_.pop_back();  // newest first
   std::erase(liveEngines(), this);
 }
@@ -161,8 +162,11 @@ Behaviour* findClassIn(Object& o, std::string_view cls, bool activeOnly) {
 }  // namespace
 
 Object* Engine::findWithTag(std::string_view tag) const {
-  for (auto& r : allRoots())
-    if (Object* f = findTagIn(*r, tag)) return f;
+  // Straight over both lists: a search changes nothing, and copying the
+  // roots would cost more than the search itself.
+  for (const auto* list : {&roots_, &persistent_})
+    for (auto& r : *list)
+      if (Object* f = findTagIn(*r, tag)) return f;
   return nullptr;
 }
 
@@ -450,9 +454,11 @@ void Engine::compactLive() {
 
 void Engine::addSubsystem(Subsystem* s) {
   if (std::find(subsystems_.begin(), subsystems_.end(), s) == subsystems_.end()) subsystems_.push_back(s);
+  found_.clear();
 }
 void Engine::removeSubsystem(Subsystem* s) {
   subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), s), subsystems_.end());
+  found_.clear();
 }
 void Engine::adopt(std::unique_ptr<Subsystem> s) {
   addSubsystem(s.get());

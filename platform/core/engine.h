@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/application.h"
@@ -91,11 +92,19 @@ class Engine {
   // one (T(Engine&)) owned by this engine, so each engine gets its own world.
   void addSubsystem(Subsystem* s);
   void removeSubsystem(Subsystem* s);
+  // Behaviours ask for their services every frame (Input::of, PhysicsWorld::of);
+  // each type's answer is kept until the list of services changes, so the
+  // dynamic_cast walk runs once per type, not once per ask.
   template <class T>
   T* findSubsystem() const {
+    const std::type_info* key = &typeid(T);
+    for (const FoundSubsystem& f : found_)
+      if (f.type == key) return static_cast<T*>(f.subsystem);
+    T* found = nullptr;
     for (auto* s : subsystems_)
-      if (auto* t = dynamic_cast<T*>(s)) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s))) break;
+    found_.push_back({key, found});
+    return found;
   }
   template <class T>
   T& subsystem() {
@@ -168,6 +177,11 @@ class Engine {
   std::vector<std::weak_ptr<Object>> pendingDestroyObjects_;
   std::vector<std::weak_ptr<Behaviour>> pendingDestroyBehaviours_;
   std::vector<Subsystem*> subsystems_;
+  struct FoundSubsystem {
+    const std::type_info* type;
+    void* subsystem;  // the T* found (null: none), as findSubsystem<T> cast it
+  };
+  mutable std::vector<FoundSubsystem> found_;  // emptied whenever subsystems_ changes
   std::vector<std::unique_ptr<Subsystem>> owned_;
   // Destroyed this frame; freed after the live list is compacted.
   std::vector<std::shared_ptr<Object>> graveyard_;

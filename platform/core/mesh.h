@@ -7,6 +7,7 @@
 // MeshFilter is the component that gives an object its mesh. Both are kept
 // header-only and free of GL or Bullet so the renderer and the physics can
 // include them without depending on each other.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,10 +21,22 @@
 
 namespace eng {
 
+// A vertex colour as the GPU takes it: four bytes, 0-255 for 0-1. A level's
+// scenery has hundreds of thousands of vertices; floats would be four times
+// the memory for no visible difference.
+struct Rgba8 {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+
+  static uint8_t byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+  static Rgba8 from(const glm::vec4& c) { return {byte(c.x), byte(c.y), byte(c.z), byte(c.w)}; }
+  glm::vec4 vec4() const { return glm::vec4(r, g, b, a) / 255.0f; }
+  bool operator==(const Rgba8&) const = default;
+};
+
 struct MeshData {
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> normals;  // one per position, or empty
-  std::vector<glm::vec4> colors;   // one per position, or empty (white)
+  std::vector<Rgba8> colors;       // one per position, or empty (white)
   std::vector<uint32_t> indices;   // triangles, three per face
   glm::vec3 boundsMin{0.0f};
   glm::vec3 boundsMax{0.0f};

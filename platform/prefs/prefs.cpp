@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/log.h"
+#include "platform/prefs/browser_storage.h"
 #include "platform/prefs/prefs_database.h"
 #include "platform/prefs/prefs_files.h"
 #include "platform/prefs/prefs_value.h"
@@ -64,7 +65,8 @@ struct Prefs::Impl {
       it = values.emplace(std::string(key), std::move(v)).first;
     }
     if (!db) return;
-    fail(db->write(key, it->second));
+    // Inside a group the commit comes at its end, and so does the browser's copy.
+    if (fail(db->write(key, it->second)) && groups == 0) writeBackBrowserStorage();
   }
 
   int groups = 0;  // Groups alive; the outermost one's writes are one commit
@@ -72,11 +74,12 @@ struct Prefs::Impl {
     if (groups++ == 0 && db) fail(db->begin());
   }
   void endGroup() {
-    if (--groups == 0 && db) fail(db->commit());
+    if (--groups == 0 && db && fail(db->commit())) writeBackBrowserStorage();
   }
 
-  void fail(const std::string& err) {
-    if (err.empty()) return;
+  // True when the database took the change; false once it has failed.
+  bool fail(const std::string& err) {
+    if (err.empty()) return true;
     // After one failed write the store stops trying: writing later values
     // while an earlier one is missing would leave a mix on disk that the
     // game never held. One line says so, not one per write. Closing drops
@@ -84,6 +87,7 @@ struct Prefs::Impl {
     db.reset();
     Log::warning("preferences: cannot write " + path + " (" + err +
                  "); this run's changes are kept in memory only and will not be saved");
+    return false;
   }
 };
 
@@ -108,6 +112,9 @@ Prefs::Prefs(const std::string& path) : impl_(std::make_unique<Impl>()) {
   }
   for (auto& [key, value] : o.rows) impl_->values.insert_or_assign(std::move(key), std::move(value));
   impl_->db = std::move(o.db);
+  // Opening may have created the file, or set a damaged one aside: once
+  // written back, a reload finds the same.
+  if (impl_->db) writeBackBrowserStorage();
 
   std::string prefix = setAsideNote.empty() ? "" : setAsideNote + "; ";
   switch (o.state) {

@@ -86,6 +86,18 @@ Status exec(sqlite3* db, const char* sql) {
   return rc == SQLITE_OK ? Status{} : failure(db, rc);
 }
 
+// The WAL journal. The browser's file system has no shared memory for the
+// WAL index, so there the one connection holds the file exclusively and
+// keeps the index in its own memory.
+Status useWal(sqlite3* db, std::string& mode) {
+#ifdef __EMSCRIPTEN__
+  std::string locking;
+  Status s = queryOne(db, "PRAGMA locking_mode=EXCLUSIVE", locking);
+  if (!s.ok()) return s;
+#endif
+  return queryOne(db, "PRAGMA journal_mode=WAL", mode);
+}
+
 PrefValue readValue(sqlite3_stmt* st, std::string_view type, bool& known) {
   known = true;
   if (type == "int") {
@@ -339,7 +351,7 @@ PrefsDatabase::Opened PrefsDatabase::open(const std::string& path, int lockWaitM
   if (s.ok() && !readOnly && ::stat(path.c_str(), &st) == 0 && st.st_size == 0) {
     // A new file: WAL first, so that even the schema goes through the journal.
     std::string mode;
-    s = queryOne(db, "PRAGMA journal_mode=WAL", mode);
+    s = useWal(db, mode);
   }
   // synchronous=FULL syncs the WAL on every commit: an acknowledged write
   // survives a power cut, not only a crash of the game.
@@ -377,7 +389,7 @@ PrefsDatabase::Opened PrefsDatabase::open(const std::string& path, int lockWaitM
   }
 
   std::string mode;
-  s = queryOne(db, "PRAGMA journal_mode=WAL", mode);
+  s = useWal(db, mode);
   if (s.ok() && mode != "wal") s = Status{SQLITE_CANTOPEN, "cannot switch to the WAL journal"};
   sqlite3_stmt* upsert = nullptr;
   if (s.ok()) {

@@ -4,6 +4,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/motion_blur_effect.h"
+#include "platform/render/sprite_set.h"
 
 namespace eng {
 
@@ -37,5 +38,11 @@ void BlobShadow::describe(Describer& d) {
 }
 
 void MotionBlurEffect::describe(Describer& d) { d.field("amount", amount); }
+
+void SpriteSet::describe(Describer& d) {
+  d.field("worldSpace", worldSpace);
+  d.field("count", FieldRef{[this]() -> Value { return static_cast<int>(sprites.size()); },
+                            [](const Value&) { return false; }});
+}
 
 }  // namespace eng

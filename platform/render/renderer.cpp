@@ -4,7 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl.h"
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "platform/core/engine.h"
@@ -17,10 +17,12 @@
 #include "platform/render/gl/post.h"
 #include "platform/render/gl/program.h"
 #include "platform/render/gl/shaders.h"
+#include "platform/render/gl/sprite_batch.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/motion_blur_effect.h"
 #include "platform/render/png.h"
+#include "platform/render/sprite_set.h"
 #include "platform/render/window.h"
 
 namespace eng {
@@ -90,6 +92,7 @@ struct Renderer::Impl {
   std::unique_ptr<gl::MeshCache> meshes;
   std::unique_ptr<gl::TextureCache> textures;
   std::unique_ptr<gl::BlurTargets> blurTargets;
+  gl::SpriteBatch sprites;
   GLuint emptyVao = 0, shadowVao = 0, shadowVbo = 0, shadowIbo = 0, uiVao = 0, uiVbo = 0, uiIbo = 0;
   int windowSamples = 0;
 
@@ -141,10 +144,11 @@ bool Renderer::Impl::ensureGl() {
       !shadowProgram.build("shadow", s::kShadowVertex, s::kShadowFragment, error) ||
       !uiProgram.build("2d", s::k2dVertex, s::k2dFragment, error) ||
       !blurProgram.build("blur", s::kBlurVertex, s::kBlurFragment, error) ||
-      !copyProgram.build("copy", s::kBlurVertex, s::kCopyFragment, error)) {
+      !copyProgram.build("copy", s::kBlurVertex, s::kCopyFragment, error) || !sprites.build(error)) {
     Log::error("Renderer: " + error);
     for (gl::Program* p : {&meshProgram, &skyProgram, &shadowProgram, &uiProgram, &blurProgram, &copyProgram})
       p->release();
+    sprites.release();
     glFailed = true;
     return false;
   }
@@ -220,6 +224,7 @@ void Renderer::Impl::releaseGl() {
   glDeleteBuffers(4, buffers);
   for (gl::Program* p : {&meshProgram, &skyProgram, &shadowProgram, &uiProgram, &blurProgram, &copyProgram})
     p->release();
+  sprites.release();
   glReady = false;
 }
 
@@ -243,6 +248,7 @@ void Renderer::Impl::collect(const Object& o, const Frustum& frustum, const glm:
     if (t == typeid(MeshRenderer)) renderer = static_cast<const MeshRenderer*>(b.get());
     else if (t == typeid(BlobShadow)) blobs.push_back(static_cast<const BlobShadow*>(b.get()));
     else if (t == typeid(Light) && !light) light = static_cast<const Light*>(b.get());
+    else if (t == typeid(SpriteSet)) sprites.add(*static_cast<const SpriteSet*>(b.get()), o.transform.localToWorld());
   }
   if (renderer) {
     const MeshFilter* filter = o.get<MeshFilter>();
@@ -266,6 +272,7 @@ void Renderer::Impl::gatherScene(Camera* cam, float aspect) {
   opaque.clear();
   transparent.clear();
   blobs.clear();
+  sprites.clear();
   light = nullptr;
   stats.meshesCulled = 0;
   if (!cam) return;
@@ -446,6 +453,8 @@ void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size) {
     meshProgram.use();
     drawItems(transparent);
   }
+  const glm::mat3 camAxes = glm::mat3_cast(cam->transform().rotation());
+  stats.drawCalls += sprites.draw(vp, eye, camAxes[0], camAxes[1], fog);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

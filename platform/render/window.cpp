@@ -1,7 +1,7 @@
 #include "platform/render/window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl.h"
 
 #include <string>
 #include <utility>
@@ -12,11 +12,22 @@
 namespace eng {
 
 namespace {
+#ifdef DRAGRACE_GLES
+// OpenGL ES 3.0: WebGL2 in the browser, and phones.
+constexpr int kGlMajor = 3;
+constexpr int kGlMinor = 0;
+constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_ES;
+constexpr const char* kGlName = "an OpenGL ES 3.0";
+#else
 // OpenGL 3.3 core: what Mesa's llvmpipe offers under Xvfb, and close to GLES 3.0.
 constexpr int kGlMajor = 3;
 constexpr int kGlMinor = 3;
+constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+constexpr const char* kGlName = "an OpenGL 3.3 core";
 constexpr int kGlVersion = kGlMajor * 10 + kGlMinor;  // epoxy's form
+#endif
 
+#ifndef __EMSCRIPTEN__
 // Mesa's CPU rasterisers: every multisample costs a full pass of fragment
 // work on the CPU (2 to 2.7 times the frame at 4x), so they draw plain edges.
 bool softwareRenderer() {
@@ -27,6 +38,7 @@ bool softwareRenderer() {
     if (name.find(soft) != std::string::npos) return true;
   return false;
 }
+#endif
 
 }  // namespace
 
@@ -55,6 +67,11 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
   // what renders it, a GPU gets the multisampled window asked for (opened
   // again: the samples belong to the window's visual), a software renderer
   // keeps this one. Either way the player sees one window appear.
+#ifdef __EMSCRIPTEN__
+  // The browser says nothing true about what draws (WebGL hides the GPU's
+  // name), and the page's one canvas is best opened once: as asked.
+  if (!open(options, options.samples, false)) return;
+#else
   const bool probe = options.samples > 0;
   if (!open(options, 0, probe)) return;
   if (probe && !softwareRenderer()) {
@@ -67,6 +84,7 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
   } else if (probe && !options.hidden) {
     SDL_ShowWindow(window_);
   }
+#endif
   // Without vsync (some virtual displays) the loop simply runs free.
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   fullscreen_ = options.fullscreen;
@@ -76,7 +94,7 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
 bool Window::open(const Options& options, int samples, bool hidden, bool quiet) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlProfile);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -88,6 +106,10 @@ bool Window::open(const Options& options, int samples, bool hidden, bool quiet) 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
   flags |= options.hidden || hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifdef __EMSCRIPTEN__
+  // The page's canvas fills the screen; it draws at the device's pixel ratio.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
   auto fail = [&](std::string why) {
@@ -102,10 +124,12 @@ bool Window::open(const Options& options, int samples, bool hidden, bool quiet) 
   };
   if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   context_ = SDL_GL_CreateContext(window_);
-  if (!context_) return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+  if (!context_) return fail(std::string("cannot create ") + kGlName + " context: " + SDL_GetError());
+#ifndef DRAGRACE_GLES
   if (epoxy_gl_version() < kGlVersion)
     return fail("OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
                 " found; the game needs 3.3");
+#endif
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The game's window: SDL2 with an OpenGL 3.3 core context (functions through
-// libepoxy), vsync, resizable, F11 toggles fullscreen. It keeps
+// libepoxy; OpenGL ES 3.0 under DRAGRACE_GLES), vsync, resizable, F11 toggles fullscreen. It keeps
 // engine.app.screenWidth/Height equal to the drawable size, and keeps
 // running (and drawing) while minimised.
 #include <string>

@@ -25,10 +25,16 @@ class Canvas : public Behaviour {
   static constexpr float kReferenceHeight = 1080.0f;
 
   int sortingOrder = 0;
+  // On a screen taller than wide, lay the reference out upright (1080x1920),
+  // so the scale follows the screen's shorter side and a portrait phone shows
+  // the controls at the size a landscape one does. Off, a portrait screen
+  // fits the landscape layout into its width.
+  bool portraitReference = false;
 
-  static float scaleFactor(glm::vec2 screen);
-  // The canvas's own rectangle on a screen of this size.
-  static UiRect rootRect(glm::vec2 screen);
+  static float scaleFactor(glm::vec2 screen, bool portraitReference = false);
+  // A canvas's rectangle on a screen of this size.
+  static UiRect rootRect(glm::vec2 screen, bool portraitReference = false);
+  UiRect rect(glm::vec2 screen) const;
 
   void describe(Describer& d) override;
   void enabled() override;

@@ -111,7 +111,7 @@ std::optional<UiRect> Ui::rectOf(const Object& o) const {
   for (const Object* p = &o; p; p = p->parent()) {
     chain.push_back(p);
     if (Canvas* c = p->get<Canvas>(); c && c->isActiveAndEnabled() && !hasCanvasAbove(*p)) {
-      UiRect r = Canvas::rootRect(screenSize());
+      UiRect r = c->rect(screenSize());
       for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) r = childRect(r, **it);
       return r;
     }
@@ -121,8 +121,8 @@ std::optional<UiRect> Ui::rectOf(const Object& o) const {
 
 Ui::Hit Ui::raycast(glm::vec2 p) const {
   auto canvases = rootCanvases();
-  const UiRect root = Canvas::rootRect(screenSize());
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    const UiRect root = (*it)->rect(screenSize());
     const Object* hit = nullptr;
     hitVisit((*it)->object(), root, p, hit);
     if (!hit) continue;
@@ -282,9 +282,8 @@ void Ui::sceneUnloading() {
 void Ui::draw(Draw2D& out) {
   for (Label3D* l : labels_)
     if (l->isActiveAndEnabled()) l->draw(out);
-  const UiRect root = Canvas::rootRect(screenSize());
   const float now = engine_.time.realtimeSinceStartup();
-  for (Canvas* c : rootCanvases()) drawVisit(out, c->object(), root, glm::vec4(1.0f), now);
+  for (Canvas* c : rootCanvases()) drawVisit(out, c->object(), c->rect(screenSize()), glm::vec4(1.0f), now);
 }
 
 void Ui::addGuiLabel(const gui::Rect& rect, std::string_view text, const gui::Style& style) {

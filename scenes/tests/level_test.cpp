@@ -8,6 +8,9 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/describe.h"
 #include "platform/core/log.h"
+#include "platform/core/mesh.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/core/testing.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
@@ -239,6 +242,65 @@ TEST_F(Levels, TheRoadNeverRunsOutUnderEitherCar) {
     EXPECT_GT(out.playerFurthest, track::kDriftPointZ) << "the race went out to the turn";
     EXPECT_GT(frames, 1500) << "a whole race";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// By the start line the drum rolls into the crate and dents it where it hit:
+// the face toward the road goes in, the far face stays, and the crate's
+// mesh asset (shared by every level) is left as it was.
+TEST_F(Levels, TheDrumByTheStartDentsTheCrateItRollsInto) {
+  load(*levelByNumber(2), 0);
+  eng::Object* crate = engine().findPath("StartProps/Crate");
+  ASSERT_NE(crate, nullptr);
+  auto* filter = crate->get<eng::MeshFilter>();
+  const std::shared_ptr<const eng::MeshData> asset = filter->sharedMesh();
+  const std::vector<glm::vec3> before = asset->positions;
+  frames(60 * 4);
+  ASSERT_TRUE(filter->hasOwnMesh()) << "the drum reached the crate";
+  EXPECT_EQ(asset->positions, before);
+  const auto& now = filter->sharedMesh()->positions;
+  float nearIn = 0.0f, farMoved = 0.0f;
+  for (size_t i = 0; i < now.size(); ++i) {
+    const glm::vec3 d = now[i] - before[i];
+    if (before[i].x > 1.9f) nearIn = std::max(nearIn, -d.x);  // the face toward the road (+x)
+    if (before[i].x < -1.9f) farMoved = std::max(farMoved, glm::length(d));
+  }
+  EXPECT_GT(nearIn, 0.3f) << "the struck face is pushed in";
+  EXPECT_EQ(farMoved, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The drift button stays up for its moment after the press, showing that it
+// took it: its own word before, "DRIFTING!" after, and no second press.
+TEST_F(Levels, TheDriftButtonShowsItsPressedState) {
+  bool sawUp = false, sawPressed = false, wrong = false;
+  tools::RaceSetup setup;
+  setup.car = levelByNumber(3)->weakestPassingCar;
+  setup.skipIntro = true;
+  setup.eachFrame = [&](eng::Engine& e) {
+    eng::Object* button = e.findPath("Canvas/GamePlayUI/DriftButton");
+    eng::Object* player = e.findWithTag("Player");
+    if (!button || !player || !button->activeInHierarchy()) return;
+    const std::string& text = button->child("Text")->get<eng::Text>()->text;
+    const bool interactable = button->get<eng::Button>()->interactable;
+    if (!player->get<Drifting>()->Drifted) {
+      sawUp = true;
+      wrong = wrong || text != "DRIFT" || !interactable;
+    } else {
+      sawPressed = true;
+      wrong = wrong || text != "DRIFTING!" || interactable;
+    }
+  };
+  tools::playRace(engine(), *levelByNumber(3), setup);
+  EXPECT_TRUE(sawUp);
+  EXPECT_TRUE(sawPressed) << "the button stays up after the press";
+  EXPECT_FALSE(wrong);
 }
 
 }  // namespace

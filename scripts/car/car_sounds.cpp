@@ -8,11 +8,13 @@
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "scripts/car/tyre_smoke.h"
 #include "scripts/state/sound.h"
 
 namespace {
 constexpr float kScreechSpeedKmh = 15.0f;  // below this a locked wheel only scrubs
 constexpr float kIdleEngineVolume = 0.55f;  // off the throttle the engine still sounds
+constexpr float kScreechSlide = 0.05f;      // a slide this light is not heard
 }  // namespace
 
 void CarSounds::describe(eng::Describer& d) {
@@ -46,10 +48,16 @@ void CarSounds::update() {
     e->volume = level_ * (kIdleEngineVolume + (1.0f - kIdleEngineVolume) * load) * (heardFromCar ? 0.8f : 1.0f);
   }
   if (eng::AudioSource* s = screechSource.get()) {
-    const bool sliding = vc->handbrake > 0.5f && vc->speedKmh > kScreechSpeedKmh;
+    // The screech follows the slide: louder and higher the harder the tyres
+    // go sideways (a car without smoke goes by its handbrake alone).
+    const TyreSmoke* smoke = object().get<TyreSmoke>();
+    const float slide = smoke ? smoke->slide()
+                              : (vc->handbrake > 0.5f && vc->speedKmh > kScreechSpeedKmh ? 1.0f : 0.0f);
+    const bool sliding = slide > kScreechSlide;
     if (sliding && !s->isPlaying()) s->play();
     if (!sliding && s->isPlaying()) s->stop();
-    s->volume = level_ * std::min(1.0f, vc->speedKmh / 80.0f);
+    s->volume = level_ * std::min(1.0f, vc->speedKmh / 80.0f) * (0.45f + 0.55f * slide);
+    s->pitch = 0.85f + 0.3f * slide;
   }
   if (eng::AudioSource* fx = effectSource.get()) {
     const bool boosting = vc->isBoosting();

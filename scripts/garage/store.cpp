@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/ads/ad_service.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/describe.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -52,6 +53,13 @@ float lerpAngle(float from, float to, float t) {
 }  // namespace
 
 void Store::describe(eng::Describer& d) {
+  // The per-car lists answer by index ("cars[3]", "Prices[9]"), as the scene sets them.
+  auto list = [&d](const char* name, auto& v) {
+    for (size_t k = 0; k < v.size(); ++k) d.field(std::string(name) + "[" + std::to_string(k) + "]", v[k]);
+  };
+  list("cars", cars);
+  list("carPositions", carPositions);
+  list("CarEularAngle", CarEularAngle);
   d.field("Cam", Cam);
   d.field("i", i);
   d.field("PreviousCar", PreviousCar);
@@ -59,9 +67,12 @@ void Store::describe(eng::Describer& d) {
   d.field("start", startButton);
   d.field("play", eng::FieldRef{[this] { return eng::Value{play ? play->name : std::string()}; }, {}});
   d.field("Purchase", eng::FieldRef{[this] { return eng::Value{Purchase ? Purchase->name : std::string()}; }, {}});
+  list("Prices", Prices);
   d.field("InappDialog", InappDialog);
   d.field("cash", cash);
   d.field("storeUI", storeUI);
+  d.field("click", eng::FieldRef{[this] { return eng::Value{click ? click->name() : std::string()}; }, {}});
+  list("stats", stats);
 
   d.op("next", &Store::next);
   d.op("previous", &Store::previous);

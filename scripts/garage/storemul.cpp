@@ -60,20 +60,26 @@ void Storemul::describe(eng::Describer& d) {
     for (size_t k = 0; k < v.size(); ++k) d.field(std::string(name) + "[" + std::to_string(k) + "]", v[k]);
   };
   list("cars", cars);
+  for (size_t k = 0; k < carPositions.size(); ++k) d.field("carPositions[" + std::to_string(k) + "]", carPositions[k]);
+  for (size_t k = 0; k < CarEularAngle.size(); ++k)
+    d.field("CarEularAngle[" + std::to_string(k) + "]", CarEularAngle[k]);
   d.field("Cam", Cam);
   d.field("i", i);
   d.field("PreviousCar", PreviousCar);
   d.field("NextCar", NextCar);
-  d.field("PlayerSelector", PlayerSelector);
-  d.field("face", eng::FieldRef{[this] {
-            return eng::Value{faceIs(Select) ? std::string("Select") : faceIs(Purchase) ? "Purchase" : ""};
-          }, {}});
+  d.field("Purchase", eng::FieldRef{[this] { return eng::Value{Purchase ? Purchase->name : std::string()}; }, {}});
   list("Prices", Prices);
   d.field("InappDialog", InappDialog);
   d.field("cash", cash);
   d.field("storeUI", storeUI);
   d.field("click", eng::FieldRef{[this] { return eng::Value{click ? click->name() : std::string()}; }, {}});
   list("stats", stats);
+  d.field("PlayerSelector", PlayerSelector);
+  d.field("Select", eng::FieldRef{[this] { return eng::Value{Select ? Select->name : std::string()}; }, {}});
+  // Which of the two faces the select/buy button shows now.
+  d.field("face", eng::FieldRef{[this] {
+            return eng::Value{faceIs(Select) ? std::string("Select") : faceIs(Purchase) ? "Purchase" : ""};
+          }, {}});
   d.field("player1name", player1name);
   d.field("player2name", player2name);
   d.field("selectplayer1", selectplayer1);

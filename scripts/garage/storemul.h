@@ -46,9 +46,7 @@ class Storemul : public eng::Behaviour {
  public:
   eng::Ref<eng::Object> PreviousCar;
   eng::Ref<eng::Object> NextCar;
-  eng::Ref<eng::Button> PlayerSelector;  // select/buy button; its image shows Select or Purchase
-  eng::SpritePtr Select;                 // face for an owned car
-  eng::SpritePtr Purchase;               // face for a car still to buy
+  eng::SpritePtr Purchase;  // face for a car still to buy
   std::vector<eng::Ref<eng::Object>> Prices;  // price tags by roster index
   eng::Ref<eng::Object> InappDialog;          // short of cash
   eng::Ref<eng::Text> cash;                   // "$ " and the stored cash
@@ -58,6 +56,8 @@ class Storemul : public eng::Behaviour {
   std::vector<eng::Ref<eng::Object>> stats;  // statistics panels by roster index
 
   // Its own.
+  eng::Ref<eng::Button> PlayerSelector;  // select/buy button, in place of start; its image shows Select or Purchase
+  eng::SpritePtr Select;                 // face for an owned car, in place of play
   std::string player1name;
   std::string player2name;
   eng::Ref<eng::Text> selectplayer1;  // "select   <name>   car" prompts

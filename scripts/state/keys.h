@@ -22,6 +22,10 @@ inline constexpr std::string_view kFirstTime = "firsttime";          // int: 0 u
 inline constexpr std::string_view kLastTimeOpen = "LastTimeOpen";    // string: ticks of the last daily claim
 inline constexpr std::string_view kCurrency = "Currency";            // int: daily-reward balance
 
+// Our own, beside the game's: the best winning time of each level, in
+// seconds, under "besttime" followed by the level number ("besttime3").
+inline constexpr std::string_view kBestTimePrefix = "besttime";
+
 // Ownership keys of the cars, in roster order (index 0..9). Ints; a car is
 // owned when its key reads exactly 1; "gtr" is read with default 1.
 inline constexpr std::array<std::string_view, 10> kCarKeys{

@@ -25,6 +25,7 @@ void HudReadout::describe(eng::Describer& d) {
   d.field("startCounter", startCounter);
   d.field("missionComplete", missionComplete);
   d.field("manager", manager);
+  d.field("youLabel", youLabel);
 }
 
 void HudReadout::start() {
@@ -36,6 +37,13 @@ void HudReadout::update() {
     if (gear) gear->text = std::to_string(vc->gear + 1);
     if (speed) speed->text = std::to_string(static_cast<int>(std::lround(std::max(0.0f, vc->speedKmh)))) + " km/h";
   }
+  // The marker turns half round for the run back; its label turns with it
+  // the other way, so "YOU" never reads mirrored.
+  if (Object* you = youLabel.get())
+    if (Object* marker = you->parent()) {
+      const glm::vec3 e = marker->transform.localEulerAngles();
+      you->transform.setLocalEulerAngles({0.0f, e.y, 0.0f});
+    }
   // The banner goes when the countdown comes up, so it never covers the digits.
   const bool counting = startCounter && startCounter->activeInHierarchy();
   const bool racing = gamePlayUI && gamePlayUI->activeSelf();

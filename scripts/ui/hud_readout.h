@@ -18,6 +18,7 @@ class HudReadout : public eng::Behaviour {
  public:
   eng::Ref<eng::Text> gear, speed, cashWon, cashTotal;
   eng::ObjectRef gamePlayUI, banner, missionComplete, startCounter;
+  eng::ObjectRef youLabel;  // on the player's marker: kept readable when the marker turns back
   eng::Ref<GameMnger> manager;  // says what the win paid
 
   void describe(eng::Describer& d) override;

@@ -4,7 +4,10 @@
 set -u
 want=$1 text=$2
 shift 2
-out=$("$@" 2>&1)
+# DRAGRACE_EMULATOR: how to start a game built for another machine (qemu).
+emulator=()
+[ "$(basename "$1")" = dragrace ] && [ -n "${DRAGRACE_EMULATOR:-}" ] && read -ra emulator <<<"$DRAGRACE_EMULATOR"
+out=$("${emulator[@]}" "$@" 2>&1)
 status=$?
 echo "$out"
 [ "$status" -eq "$want" ] || { echo "FAIL: exit status $status, expected $want"; exit 1; }

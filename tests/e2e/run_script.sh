@@ -8,7 +8,8 @@ bin=$1 script=$2 want=$3 text=${4:-}
 shift 4 2>/dev/null || shift $#
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-out=$("$bin" --headless --prefs "$dir/prefs.sqlite3" --script "$script" "$@" 2>&1)
+# DRAGRACE_EMULATOR: how to start a game built for another machine (qemu).
+out=$(${DRAGRACE_EMULATOR:-} "$bin" --headless --prefs "$dir/prefs.sqlite3" --script "$script" "$@" 2>&1)
 status=$?
 echo "$out"
 if [ "$status" -ne "$want" ]; then

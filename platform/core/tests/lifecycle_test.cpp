@@ -263,6 +263,32 @@ TEST(Subsystems, OneAddedDuringAHookJoinsTheFrame) {
   EXPECT_EQ(e.findSubsystem<Late>()->renders, 3);
 }
 
+// The answer to "which service is a T" follows the list of services: a miss
+// asked before a service joins, one taken out, one put back in its place, and
+// a base class asked for finds its derived service.
+TEST(Subsystems, FindingOneFollowsAddsAndRemoves) {
+  struct Base : Subsystem {};
+  struct Derived : Base {};
+  struct Other : Subsystem {};
+  Engine e;
+  EXPECT_EQ(e.findSubsystem<Base>(), nullptr);
+  Derived first, second;
+  e.addSubsystem(&first);
+  EXPECT_EQ(e.findSubsystem<Base>(), &first);
+  EXPECT_EQ(e.findSubsystem<Derived>(), &first);
+  EXPECT_EQ(e.findSubsystem<Other>(), nullptr);
+  e.removeSubsystem(&first);
+  EXPECT_EQ(e.findSubsystem<Base>(), nullptr);
+  e.addSubsystem(&second);
+  EXPECT_EQ(e.findSubsystem<Derived>(), &second);
+  Other other;
+  e.addSubsystem(&other);
+  EXPECT_EQ(e.findSubsystem<Other>(), &other);
+  EXPECT_EQ(e.findSubsystem<Base>(), &second);
+  e.removeSubsystem(&second);
+  e.removeSubsystem(&other);
+}
+
 }  // namespace
 }  // namespace eng
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/gl/white_alpha.h"
 
 namespace eng::gl {
 
@@ -16,8 +17,6 @@ struct PackedVertex {
   float normal[3];
   uint8_t color[4];
 };
-
-uint8_t byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace
 
@@ -61,11 +60,11 @@ void MeshCache::upload(const MeshData& m, GpuMesh& g) {
     std::memcpy(v.position, &m.positions[i].x, sizeof v.position);
     const glm::vec3 nr = haveNormals ? m.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
     std::memcpy(v.normal, &nr.x, sizeof v.normal);
-    const glm::vec4 c = haveColors ? m.colors[i] : glm::vec4(1.0f);
-    v.color[0] = byte(c.x);
-    v.color[1] = byte(c.y);
-    v.color[2] = byte(c.z);
-    v.color[3] = byte(c.w);
+    const Rgba8 c = haveColors ? m.colors[i] : Rgba8{};
+    v.color[0] = c.r;
+    v.color[1] = c.g;
+    v.color[2] = c.b;
+    v.color[3] = c.a;
   }
   // Triangles that point past the vertices would read garbage on the GPU;
   // they are dropped (and reported once per upload).
@@ -149,12 +148,17 @@ void TextureCache::upload(const Texture& t, GLuint id) {
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (t.format() == Texture::Format::Alpha8) {
+#ifdef DRAGRACE_GLES
+    const std::vector<uint8_t> rgba = whiteWithAlpha(t.pixels().data(), t.pixels().size());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width(), t.height(), 0, GL_RED, GL_UNSIGNED_BYTE, t.pixels().data());
     // Read as white with the byte as alpha, so one shader draws both kinds.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t.pixels().data());

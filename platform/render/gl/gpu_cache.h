@@ -7,7 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl.h"
 
 #include "platform/core/mesh.h"
 #include "platform/render/texture.h"

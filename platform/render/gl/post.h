@@ -3,7 +3,7 @@
 // (through a multisampled buffer when the window has one), and two trail
 // textures used in turn, one holding the last blurred frame while the other
 // receives the new one. Made on the first blurred frame, remade on resize.
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl.h"
 #include <glm/vec2.hpp>
 
 namespace eng::gl {

@@ -4,7 +4,7 @@
 // 3.30 core and GLSL ES 3.00; the version line is added here.
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl.h"
 
 namespace eng::gl {
 

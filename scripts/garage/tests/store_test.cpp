@@ -8,6 +8,7 @@
 
 #include "platform/ads/ad_service.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/testing.h"
@@ -399,6 +400,33 @@ TEST_F(StoreTest, TheMusicObjectIsMadeOnceAndKeptAcrossLoads) {
   openGarage();
   EXPECT_EQ(engine().findAllWithTag("music").size(), 1u) << "an existing one is kept, not doubled";
   EXPECT_EQ(engine().findWithTag("music"), music.get());
+}
+
+// The automation script and the scene reach the per-car lists by the game's
+// names with an index; each name must land on its own entry, not a neighbour's.
+TEST_F(StoreTest, ThePerCarListsAnswerToTheirNamesByIndex) {
+  openGarage();
+  struct Case {
+    std::string name;
+    eng::Object* expected;
+  };
+  for (const Case& c : {Case{"cars[0]", cars[0]}, Case{"cars[9]", cars[9]}, Case{"Prices[4]", prices[4]},
+                        Case{"stats[7]", stats[7]}}) {
+    auto ref = eng::findField(*store, c.name);
+    ASSERT_TRUE(ref) << c.name;
+    const eng::Value value = ref->get();
+    const auto* v = std::get_if<eng::ObjectValue>(&value);
+    ASSERT_TRUE(v) << c.name;
+    EXPECT_EQ(v->object.lock().get(), c.expected) << c.name;
+  }
+  for (int j : {0, 3, 9}) {
+    auto position = eng::findField(*store, "carPositions[" + std::to_string(j) + "]");
+    auto angles = eng::findField(*store, "CarEularAngle[" + std::to_string(j) + "]");
+    ASSERT_TRUE(position && angles) << j;
+    EXPECT_EQ(eng::toString(position->get()), eng::toString(eng::Value{viewpoint(j)})) << j;
+    EXPECT_EQ(eng::toString(angles->get()), eng::toString(eng::Value{viewAngles(j)})) << j;
+  }
+  EXPECT_FALSE(eng::findField(*store, "cars[10]")) << "the roster has ten cars";
 }
 
 }  // namespace

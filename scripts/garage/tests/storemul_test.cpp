@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ads/ad_service.h"
+#include "platform/core/describe.h"
 #include "platform/core/log.h"
 #include "platform/core/testing.h"
 #include "platform/input/input.h"
@@ -294,6 +295,23 @@ TEST_F(StoremulTest, MakesTheMusicOnlyWhenNonePlays) {
   engine().loadNow(scenes::kStoreMulIndex);
   frames(1, kDt);
   EXPECT_EQ(engine().findAllWithTag("music").size(), 1u);  // the first survived the load
+}
+
+// The script reaches the faces and the viewpoints by the game's names, each
+// name on its own entry; the face field follows the button as it changes.
+TEST_F(StoremulTest, TheFacesAndViewpointsAnswerToTheirNames) {
+  open();
+  auto read = [this](const std::string& name) {
+    auto ref = eng::findField(*g.store, name);
+    return ref ? eng::toString(ref->get()) : std::string("no such field");
+  };
+  EXPECT_EQ(read("Select"), "Select");
+  EXPECT_EQ(read("Purchase"), "Purchase");
+  EXPECT_EQ(read("carPositions[3]"), eng::toString(eng::Value{glm::vec3{30.0f, 2.0f, -5.0f}}));
+  EXPECT_EQ(read("CarEularAngle[9]"), eng::toString(eng::Value{glm::vec3{10.0f, 350.0f, 0.0f}}));
+  EXPECT_EQ(read("face"), "Select");
+  g.store->next();  // car 1, not owned
+  EXPECT_EQ(read("face"), "Purchase");
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// What the race's effects cost: a frame of the real "Neon Night" level in a
+// 1280x720 window (under Xvfb: Mesa's software rasteriser), frozen in the
+// turn with the tyres smoking, drawn with every effect on (motion blur at
+// 0.8, the smoke and skid marks, the light glow, the neon, the booster's
+// flame and its glow) against the same frame with all of them off, measured
+// alternately in the same run. The counter "ratio" is on / off (the target
+// is at most 1.25); ratio_sprites and ratio_blur are each part alone.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/motion_blur_effect.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_set.h"
+#include "platform/render/window.h"
+#include "platform/ui/ui.h"
+#include "scenes/level_scene.h"
+#include "scripts/car/tyre_smoke.h"
+#include "scripts/race/drifting.h"
+#include "scripts/race/game_mnger.h"
+#include "scripts/state/scenes.h"
+#include "scripts/track/speed_mapper.h"
+#include "scripts/track/speed_streaks.h"
+#include "tools/race_bot.h"
+
+namespace {
+
+struct EffectsScene {
+  eng::Prefs store;
+  eng::Engine engine;
+  std::unique_ptr<eng::Window> window;
+  eng::Renderer* renderer = nullptr;
+  std::vector<eng::SpriteSet*> sprites;
+  eng::MotionBlurEffect* blur = nullptr;
+  eng::Object* flame = nullptr;
+
+  bool open() {
+    eng::Prefs::setCurrent(&store);
+    store.setInt("currentcar", 4);
+    registerLevels(engine);
+    engine.loadNow(scenes::levelIndex(9));
+    tools::RaceBot bot;
+    bot.shift = tools::ShiftStyle::Perfect;
+    bot.drift = true;
+    engine.frame(1.0f / 60.0f);
+    auto* gm = engine.findObjectOfType<GameMnger>();
+    gm->skiped();
+    eng::Object* player = nullptr;
+    // Headless up to the turn, until the smoke is thick.
+    for (int i = 0; i < 60 * 90; ++i) {
+      if (gm->Risk && gm->Risk->activeSelf()) gm->go();
+      bot.beforeFrame(engine);
+      engine.frame(1.0f / 60.0f);
+      player = engine.findWithTag("Player");
+      if (player && player->get<Drifting>()->DriftStart && player->get<TyreSmoke>()->smoke->sprites.size() > 60) break;
+    }
+    if (!player) return false;
+    engine.time.setTimeScale(0.0f);
+    eng::Window::Options o;
+    o.vsync = false;
+    o.samples = 0;
+    window = std::make_unique<eng::Window>(engine, o);
+    if (!window->ok()) return false;
+    renderer = &engine.subsystem<eng::Renderer>();
+    renderer->setWindow(window.get());
+    eng::Ui::of(engine).attachRenderer(*renderer);
+    for (const auto& root : engine.allRoots())
+      for (eng::SpriteSet* s : root->getAllInChildren<eng::SpriteSet>(true)) sprites.push_back(s);
+    blur = engine.findObjectOfType<eng::MotionBlurEffect>();
+    if (auto* mapper = engine.findObjectOfType<speedMapper>()) mapper->setEnabled(false);
+    flame = player->child("Exhaust");
+    return blur != nullptr;
+  }
+
+  void effects(bool spritesOn, bool blurOn) {
+    for (eng::SpriteSet* s : sprites) s->setEnabled(spritesOn);
+    blur->amount = blurOn ? 0.8f : 0.0f;
+    if (flame) flame->setActive(spritesOn);
+  }
+
+  double frames(int n) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) window->handleEvent(e);
+      engine.frame(1.0f / 60.0f);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
+  }
+
+  ~EffectsScene() {
+    if (renderer) renderer->setWindow(nullptr);
+    window.reset();
+    eng::Prefs::setCurrent(nullptr);
+  }
+};
+
+void BM_RaceFrameEffectsOnVsOff(benchmark::State& state) {
+  eng::Log::setQuiet(true);
+  auto scene = std::make_unique<EffectsScene>();
+  if (!scene->open()) {
+    state.SkipWithError("no window or no turn: run under xvfb-run");
+    return;
+  }
+  size_t puffs = 0;
+  for (eng::SpriteSet* s : scene->sprites) puffs += s->sprites.size();
+  scene->effects(true, true);
+  scene->frames(5);  // the blur's targets, the uploads
+  scene->effects(false, false);
+  scene->frames(5);
+  double on = 0.0, off = 0.0, spritesOnly = 0.0, blurOnly = 0.0;
+  for (auto _ : state) {
+    scene->effects(true, true);
+    on += scene->frames(3);
+    scene->effects(false, false);
+    off += scene->frames(3);
+    scene->effects(true, false);
+    spritesOnly += scene->frames(3);
+    scene->effects(false, true);
+    blurOnly += scene->frames(3);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["on_ms"] = on / n;
+  state.counters["off_ms"] = off / n;
+  state.counters["ratio"] = off > 0.0 ? on / off : 0.0;
+  // What each part adds, against the same plain frame.
+  state.counters["ratio_sprites"] = off > 0.0 ? spritesOnly / off : 0.0;
+  state.counters["ratio_blur"] = off > 0.0 ? blurOnly / off : 0.0;
+  state.counters["sprites"] = static_cast<double>(puffs);
+}
+
+BENCHMARK(BM_RaceFrameEffectsOnVsOff)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,34 @@
+#include <SDL2/SDL.h>
+
+#include <chrono>
+
+#include "platform/app/main_loop.h"
+#include "platform/core/engine.h"
+
+namespace eng {
+
+namespace {
+// A minimised window presents nothing, so vsync no longer paces the loop;
+// this keeps the game going without spinning a core.
+constexpr Uint32 kMinimisedFrameDelayMs = 16;
+}  // namespace
+
+int runInteractiveLoop(std::unique_ptr<WindowSession> session) {
+  Engine& engine = session->engine;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  while (!engine.quitRequested()) {
+    session->pumpEvents();
+    if (engine.quitRequested()) break;
+    const Clock::time_point now = Clock::now();
+    const float realDt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine.frame(realDt);
+    if (session->window.minimised()) SDL_Delay(kMinimisedFrameDelayMs);
+  }
+  return 0;
+}
+
+void yieldToPage() {}
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+#include <SDL2/SDL.h>
+
+#include "platform/app/main_loop.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/renderer.h"
+
+namespace eng {
+
+WindowSession::~WindowSession() {
+  if (renderer) renderer->setWindow(nullptr);
+}
+
+void WindowSession::pumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    window.handleEvent(e);
+    handleSdlEvent(e);
+    if (e.type == SDL_QUIT) engine.quit();
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,109 @@
+// The race HUD on the screens players hold: landscape, portrait and a small
+// phone. The controls stay whole on the screen, apart from each other, and
+// big enough for a thumb: the canvas scales by the screen's shorter side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/testing.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "scenes/level_scene.h"
+#include "scripts/state/scenes.h"
+
+namespace {
+
+struct Box {
+  glm::vec2 lo, hi;
+  bool overlaps(const Box& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
+};
+
+class HudLayout : public eng::EngineTest {
+ protected:
+  HudLayout() {
+    eng::Prefs::setCurrent(&store_);
+    registerLevels(engine());
+  }
+  ~HudLayout() override { eng::Prefs::setCurrent(nullptr); }
+
+  bool box(const std::string& path, Box& out) {
+    eng::Object* o = engine().findPath(path);
+    auto r = o ? eng::Ui::of(engine()).rectOf(*o) : std::nullopt;
+    if (!r) return false;
+    glm::vec2 c[4];
+    r->corners(c);
+    out.lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    out.hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    return true;
+  }
+  eng::Prefs store_;
+};
+
+TEST_F(HudLayout, TheControlsFitAnySizeAndKeepTheirSizeInPortrait) {
+  struct Screen {
+    int w, h;
+  };
+  const Screen screens[] = {{1280, 720}, {720, 1280}, {640, 360}, {360, 640}, {1024, 768}};
+  engine().loadNow(scenes::levelIndex(1));
+  eng::Object* booster = engine().findPath("Canvas/GamePlayUI/Controls/Booster");
+  ASSERT_NE(booster, nullptr);
+  booster->setActive(true);  // laid out as when it is offered
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    engine().app.screenWidth = s.w;
+    engine().app.screenHeight = s.h;
+    frames(1);  // an upright screen restacks what sits side by side
+    const float shorter = static_cast<float>(std::min(s.w, s.h));
+    Box shift, boost, dial, pause, bar;
+    ASSERT_TRUE(box("Canvas/GamePlayUI/Controls/GearUp", shift));
+    ASSERT_TRUE(box("Canvas/GamePlayUI/Controls/Booster", boost));
+    ASSERT_TRUE(box("Canvas/GamePlayUI/Dial", dial));
+    ASSERT_TRUE(box("Canvas/GamePlayUI/PauseButton", pause));
+    ASSERT_TRUE(box("Canvas/GamePlayUI/Progress/Track", bar));
+    for (const Box* b : {&shift, &boost, &dial, &pause, &bar}) {
+      EXPECT_GE(b->lo.x, -0.5f);
+      EXPECT_GE(b->lo.y, -0.5f);
+      EXPECT_LE(b->hi.x, s.w + 0.5f);
+      EXPECT_LE(b->hi.y, s.h + 0.5f);
+    }
+    // The gear-up control a good thumb's width whichever way the phone is held.
+    EXPECT_GE(shift.hi.x - shift.lo.x, 0.2f * shorter);
+    EXPECT_FALSE(shift.overlaps(dial));
+    EXPECT_FALSE(boost.overlaps(dial));
+    EXPECT_FALSE(boost.overlaps(shift));
+    EXPECT_FALSE(pause.overlaps(bar));
+  }
+}
+
+// The progress bar tells the two cars apart at a glance: another shape and
+// another colour, the player's marked "YOU" (on a backing, as the bar's
+// labels are, so they read on snow and on city lights), the "YOU" turning
+// with its marker for the run back so it never reads mirrored.
+TEST_F(HudLayout, TheProgressMarkersDifferAndThePlayersSaysYou) {
+  engine().loadNow(scenes::levelIndex(7));
+  frames(1);
+  eng::Object* mine = engine().findPath("Canvas/GamePlayUI/Progress/PlayerMarker");
+  eng::Object* theirs = engine().findPath("Canvas/GamePlayUI/Progress/OpponentMarker");
+  ASSERT_TRUE(mine && theirs);
+  auto* a = mine->get<eng::Image>();
+  auto* b = theirs->get<eng::Image>();
+  EXPECT_NE(a->sprite, b->sprite) << "two shapes";
+  EXPECT_GT(glm::length(glm::vec3(a->color) - glm::vec3(b->color)), 0.3f) << "two colours";
+  eng::Object* you = engine().findPath("Canvas/GamePlayUI/Progress/PlayerMarker/You");
+  ASSERT_NE(you, nullptr);
+  EXPECT_EQ(you->child("Text")->get<eng::Text>()->text, "YOU");
+  EXPECT_GT(you->get<eng::Image>()->color.w, 0.6f) << "on a backing";
+  for (const char* backing : {"TurnBacking", "FinishBacking"})
+    EXPECT_NE(engine().findPath(std::string("Canvas/GamePlayUI/Progress/") + backing), nullptr) << backing;
+  // The marker turned for the run back: its label turned back with it.
+  mine->transform.setLocalEulerAngles({0.0f, 180.0f, 0.0f});
+  frames(1);
+  const glm::quat total = mine->transform.localRotation() * you->transform.localRotation();
+  EXPECT_NEAR(std::fabs(glm::dot(total, glm::quat(1, 0, 0, 0))), 1.0f, 1e-4f);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "scripts/race/race_results.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/describe.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/text.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "scripts/race/auto_race.h"
+#include "scripts/race/game_mnger.h"
+#include "scripts/state/keys.h"
+#include "scripts/state/levels.h"
+#include "scripts/state/tags.h"
+
+void RaceResults::describe(eng::Describer& d) {
+  d.field("manager", manager);
+  d.field("Early", Early);
+  d.field("Perfect", Perfect);
+  d.field("Late", Late);
+  d.field("wonTime", wonTime);
+  d.field("wonTrap", wonTrap);
+  d.field("wonMargin", wonMargin);
+  d.field("wonBest", wonBest);
+  d.field("wonShifts", wonShifts);
+  d.field("newBest", newBest);
+  d.field("lostMargin", lostMargin);
+  d.field("lostTime", lostTime);
+  d.field("lostShifts", lostShifts);
+  d.field("endZ", endZ);
+  d.field("elapsed", eng::FieldRef{[this]() -> eng::Value { return elapsed(); }, [](const eng::Value&) { return false; }});
+  d.field("trapKmh", trapKmh_);
+}
+
+std::string RaceResults::seconds(float s) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f s", static_cast<double>(s));
+  return b;
+}
+
+std::string RaceResults::storeKey(int level) { return std::string(keys::kBestTimePrefix) + std::to_string(level); }
+
+void RaceResults::start() {
+  player_.car = engine().findWithTag(tags::kPlayer);
+  rival_.car = engine().findWithTag(tags::kOpponent);
+}
+
+void RaceResults::watch(Arrival& a, float now, float dt) {
+  eng::Object* car = a.car.get();
+  if (!car || a.at >= 0.0f) return;
+  const float z = car->transform.position().z;
+  const bool homeward = car->transform.forward().z < 0.0f;
+  if (a.tracking && homeward && a.lastZ > endZ && z <= endZ) {
+    // Between this frame and the last, in proportion to the road covered.
+    const float share = (a.lastZ - endZ) / std::max(a.lastZ - z, 1e-6f);
+    a.at = now - dt + dt * share;
+    if (auto* vc = car->get<eng::VehicleController>()) a.speedKmh = vc->speedKmh;
+  }
+  a.lastZ = z;
+  a.tracking = true;
+}
+
+void RaceResults::watchRemark(const eng::ObjectRef& remark, bool& wasShown, const char* grade) {
+  const bool shown = remark && remark->activeSelf();
+  if (shown && !wasShown) grades_.push_back(grade);
+  wasShown = shown;
+}
+
+void RaceResults::afterUpdate() {
+  const float now = engine().time.time();
+  const float dt = engine().time.deltaTime();
+  if (raceStart_ < 0.0f && AutoRace::st) raceStart_ = now;
+  watchRemark(Early, earlyShown_, "EARLY");
+  watchRemark(Perfect, perfectShown_, "PERFECT");
+  watchRemark(Late, lateShown_, "LATE");
+
+  const bool playerWasIn = player_.at >= 0.0f, rivalWasIn = rival_.at >= 0.0f;
+  if (dt > 0.0f) {
+    watch(player_, now, dt);
+    watch(rival_, now, dt);
+  }
+  auto leftAndSpeed = [&](const Arrival& a, float& left, float& speed) {
+    if (eng::Object* car = a.car.get()) {
+      left = std::max(0.0f, car->transform.position().z - endZ);
+      auto* vc = car->get<eng::VehicleController>();
+      speed = vc ? vc->speedKmh / 3.6f : 0.0f;
+    }
+  };
+  if (!playerWasIn && player_.at >= 0.0f) {
+    playerArrived_ = player_.at;
+    trapKmh_ = player_.speedKmh;
+    if (rival_.at < 0.0f) leftAndSpeed(rival_, rivalLeftAtPlayer_, rivalSpeedAtPlayer_);
+  }
+  if (!rivalWasIn && rival_.at >= 0.0f && player_.at < 0.0f) leftAndSpeed(player_, playerLeftAtRival_, playerSpeedAtRival_);
+
+  if (written_ || !manager) return;
+  if (manager->MissionComplete && manager->MissionComplete->activeInHierarchy()) {
+    written_ = true;
+    showWon();
+  } else if (manager->MissionFail && manager->MissionFail->activeInHierarchy()) {
+    written_ = true;
+    showLost();
+  }
+}
+
+std::string RaceResults::shiftsLine() const {
+  if (grades_.empty()) return "No gear changes judged";
+  std::string s = "SHIFTS: ";
+  for (size_t i = 0; i < grades_.size(); ++i) s += (i ? ", " : "") + grades_[i];
+  return s;
+}
+
+// When one car is home and the other not yet: the time the other still needs
+// at the speed it had then, and the distance.
+std::string RaceResults::estimateMargin(bool playerAhead) const {
+  const float left = playerAhead ? rivalLeftAtPlayer_ : playerLeftAtRival_;
+  const float speed = playerAhead ? rivalSpeedAtPlayer_ : playerSpeedAtRival_;
+  if (left < 0.0f) return "";
+  char b[64];
+  if (speed > 1.0f) std::snprintf(b, sizeof b, "%.2f s (%.0f m)", static_cast<double>(left / speed), static_cast<double>(left));
+  else std::snprintf(b, sizeof b, "%.0f m", static_cast<double>(left));
+  return b;
+}
+
+void RaceResults::showWon() {
+  const float time = elapsed();
+  if (wonTime) wonTime->text = "TIME  " + (time >= 0.0f ? seconds(time) : std::string("--"));
+  if (wonTrap) wonTrap->text = "TRAP  " + std::to_string(static_cast<int>(std::lround(trapKmh_))) + " km/h";
+  if (wonShifts) wonShifts->text = shiftsLine();
+  if (wonMargin) {
+    std::string by;
+    if (rival_.at >= 0.0f && player_.at >= 0.0f) by = seconds(rival_.at - player_.at);
+    else by = estimateMargin(true);
+    wonMargin->text = by.empty() ? "WON" : "WON BY " + by;
+  }
+  // The best winning time of this level, kept across runs.
+  const LevelSpec* level = manager ? manager->level : nullptr;
+  bool isNew = false;
+  if (level && time > 0.0f) {
+    eng::Prefs& store = eng::Prefs::current();
+    const std::string key = storeKey(level->number);
+    const bool had = store.hasKey(key);
+    const float best = had ? store.getFloat(key) : 0.0f;
+    isNew = !had || !(best > 0.0f) || time < best;
+    if (isNew) store.setFloat(key, time);
+    if (wonBest) wonBest->text = "BEST  " + seconds(isNew ? time : best);
+  } else if (wonBest) {
+    wonBest->text = "";
+  }
+  if (newBest) newBest->setActive(isNew);
+}
+
+void RaceResults::showLost() {
+  std::string line;
+  if (rival_.at >= 0.0f && player_.at >= 0.0f) line = "THE RIVAL WON BY " + seconds(player_.at - rival_.at);
+  else if (rival_.at >= 0.0f) {
+    const std::string by = estimateMargin(false);
+    line = by.empty() ? "THE RIVAL WON" : "THE RIVAL WON BY " + by;
+  } else line = "YOU MISSED THE TURN";
+  if (lostMargin) lostMargin->text = line;
+  const float time = elapsed();
+  if (lostTime)
+    lostTime->text = time >= 0.0f ? "TIME  " + seconds(time) + "   TRAP  " +
+                                        std::to_string(static_cast<int>(std::lround(trapKmh_))) + " km/h"
+                                  : "";
+  if (lostShifts) lostShifts->text = shiftsLine();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The controls' key hints, on a canvas: hidden on a phone or tablet and as
+// soon as a finger touches the screen (a touch player has no keys to learn),
+// shown again once a key or a pad button is pressed. The mouse, which the
+// desktop reports as finger 0, counts as neither.
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+class KeyHints : public eng::Behaviour {
+  ENG_BEHAVIOUR(KeyHints)
+
+ public:
+  std::vector<eng::ObjectRef> keyLabels;  // plain labels that name a key ("Esc"), shown with the hints
+
+  void describe(eng::Describer& d) override;
+  void start() override;
+  void update() override;
+
+  bool shown() const { return shown_; }
+
+ private:
+  void apply();
+  bool shown_ = true;
+};
