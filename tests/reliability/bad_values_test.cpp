@@ -1,7 +1,7 @@
 // Stored values that would break the game, through the real binary. One run
 // writes the values (as a damaged or hand-edited store would hold them), a
 // second starts the game on them and plays the way a player would: the menu,
-// the level select, the garage, a won level1 race, a two-player start, back to the menu.
+// the level select, both garages, a won level1 race, a two-player start, back to the menu.
 // Each row says what the screens must show; every row also checks that the
 // run ended cleanly and that the keys the row did not touch are still there.
 #include <gtest/gtest.h>
@@ -163,7 +163,7 @@ const char* const kSentinels = "pref set PP int 1\npref set skyline int 1\npref 
 
 std::string tour(const BadValue& v) {
   return "frames 2\nexpect scene == menu\n" + v.menu +
-         "load levels\nframes 2\n" + v.levels + "load store\nframes 1\n" + v.garage +
+         "load levels\nframes 2\n" + v.levels + "load store\nframes 1\n" + v.garage + "load storemul\nframes 2\n" +
          "load level1\nframes 1\nexpect tag:Player.name == " + v.car + "\nbot shift perfect\nbot drift on\n"
          "until GameMnger.mc == true within 60\nframes 1\n" + v.race +
          "set timescale 1\nload level11\nframes 1\n" + v.twoPlayer +

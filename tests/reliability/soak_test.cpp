@@ -1,5 +1,5 @@
 // Races back to back in one process, the way a long evening of play goes:
-// levels 1 to 10 in turn, the menu, the garage and the level select every
+// levels 1 to 10 in turn, the menu, both garages and the level select every
 // fifth race, a two-player race every seventh. Every race must end, the run
 // must end cleanly (under the sanitizers: with no report), the resident
 // memory after the last race must be within 5 % of what it was after the
@@ -58,7 +58,8 @@ std::string soakScript(int n) {
            "\nbot shift perfect\nbot drift on\nuntil timescale == 0 within 90\n";
     }
     s += "set timescale 1\nprint memory.rss\n";
-    if (race % 5 == 0) s += "load menu\nframes 30\nload store\nframes 30\nkey right\nframes 80\nload levels\nframes 30\n";
+    if (race % 5 == 0) s += "load menu\nframes 30\nload store\nframes 30\nkey right\nframes 80\nload storemul\nframes 30\n"
+                          "load levels\nframes 30\n";
   }
   return s;
 }
