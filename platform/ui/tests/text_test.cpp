@@ -77,6 +77,23 @@ TEST(Font, BakedSizesAreExactWhereTextIsSmallAndSharedAbove) {
   EXPECT_EQ(a->glyphs.count(0x416), 1u);
 }
 
+// A name of characters the font does not have (Chinese, a private-use sign)
+// still takes room on screen: each shows as the placeholder '?', never as
+// nothing, so a label of them is not blank.
+TEST(Font, CharactersTheFontLacksTakeThePlaceholdersRoom) {
+  Font& f = Font::regular();
+  ASSERT_TRUE(f.loaded());
+  const float size = 40.0f;
+  const float mark = f.measure("?", size);
+  ASSERT_GT(mark, 0.0f);
+  for (const char* missing : {"\xE4\xB8\xAD", "\xEE\x80\x80"}) {  // U+4E2D, U+E000
+    SCOPED_TRACE(missing);
+    EXPECT_FLOAT_EQ(f.measure(missing, size), mark);
+  }
+  EXPECT_GT(f.measure("A", size), 0.0f);
+  EXPECT_NE(f.measure("A", size), mark);  // a glyph the font has keeps its own width
+}
+
 TEST(Utf8, CodepointsAndBoundaries) {
   const std::string s = "aé€";  // 1, 2 and 3 bytes
   EXPECT_EQ(codepointCount(s), 3u);
