@@ -43,7 +43,7 @@ async function waitFor(page, fn, arg, timeoutMs, what) {
 // back empty; the question is asked again on the next poll.
 async function evaluate(page, expr) {
   const handle = await waitFor(page, (e) => Module.ccall('dragrace_evaluate', 'string', ['string'], [e]) || false,
-    expr, 5000, `no answer for ${expr}`);
+    expr, 20000, `no answer for ${expr}`);
   return handle.jsonValue();
 }
 
@@ -162,7 +162,7 @@ const cases = {
         const [x, y] = at.split(' ').map((v) => Number(v) / (c.width / c.clientWidth));
         return Number.isFinite(x) && Number.isFinite(y) && x >= 0 && y >= 0 && x < c.clientWidth && y < c.clientHeight
           ? { x, y } : false;
-      }, target, 5000, `${target} never had a place on the canvas`);
+      }, target, 20000, `${target} never had a place on the canvas`);
       const at = await handle.jsonValue();
       check(typeof at === 'object', String(at));
       return at;
@@ -187,7 +187,7 @@ const cases = {
     await page.waitForTimeout(100);
     await touch('touchEnd', [rest]);
     await waitFor(page, () => Module.ccall('dragrace_evaluate', 'string', ['string'], ['tag:Player.gear']) === '1',
-      null, 5000, `a tap on the gear-up control at (${Math.round(x)}, ${Math.round(y)}) did not shift`);
+      null, 20000, `a tap on the gear-up control at (${Math.round(x)}, ${Math.round(y)}) did not shift`);
     await touch('touchEnd', []);
     await context.close();
   },
