@@ -19,6 +19,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_controls.h"
 #include "scenes/hud_art.h"
+#include "scenes/scene_text.h"
 #include "scripts/state/levels.h"
 #include "scripts/state/roster.h"
 #include "scripts/race/drifter.h"
@@ -52,7 +53,6 @@ constexpr float kDegToRad = 3.14159265f / 180.0f;
 constexpr float kDialSize = 460.0f;
 constexpr float kNeedleLength = 205.0f;
 const glm::vec4 kWhite{1.0f};
-const glm::vec4 kTextShadow{0.0f, 0.0f, 0.0f, 0.7f};
 const glm::vec4 kShiftColor{0.16f, 0.72f, 0.36f, 1.0f};
 const glm::vec4 kBoostColor{0.95f, 0.42f, 0.08f, 1.0f};
 const glm::vec4 kDriftColor{0.92f, 0.22f, 0.16f, 1.0f};
@@ -63,14 +63,7 @@ const glm::vec4 kBacking{0.04f, 0.05f, 0.08f, 0.78f};
 const glm::vec4 kPlayerMarkerColor{1.0f, 0.78f, 0.1f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
 
-eng::Text& label(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
-                 const std::string& s, float fontSize, bool bold = true, glm::vec4 color = kWhite) {
-  eng::Text& t = ui::text(parent, name, anchor, at, size, s, fontSize, TextAnchor::MiddleCenter);
-  t.bold = bold;
-  t.color = color;
-  t.shadow = kTextShadow;
-  return t;
-}
+using scene::label;
 
 // A round control with a key, bound to an operation at the moment of the
 // press (timing counts for a gear change, a boost and a drift).

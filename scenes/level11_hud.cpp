@@ -16,6 +16,7 @@
 #include "platform/vehicle/rpm_dashboard.h"
 #include "platform/vehicle/vehicle_controls.h"
 #include "scenes/hud_art.h"
+#include "scenes/scene_text.h"
 #include "scripts/multiplayer/game_mngermul.h"
 #include "scripts/multiplayer/two_player_readout.h"
 #include "scripts/race/shifting_remarks.h"
@@ -36,7 +37,6 @@ constexpr float kDegToRad = 3.14159265f / 180.0f;
 constexpr float kDialSize = 400.0f;
 constexpr float kNeedleLength = 178.0f;
 const glm::vec4 kWhite{1.0f};
-const glm::vec4 kTextShadow{0.0f, 0.0f, 0.0f, 0.7f};
 const glm::vec4 kShiftColor{0.16f, 0.72f, 0.36f, 1.0f};
 const glm::vec4 kBoostColor{0.95f, 0.42f, 0.08f, 1.0f};
 const glm::vec4 kCalmColor{0.22f, 0.46f, 0.86f, 1.0f};
@@ -44,14 +44,7 @@ const glm::vec4 kGreyColor{0.36f, 0.38f, 0.42f, 1.0f};
 // Each player's colour, as on the name over the car.
 const glm::vec4 kPlayerColor[2] = {{1.0f, 0.72f, 0.2f, 1.0f}, {0.45f, 0.8f, 1.0f, 1.0f}};
 
-eng::Text& label(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
-                 const std::string& s, float fontSize, bool bold = true, glm::vec4 color = kWhite) {
-  eng::Text& t = ui::text(parent, name, anchor, at, size, s, fontSize, TextAnchor::MiddleCenter);
-  t.bold = bold;
-  t.color = color;
-  t.shadow = kTextShadow;
-  return t;
-}
+using scene::label;
 
 eng::Button& roundButton(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
                          const std::string& text, glm::vec4 color, Key key, PadButton pad, int padIndex) {

@@ -10,6 +10,7 @@
 #include "platform/ui/ui_build.h"
 #include "scenes/front_music.h"
 #include "scenes/level_cards.h"
+#include "scenes/scene_text.h"
 #include "scripts/state/levels.h"
 #include "scripts/frontend/card_depth.h"
 #include "scripts/frontend/levels.h"
@@ -39,14 +40,11 @@ const glm::vec4 kGo{0.16f, 0.72f, 0.36f, 1.0f};
 const glm::vec4 kCalm{0.22f, 0.46f, 0.86f, 1.0f};
 const glm::vec4 kGrey{0.36f, 0.38f, 0.42f, 1.0f};
 
+// The carousel's labels sit on pictures: a shade darker shadow than elsewhere.
 eng::Text& label(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
                  const std::string& s, float fontSize, bool bold = true, glm::vec4 color = kWhite,
                  TextAnchor align = TextAnchor::MiddleCenter) {
-  eng::Text& t = ui::text(parent, name, anchor, at, size, s, fontSize, align);
-  t.bold = bold;
-  t.color = color;
-  t.shadow = kShadow;
-  return t;
+  return scene::label(parent, name, anchor, at, size, s, fontSize, bold, color, align, kShadow);
 }
 
 eng::Button& button(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,

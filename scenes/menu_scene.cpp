@@ -11,6 +11,7 @@
 #include "platform/ui/ui_build.h"
 #include "scenes/front_music.h"
 #include "scenes/menu_art.h"
+#include "scenes/scene_text.h"
 #include "scripts/frontend/daily_reward_script.h"
 #include "scripts/frontend/main_menu_controller.h"
 #include "scripts/state/scenes.h"
@@ -29,22 +30,13 @@ constexpr int kNameLimit = 10;                       // letters in a player's na
 constexpr float kRewardWait = 24.0f * 3600.0f * 1000.0f;  // the daily reward's period, ms
 
 const glm::vec4 kWhite{1.0f};
-const glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.7f};
 const glm::vec4 kGo{0.16f, 0.72f, 0.36f, 1.0f};
 const glm::vec4 kCalm{0.22f, 0.46f, 0.86f, 1.0f};
 const glm::vec4 kGrey{0.36f, 0.38f, 0.42f, 1.0f};
 const glm::vec4 kRed{0.86f, 0.24f, 0.18f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.8f, 0.25f, 1.0f};
 
-eng::Text& label(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
-                 const std::string& s, float fontSize, bool bold = true, glm::vec4 color = kWhite,
-                 TextAnchor align = TextAnchor::MiddleCenter) {
-  eng::Text& t = ui::text(parent, name, anchor, at, size, s, fontSize, align);
-  t.bold = bold;
-  t.color = color;
-  t.shadow = kShadow;
-  return t;
-}
+using scene::label;
 
 eng::Button& button(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
                     const std::string& text, glm::vec4 color, Key key, MainMenuController& menu, const std::string& op,

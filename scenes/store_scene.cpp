@@ -21,6 +21,7 @@
 #include "platform/ui/ui_build.h"
 #include "scenes/front_music.h"
 #include "scenes/garage_art.h"
+#include "scenes/scene_text.h"
 #include "scripts/garage/store.h"
 #include "scripts/state/roster.h"
 #include "scripts/state/keys.h"
@@ -45,22 +46,13 @@ constexpr glm::vec3 kViewFrom{-1.9f, 2.0f, -9.4f};
 constexpr glm::vec3 kViewAt{-1.3f, 0.5f, 0.0f};
 
 const glm::vec4 kWhite{1.0f};
-const glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.7f};
 const glm::vec4 kCardColor{0.06f, 0.07f, 0.10f, 0.86f};
 const glm::vec4 kAccent{1.0f, 0.62f, 0.12f, 1.0f};
 const glm::vec4 kGrey{0.30f, 0.33f, 0.38f, 1.0f};
 const glm::vec4 kBlue{0.22f, 0.46f, 0.86f, 1.0f};
 const glm::vec4 kGreen{0.16f, 0.68f, 0.34f, 1.0f};
 
-eng::Text& label(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
-                 const std::string& s, float fontSize, bool bold = true, glm::vec4 color = kWhite,
-                 TextAnchor align = TextAnchor::MiddleCenter) {
-  eng::Text& t = ui::text(parent, name, anchor, at, size, s, fontSize, align);
-  t.bold = bold;
-  t.color = color;
-  t.shadow = kShadow;
-  return t;
-}
+using scene::label;
 
 // Yaw and pitch (degrees, read back in 0..360) of a camera at `from`
 // looking at `at`; a positive pitch looks down.

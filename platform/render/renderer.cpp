@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "platform/render/gl/gl.h"
+#include "platform/render/gl/software_renderer.h"
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "platform/core/engine.h"
@@ -35,13 +36,7 @@ constexpr float kBlurThreshold = 0.002f;
 // The blur's taps by what draws: a CPU rasteriser pays for every tap of every
 // pixel, so it takes half (the per-pixel jitter keeps four from banding); a
 // GPU takes eight.
-std::string blurTaps() {
-  const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string name = r ? r : "";
-  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-    if (name.find(soft) != std::string::npos) return "#define BLUR_TAPS 4\n";
-  return "";
-}
+std::string blurTaps() { return gl::softwareRenderer() ? "#define BLUR_TAPS 4\n" : ""; }
 // Blob shadows float this far above the ground so they never fight with it.
 constexpr float kShadowLift = 0.025f;
 // GPU copies of vanished meshes and textures are freed this often (frames).

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include "platform/render/gl/gl.h"
+#include "platform/render/gl/software_renderer.h"
 
 #include <string>
 #include <utility>
@@ -27,18 +28,6 @@ constexpr const char* kGlName = "an OpenGL 3.3 core";
 constexpr int kGlVersion = kGlMajor * 10 + kGlMinor;  // epoxy's form
 #endif
 
-#ifndef __EMSCRIPTEN__
-// Mesa's CPU rasterisers: every multisample costs a full pass of fragment
-// work on the CPU (2 to 2.7 times the frame at 4x), so they draw plain edges.
-bool softwareRenderer() {
-  const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  if (!r) return false;
-  const std::string name(r);
-  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-    if (name.find(soft) != std::string::npos) return true;
-  return false;
-}
-#endif
 
 }  // namespace
 
@@ -77,7 +66,8 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
 #else
   const bool probe = options.samples > 0;
   if (!open(options, 0, probe)) return;
-  if (probe && !softwareRenderer()) {
+  // A CPU rasteriser pays 2 to 2.7 times the frame for 4x multisampling: plain edges there.
+  if (probe && !gl::softwareRenderer()) {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     context_ = nullptr;

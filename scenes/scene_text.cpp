@@ -1,0 +1,17 @@
+#include "scenes/scene_text.h"
+
+#include "platform/ui/ui_build.h"
+
+namespace scene {
+
+eng::Text& label(eng::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
+                 const std::string& s, float fontSize, bool bold, glm::vec4 color, eng::TextAnchor align,
+                 glm::vec4 shadow) {
+  eng::Text& t = eng::ui::text(parent, name, anchor, at, size, s, fontSize, align);
+  t.bold = bold;
+  t.color = color;
+  t.shadow = shadow;
+  return t;
+}
+
+}  // namespace scene
