@@ -12,6 +12,7 @@
 #include "scenes/front_music.h"
 #include "scenes/menu_art.h"
 #include "scenes/scene_text.h"
+#include "scenes/text_bake.h"
 #include "scripts/frontend/daily_reward_script.h"
 #include "scripts/frontend/main_menu_controller.h"
 #include "scripts/state/scenes.h"
@@ -252,6 +253,31 @@ void buildMenu(eng::Engine& engine) {
   // The coins go over every panel.
   canvas.child("RewardCoins")->setSiblingIndex(static_cast<int>(canvas.children().size()));
   menu.Menu->setActive(false);  // the notice first; once accepted the menu shows it at once
+}
+
+eng::ScenePreparation menuPreparation(eng::Engine& engine) {
+  eng::ScenePreparation p;
+  // Pure sound and picture making: a worker has them while the window opens.
+  p.before.push_back({"sounds", [] {
+                        sounds::click();
+                        sounds::coins();
+                      },
+                      true});
+  p.before.push_back({"music", [] { sounds::menuMusic(); }, true});  // its own worker makes the 48 s
+  p.before.push_back({"pictures", [] {
+                        for (auto* art : {&menuart::coin, &menuart::speakerOn, &menuart::speakerOff, &menuart::noteOn,
+                                          &menuart::noteOff})
+                          art();
+                      },
+                      true});
+  // The first screen's text at this window's size: the canvas as built and
+  // the main panel, which a returning player sees within the first frame.
+  p.after.push_back({"text", [&engine] {
+                       const glm::vec2 screen(engine.app.screenWidth, engine.app.screenHeight);
+                       if (Object* canvas = engine.findPath("Canvas")) scene::bakeText(*canvas, screen, false);
+                       if (Object* main = engine.findPath("Canvas/Menu")) scene::bakeText(*main, screen, true);
+                     }});
+  return p;
 }
 
 void registerMenu(eng::Engine& engine) {
