@@ -21,11 +21,12 @@ const glm::vec4 kCount{1.0f, 1.0f, 1.0f, 0.85f};
 const glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.7f};
 
 // Reference units (the canvas's), from the middle of the screen, y up. The
-// sizes are the menu's own (its play button's 96, its labels' 40), so the
-// glyphs baked for this frame serve the menu too.
-constexpr float kNameSize = 96.0f;
+// sizes are the menu's own (its cash label's 72, its labels' 40), so the
+// glyphs baked for this frame serve the menu too; and small enough that
+// their pictures cost the first frame little.
+constexpr float kNameSize = 72.0f;
 constexpr float kCountSize = 40.0f;
-const glm::vec2 kNameAt{0.0f, 110.0f}, kNameBox{1000.0f, 150.0f};
+const glm::vec2 kNameAt{0.0f, 95.0f}, kNameBox{1000.0f, 120.0f};
 const glm::vec2 kBarAt{0.0f, -20.0f}, kBarBox{900.0f, 28.0f};
 const glm::vec2 kCountAt{0.0f, -95.0f}, kCountBox{900.0f, 70.0f};
 

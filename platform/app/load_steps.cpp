@@ -78,8 +78,11 @@ LoadSteps firstSceneSteps(Engine& engine, const RunOptions& opts) {
   if (auto it = preparations().find(first); it != preparations().end() && it->second) prep = it->second(engine);
   LoadSteps steps;
   for (LoadStep& s : prep.before) steps.add(std::move(s));
-  steps.add(LoadStep{"scene", [&engine, opts] { loadFirstScene(engine, opts); }});
-  for (LoadStep& s : prep.after) steps.add(std::move(s));
+  steps.add(LoadStep{"scene", [&engine, opts] { loadFirstScene(engine, opts); }, false, true});
+  for (LoadStep& s : prep.after) {
+    s.sceneBehind = true;
+    steps.add(std::move(s));
+  }
   return steps;
 }
 

@@ -21,6 +21,9 @@ struct LoadStep {
   // Safe on a worker: it touches no GL, no engine and nothing the main
   // thread uses until the step's turn (pure sound and picture making).
   bool offMainThread = false;
+  // Once the scene is built it stands behind the loading frame: a redraw
+  // would draw it too, a whole frame for nothing, so none follows this step.
+  bool sceneBehind = false;
 };
 
 class LoadSteps {
@@ -44,6 +47,8 @@ class LoadSteps {
   bool finished() const { return done_ == steps_.size(); }
   // The step runNext would run ("" once finished).
   const std::string& nextName() const;
+  // The step runNext ran last left the scene behind the loading frame.
+  bool sceneBehind() const { return done_ > 0 && steps_[done_ - 1].sceneBehind; }
 
  private:
   std::vector<LoadStep> steps_;

@@ -56,7 +56,7 @@ void LoadingScreen::show() {
 bool LoadingScreen::advance() {
   while (steps_.runNext()) {
     if (steps_.finished()) return false;
-    if (std::chrono::steady_clock::now() - shownAt_ >= kRedraw) {
+    if (!steps_.sceneBehind() && std::chrono::steady_clock::now() - shownAt_ >= kRedraw) {
       show();
       return true;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The window's first frames: a loading frame, shown as soon as the window and
 // its GL context exist, while the first scene's pieces are made (LoadSteps).
-// It is redrawn only every kRedraw of work, never after the last step: the
-// scene's own first frame follows that one directly, so the bar shows only
-// as long as the work takes.
+// It is redrawn only every kRedraw of work, and not once the scene is built
+// behind it: the scene's own first frame follows the last step directly, so
+// the bar shows only as long as the work takes.
 //
 // These are not frames of the game: no behaviour runs, the frame count and
 // the game's time stay at zero, as they are when a headless run builds its

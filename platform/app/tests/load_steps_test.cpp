@@ -109,9 +109,14 @@ TEST_F(FirstSceneSteps, TheSceneIsBuiltAtItsOwnStepAfterItsPiecesAndBeforeWhatNe
   ASSERT_EQ(steps.total(), 3);
   steps.startWorker();
   std::vector<std::string> active;
-  while (steps.runNext()) active.push_back(engine().scenes.activeName());
+  std::vector<bool> behind;  // no loading frame is drawn over the built scene
+  while (steps.runNext()) {
+    active.push_back(engine().scenes.activeName());
+    behind.push_back(steps.sceneBehind());
+  }
   EXPECT_EQ(log, (std::vector<std::string>{"sounds:", "build", "text:built"}));
   EXPECT_EQ(active, (std::vector<std::string>{"", "menu", "menu"}));
+  EXPECT_EQ(behind, (std::vector<bool>{false, true, true}));
   // The loading is no frame of the game: scripts count their frames from here.
   EXPECT_EQ(engine().time.frameCount(), 0);
 
