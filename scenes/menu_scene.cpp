@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_build.h"
 #include "scenes/front_music.h"
@@ -15,6 +16,7 @@
 #include "scenes/text_bake.h"
 #include "scripts/frontend/daily_reward_script.h"
 #include "scripts/frontend/main_menu_controller.h"
+#include "scripts/state/keys.h"
 #include "scripts/state/scenes.h"
 #include "scripts/state/tags.h"
 #include "scripts/ui/slider_keys.h"
@@ -270,12 +272,15 @@ eng::ScenePreparation menuPreparation(eng::Engine& engine) {
                           art();
                       },
                       true});
-  // The first screen's text at this window's size: the canvas as built and
-  // the main panel, which a returning player sees within the first frame.
+  // The first screen's text at this window's size: the canvas as built, and
+  // the main panel when the notice is accepted (the menu shows it within its
+  // first frame then; a new player meets the notice first).
   p.after.push_back({"text", [&engine] {
                        const glm::vec2 screen(engine.app.screenWidth, engine.app.screenHeight);
                        if (Object* canvas = engine.findPath("Canvas")) scene::bakeText(*canvas, screen, false);
-                       if (Object* main = engine.findPath("Canvas/Menu")) scene::bakeText(*main, screen, true);
+                       Object* main = engine.findPath("Canvas/Menu");
+                       if (main && eng::Prefs::current().getInt(keys::kPP) == 1)
+                         scene::bakeText(*main, screen, true);
                      }});
   return p;
 }
