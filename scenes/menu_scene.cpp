@@ -265,7 +265,9 @@ eng::ScenePreparation menuPreparation(eng::Engine& engine) {
                         sounds::coins();
                       },
                       true});
-  p.before.push_back({"music", [] { sounds::menuMusic(); }, true});  // its own worker makes the 48 s
+  // The music's own worker makes the 48 s; started once the first frame is
+  // up, it leaves the window's opening the machine to itself.
+  p.before.push_back({"music", [] { sounds::menuMusic(); }});
   p.before.push_back({"pictures", [] {
                         for (auto* art : {&menuart::coin, &menuart::speakerOn, &menuart::speakerOff, &menuart::noteOn,
                                           &menuart::noteOff})
