@@ -66,9 +66,15 @@ class MeshBuilder {
   glm::vec3 place(const glm::vec3& p) const;
   glm::vec3 placeDir(const glm::vec3& d) const;
   MeshData mesh_;
+  bool mirrored() const;  // does the transform turn the winding?
   mutable glm::mat3 normalMatrix_{1.0f};
   mutable glm::mat4 normalMatrixFor_{1.0f};
   mutable bool normalMatrixValid_ = false;
+  mutable glm::mat4 mirroredFor_{1.0f};
+  mutable bool mirrored_ = false, mirroredValid_ = false;
+  glm::vec4 emitColorFor_{1.0f};
+  Rgba8 emitColor_;
+  bool emitColorValid_ = false;
 };
 
 // Mixes two colours; t = 0 gives a.
