@@ -4,6 +4,7 @@
 #include <cmath>
 #include <future>
 #include <map>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -473,6 +474,7 @@ constexpr std::launch kMakeChunks = std::launch::deferred;  // the browser build
 #else
 constexpr std::launch kMakeChunks = std::launch::async;
 #endif
+constexpr size_t kChunkThreads = 4;
 
 }  // namespace
 
@@ -574,10 +576,18 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
       }
   }
 
-  // The chunks' meshes, made side by side.
+  // The chunks' meshes, made side by side by a few threads, this one
+  // among them (each thread that allocates keeps a heap of its own).
   {
+    std::vector<Chunk*> all;
+    for (auto& [index, c] : chunks) all.push_back(&c);
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kChunkThreads);
+    auto share = [&all, threads](size_t first) {
+      for (size_t i = first; i < all.size(); i += threads) all[i]->make();
+    };
     std::vector<std::future<void>> making;
-    for (auto& [index, c] : chunks) making.push_back(std::async(kMakeChunks, [&chunk = c] { chunk.make(); }));
+    for (size_t t = 1; t < threads; ++t) making.push_back(std::async(kMakeChunks, share, t));
+    share(0);
     for (auto& m : making) m.get();
   }
 
