@@ -1,8 +1,9 @@
 // A whole single-player race, headless at 1/60 s, intro included: the wall
 // time it takes against the game time it covers (the median of seven races),
-// and where a frame's time goes: the behaviours (starts, fixed steps, updates, timed calls, after-
-// updates, trigger callbacks), the physics (Bullet and the vehicle model)
-// and the rest (input, UI, audio, scene loading, destruction).
+// and where a frame's time goes: the behaviours (starts, fixed steps,
+// updates, timed calls, after-updates, trigger callbacks), the physics
+// (Bullet and the vehicle model) and the rest (input, UI, audio, scene
+// loading, destruction).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
