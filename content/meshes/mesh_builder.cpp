@@ -277,6 +277,13 @@ void MeshBuilder::append(const MeshData& other) {
   }
 }
 
+void MeshBuilder::reserveMore(size_t vertices, size_t indices) {
+  mesh_.positions.reserve(mesh_.positions.size() + vertices);
+  mesh_.normals.reserve(mesh_.normals.size() + vertices);
+  mesh_.colors.reserve(mesh_.colors.size() + vertices);
+  mesh_.indices.reserve(mesh_.indices.size() + indices);
+}
+
 std::shared_ptr<MeshData> MeshBuilder::build() const& {
   auto m = std::make_shared<MeshData>(mesh_);
   m->recomputeBounds();

@@ -56,6 +56,9 @@ class MeshBuilder {
   void append(const MeshData& other);
 
   size_t vertexCount() const { return mesh_.positions.size(); }
+  // Room for this many more vertices and indices: a builder told its final
+  // size grows no copies and finishes without one.
+  void reserveMore(size_t vertices, size_t indices);
   // The mesh so far, with bounds; the builder can go on afterwards.
   std::shared_ptr<MeshData> build() const&;
   // The same from a builder that is done: the mesh moves out, uncopied.

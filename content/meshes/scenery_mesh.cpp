@@ -217,6 +217,18 @@ BuildingMeshes building(const glm::vec3& size, const glm::vec3& wall, const glm:
   return BuildingMeshes{std::move(walls).build(), std::move(glass).build()};
 }
 
+namespace {
+constexpr float kFloorHeight = 3.2f, kBayWidth = 2.8f;
+int floorsOf(const glm::vec3& size) { return std::max(1, static_cast<int>((size.y - 1.5f) / kFloorHeight)); }
+int baysOf(float along) { return std::max(1, static_cast<int>(along / kBayWidth)); }
+}  // namespace
+
+BuildingSize buildingVertices(const glm::vec3& size) {
+  // Three boxes of six two-triangle faces; a quad per window.
+  const int floors = floorsOf(size);
+  return BuildingSize{3 * 36, static_cast<size_t>(2 * 6 * floors * (baysOf(size.z) + baysOf(size.x)))};
+}
+
 void addBuilding(MeshBuilder& walls, MeshBuilder& glass, const glm::vec3& size, const glm::vec3& wall,
                  const glm::vec3& window, uint32_t seed) {
   Rng r(seed);
@@ -227,11 +239,11 @@ void addBuilding(MeshBuilder& walls, MeshBuilder& glass, const glm::vec3& size, 
   walls.box({0, size.y + 0.4f, 0}, {size.x + 0.3f, 0.8f, size.z + 0.3f});
   walls.box({r.range(-0.2f, 0.2f) * size.x, size.y + 1.5f, r.range(-0.2f, 0.2f) * size.z},
             {size.x * 0.3f, 2.2f, size.z * 0.3f});
-  const float floorH = 3.2f, bay = 2.8f;
-  const int floors = std::max(1, static_cast<int>((size.y - 1.5f) / floorH));
+  const float floorH = kFloorHeight;
+  const int floors = floorsOf(size);
   // Windows on all four faces, a few lit or dark at random.
   auto face = [&](float along, float half, bool onX, float sign) {
-    const int bays = std::max(1, static_cast<int>(along / bay));
+    const int bays = baysOf(along);
     for (int f = 0; f < floors; ++f)
       for (int i = 0; i < bays; ++i) {
         const float u0 = -0.5f * along + (i + 0.2f) * (along / bays), u1 = u0 + 0.6f * (along / bays);
@@ -451,6 +463,27 @@ struct Chunk {
   std::shared_ptr<MeshData> solidMesh, glowMesh;  // made; null when empty
 
   void make() {
+    // Each mesh's final size first: no growing copies, no copy to shrink.
+    size_t solidVerts = 0, solidIdx = 0, glowVerts = 0, glowIdx = 0;
+    for (const Op& op : ops) {
+      if (op.building) {
+        const BuildingSize n = buildingVertices(op.size);
+        solidVerts += n.walls;
+        (op.glassGlows ? glowVerts : solidVerts) += n.windows;
+        continue;
+      }
+      (op.toGlow ? glowVerts : solidVerts) += op.mesh->positions.size();
+      (op.toGlow ? glowIdx : solidIdx) += op.mesh->indices.size() / 3 * 3;
+    }
+    // Built faces have one index per vertex.
+    for (const Op& op : ops)
+      if (op.building) {
+        const BuildingSize n = buildingVertices(op.size);
+        solidIdx += n.walls;
+        (op.glassGlows ? glowIdx : solidIdx) += n.windows;
+      }
+    solid.reserveMore(solidVerts, solidIdx);
+    glow.reserveMore(glowVerts, glowIdx);
     for (const Op& op : ops) {
       if (op.building) {
         MeshBuilder& glass = op.glassGlows ? glow : solid;

@@ -198,6 +198,14 @@ TEST(BuildingMeshes, MadeInPlaceEqualsTheMeshAppended) {
                                       glm::vec3(0, 1, 0));
   const glm::vec3 size(18, 24, 16), wall(0.7f, 0.6f, 0.55f), window(1.0f, 0.85f, 0.54f);
   const BuildingMeshes mesh = building(size, wall, window, 7);
+  // The roadside reserves its meshes by this count: it must be exact.
+  for (const glm::vec3 s : {size, glm::vec3(25, 9, 40), glm::vec3(2, 1, 2)}) {
+    const BuildingMeshes b = building(s, wall, window, 3);
+    const BuildingSize n = buildingVertices(s);
+    EXPECT_EQ(n.walls, b.walls->positions.size());
+    EXPECT_EQ(n.windows, b.windows->positions.size());
+    EXPECT_EQ(b.windows->indices.size(), b.windows->positions.size());
+  }
   for (bool apart : {false, true}) {
     MeshBuilder expectWalls, expectGlass;
     expectWalls.transform = expectGlass.transform = place;
