@@ -85,18 +85,12 @@ size_t prevBoundary(std::string_view s, size_t i) {
 
 namespace {
 
-// Baked up front: printable ASCII (the game's own texts) and the two
-// placeholders. Any other glyph the font has is added to an atlas when first
-// drawn, so an atlas holds what is shown and no more.
-const std::vector<int>& baseCodepoints() {
-  static const std::vector<int> cps = [] {
-    std::vector<int> v;
-    for (int c = 32; c < 127; ++c) v.push_back(c);
-    v.push_back(0xFFFD);
-    return v;
-  }();
-  return cps;
-}
+// An atlas is made with the placeholder only and room for about this many
+// glyphs; each glyph is added when first drawn, and a full atlas is baked
+// again at twice the size. An atlas holds what is shown at its size and no
+// more: a label that zooms bakes its own few glyphs at each size, not a font.
+constexpr size_t kFirstRoom = 24;
+constexpr uint32_t kFallback = '?';
 
 // Atlas sizes in turn: 64x64, 128x64, 128x128, 256x128, ...
 glm::ivec2 nextAtlasSize(glm::ivec2 s) { return s.x == s.y ? glm::ivec2(s.x * 2, s.y) : glm::ivec2(s.x, s.y * 2); }
@@ -112,8 +106,6 @@ glm::ivec2 firstAtlasSize(int px, size_t count) {
     size = nextAtlasSize(size);
   return size;
 }
-
-constexpr uint32_t kFallback = '?';
 
 }  // namespace
 
@@ -315,8 +307,8 @@ bool Font::packInto(GlyphAtlas& atlas, const std::vector<int>& cps, glm::ivec2 s
 std::unique_ptr<GlyphAtlas> Font::bake(int px) const {
   auto atlas = std::make_unique<GlyphAtlas>();
   atlas->pixelSize = px;
-  const auto& cps = baseCodepoints();
-  for (glm::ivec2 size = firstAtlasSize(px, cps.size());; size = nextAtlasSize(size))
+  const std::vector<int> cps{static_cast<int>(kFallback)};
+  for (glm::ivec2 size = firstAtlasSize(px, kFirstRoom);; size = nextAtlasSize(size))
     if (packInto(*atlas, cps, size, size.y >= kMaxAtlasSide)) return atlas;
 }
 

@@ -68,17 +68,19 @@ TEST(Font, BakedSizesAreExactWhereTextIsSmallAndSharedAbove) {
   size_t n = f.atlasCount();
   EXPECT_EQ(f.atlas(26.2f), a);
   EXPECT_EQ(f.atlasCount(), n);
-  ASSERT_NE(a->glyph('A'), nullptr);
-  EXPECT_GT(a->glyph('A')->x1, a->glyph('A')->x0);
-  // A glyph outside the first set is added when first asked for.
+  // A glyph is added when first asked for.
   EXPECT_EQ(a->glyphs.count(0x416), 0u);  // Cyrillic capital Zhe
   const BakedGlyph* zhe = f.glyph(*a, 0x416);
   ASSERT_NE(zhe, nullptr);
   EXPECT_EQ(a->glyphs.count(0x416), 1u);
+  const BakedGlyph* capitalA = f.glyph(*a, 'A');
+  ASSERT_NE(capitalA, nullptr);
+  EXPECT_GT(capitalA->x1, capitalA->x0);
+  EXPECT_NE(capitalA, a->glyph('?'));
 }
 
-// Letters of several alphabets, all in DejaVu Sans: far more than the
-// printable ASCII an atlas is first baked with.
+// Letters of several alphabets, all in DejaVu Sans: far more than an atlas
+// first has room for.
 std::vector<uint32_t> manyLetters() {
   std::vector<uint32_t> cps;
   for (uint32_t c = 0xC0; c <= 0x17F; ++c) cps.push_back(c);  // Latin-1 letters, Latin Extended-A
@@ -95,7 +97,7 @@ int inkIn(const GlyphAtlas& a, const BakedGlyph& g) {
   return ink;
 }
 
-// An atlas starts with room for ASCII only; once full it is baked again,
+// An atlas starts with room for a few glyphs; once full it is baked again,
 // larger, with every glyph it held: no letter turns into '?', and a glyph
 // looked up before the move reads its new place.
 TEST(Font, AFullAtlasGrowsAndKeepsEveryGlyph) {
