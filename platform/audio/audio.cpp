@@ -33,6 +33,9 @@ struct Audio::Device {
   }
 };
 
+// The game uses no effect slots: without auxiliary sends each of OpenAL
+// Soft's 256 voices is about 3 kB smaller (0.8 MB a context).
+
 // The loopback mix: stereo floats at 44100 Hz, no HRTF and no output limiter,
 // so what a test measures is the sources' gains and nothing else.
 std::unique_ptr<Audio::Device> Audio::openLoopback() {
@@ -44,7 +47,7 @@ std::unique_ptr<Audio::Device> Audio::openLoopback() {
   if (!d->device) return nullptr;
   const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                           ALC_FREQUENCY, Audio::kSampleRate, ALC_HRTF_SOFT, ALC_FALSE,
-                          ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+                          ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, 0};
   d->context = alcCreateContext(d->device, attrs);
   if (!d->context) return nullptr;
   d->renderSamples = renderFn;
@@ -55,7 +58,8 @@ std::unique_ptr<Audio::Device> Audio::openSpeakers() {
   auto d = std::make_unique<Device>();
   d->device = alcOpenDevice(nullptr);
   if (!d->device) return nullptr;
-  d->context = alcCreateContext(d->device, nullptr);
+  const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  d->context = alcCreateContext(d->device, attrs);
   if (!d->context) return nullptr;
   return d;
 }
