@@ -587,6 +587,10 @@ Draw2D& Renderer::draw2d() { return impl_->draw2d; }
 
 Camera* Renderer::mainCamera() const { return impl_->camera.get(); }
 
+bool Renderer::holdsGpuCopy(const std::shared_ptr<const MeshData>& mesh) const {
+  return impl_->meshes && impl_->meshes->holds(mesh);
+}
+
 const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
 
 void Renderer::render() {
