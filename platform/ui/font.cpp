@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/log.h"
 
@@ -143,8 +142,14 @@ Font& Font::bold() {
 }
 
 Font::Font(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read at its size: a vector grown byte by byte keeps up to twice the file.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size > 0) {
+    data_.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data_.data()), size)) data_.clear();
+  }
   auto info = std::make_unique<Info>();
   if (data_.empty() || !stbtt_InitFont(&info->font, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
     Log::error("font " + path + " could not be read; its text will not show (is fonts-dejavu-core installed?)");
