@@ -491,7 +491,7 @@ void Renderer::Impl::composeFrame(Camera* cam, glm::ivec2 size, float blur) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
   blurTargets->endBlur();
-  showBlurResult(size);
+  if (!blurTargets->blursIntoWindow()) showBlurResult(size);
   lastBlurred = true;
 }
 
