@@ -34,16 +34,19 @@ async function waitFor(page, fn, arg, timeoutMs, what) {
     return await page.waitForFunction(fn, arg, { timeout: timeoutMs, polling: 100 });
   } catch (e) {
     const log = await page.evaluate(() => (window.dragrace ? window.dragrace.log.slice(-15) : [])).catch(() => []);
-    throw new Failure(`${what} (waited ${timeoutMs / 1000} s)\nlast game output:\n  ${log.join('\n  ')}`);
+    const why = e.name === 'TimeoutError' ? `waited ${timeoutMs / 1000} s` : `the page said: ${e.message.split('\n')[0]}`;
+    throw new Failure(`${what} (${why})\nlast game output:\n  ${log.join('\n  ')}`);
   }
 }
 
 // The game's value of a script name (`tag:Player.gear`), as `print` shows it.
-// An answer asked for while the game waits on the store's write-back comes
-// back empty; the question is asked again on the next poll.
+// A question asked while the game's module is in one of its waits comes back
+// empty, or as a promise rather than a string; it is asked again on the next poll.
 async function evaluate(page, expr) {
-  const handle = await waitFor(page, (e) => Module.ccall('dragrace_evaluate', 'string', ['string'], [e]) || false,
-    expr, 20000, `no answer for ${expr}`);
+  const handle = await waitFor(page, (e) => {
+    const r = Module.ccall('dragrace_evaluate', 'string', ['string'], [e]);
+    return typeof r === 'string' && r !== '' ? r : false;
+  }, expr, 20000, `no answer for ${expr}`);
   return handle.jsonValue();
 }
 
@@ -157,6 +160,7 @@ const cases = {
     const where = async (target) => {
       const handle = await waitFor(page, (t) => {
         const at = Module.ccall('dragrace_control_centre', 'string', ['string'], [t]);
+        if (typeof at !== 'string') return false;  // asked mid-wait: ask again
         if (at.startsWith('error')) return at;
         const c = document.getElementById('canvas');
         const [x, y] = at.split(' ').map((v) => Number(v) / (c.width / c.clientWidth));
