@@ -9,7 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/figures.h"
@@ -95,6 +98,15 @@ struct EffectsScene {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
   }
 
+  // With DRAGRACE_BENCH_SHOTS set to a folder, the frame as measured is
+  // saved there (before/after comparisons of a change to the drawing).
+  void shot(const char* name) {
+    const char* dir = std::getenv("DRAGRACE_BENCH_SHOTS");
+    if (!dir || !*dir) return;
+    std::string error;
+    if (!renderer->saveScreenshot(std::string(dir) + "/" + name, error)) std::fprintf(stderr, "%s\n", error.c_str());
+  }
+
   ~EffectsScene() {
     if (renderer) renderer->setWindow(nullptr);
     window.reset();
@@ -113,8 +125,10 @@ void BM_RaceFrameEffectsOnVsOff(benchmark::State& state) {
   for (eng::SpriteSet* s : scene->sprites) puffs += s->sprites.size();
   scene->effects(true, true);
   scene->frames(5);  // the blur's targets, the uploads
+  scene->shot("effects_on.png");
   scene->effects(false, false);
   scene->frames(5);
+  scene->shot("effects_off.png");
   double on = 0.0, off = 0.0, spritesOnly = 0.0, blurOnly = 0.0;
   for (auto _ : state) {
     scene->effects(true, true);
@@ -134,6 +148,9 @@ void BM_RaceFrameEffectsOnVsOff(benchmark::State& state) {
   state.counters["ratio_sprites"] = off > 0.0 ? spritesOnly / off : 0.0;
   state.counters["ratio_blur"] = off > 0.0 ? blurOnly / off : 0.0;
   state.counters["sprites"] = static_cast<double>(puffs);
+  const eng::Renderer::Stats& st = scene->renderer->stats();
+  state.counters["draw_calls"] = st.drawCalls;
+  state.counters["triangles"] = static_cast<double>(st.triangles);
   bench::recordFigure("render.race_frame_effects_ms", on / n);
   bench::recordFigure("render.race_frame_effects_ratio", off > 0.0 ? on / off : 0.0);
 }

@@ -176,6 +176,7 @@ void runFrames(benchmark::State& state, float blur) {
   state.counters["drawn"] = st.meshesDrawn;
   state.counters["culled"] = st.meshesCulled;
   state.counters["draw_calls"] = st.drawCalls;
+  state.counters["triangles"] = static_cast<double>(st.triangles);
 }
 
 void BM_Frame500MeshesHud(benchmark::State& state) { runFrames(state, 0.0f); }

@@ -261,10 +261,17 @@ void Renderer::Impl::collect(const Object& o, const Frustum& frustum, const glm:
     std::shared_ptr<const MeshData> mesh = filter ? filter->sharedMesh() : nullptr;
     if (const gl::GpuMesh* gpu = mesh ? meshes->get(mesh) : nullptr) {
       const glm::mat4 model = o.transform.localToWorld();
-      if (frustum.intersects(gpu->boundsMin, gpu->boundsMax, model)) {
-        const float d = glm::length(glm::vec3(model[3]) - eye);
-        (renderer->material.color.w < 0.999f ? transparent : opaque)
-            .push_back(DrawItem{gpu, model, &renderer->material, d});
+      const WorldBox box = worldBox(gpu->boundsMin, gpu->boundsMax, model);
+      if (frustum.intersectsWorldBox(box.center, box.halfExtent)) {
+        const Material& m = renderer->material;
+        // Opaque things by the nearest point of their bounds: a merged
+        // roadside stretch or a road section has its origin far from where it
+        // lies, and of the overlapping flat surfaces the one on top comes
+        // first. Blended things keep their origins' order, back to front.
+        if (m.color.w < 0.999f)
+          transparent.push_back(DrawItem{gpu, model, &m, glm::length(glm::vec3(model[3]) - eye)});
+        else
+          opaque.push_back(DrawItem{gpu, model, &m, box.distanceTo(eye)});
       } else {
         ++stats.meshesCulled;
       }
@@ -333,6 +340,7 @@ void Renderer::Impl::drawItems(const std::vector<DrawItem>& items) {
     glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
+    stats.triangles += it.mesh->indexCount / 3;
   }
   if (flipped) glFrontFace(GL_CW);
   if (!culling) glEnable(GL_CULL_FACE);
