@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/frustum.h"
 #include "platform/render/gl/gpu_cache.h"
+#include "platform/render/gl/mesh_programs.h"
 #include "platform/render/gl/post.h"
 #include "platform/render/gl/program.h"
 #include "platform/render/gl/shaders.h"
@@ -42,10 +43,10 @@ constexpr float kShadowLift = 0.025f;
 // GPU copies of vanished meshes and textures are freed this often (frames).
 constexpr long kSweepInterval = 240;
 
+// Materials that set the same uniforms (their features pick the program).
 bool sameLook(const Material& a, const Material& b) {
-  return a.color == b.color && a.vertexColors == b.vertexColors && a.unlit == b.unlit && a.emissive == b.emissive &&
-         a.specular == b.specular && a.gloss == b.gloss && a.reflectivity == b.reflectivity && a.grain == b.grain &&
-         a.fog == b.fog;
+  return a.color == b.color && a.vertexColors == b.vertexColors && a.emissive == b.emissive &&
+         a.specular == b.specular && a.gloss == b.gloss && a.reflectivity == b.reflectivity && a.grain == b.grain;
 }
 
 struct DrawItem {
@@ -60,10 +61,12 @@ struct ShadowVertex {
   glm::vec3 uvAlpha;
 };
 
-struct MeshUniforms {
-  GLint viewProj, model, normalMatrix, cameraPos, lightColor, ambientSky, ambientGround, fog, color, vertexColors,
-      unlit, emissive, specular, reflect, grain, fogOn;
-  GLint skyTop, skyHorizon, skyGround, sunDir, sunColor;
+// What every mesh program is given once a frame: the camera, the sun, the sky.
+struct SceneLook {
+  glm::mat4 viewProj{1.0f};
+  glm::vec3 eye{0.0f}, sunDir{0.0f}, sunColor{0.0f}, ambientSky{0.0f}, ambientGround{0.0f};
+  glm::vec3 skyTop{0.0f}, skyHorizon{0.0f}, skyGround{0.0f};
+  glm::vec2 fog{0.0f};
 };
 
 struct SkyUniforms {
@@ -88,9 +91,11 @@ struct Renderer::Impl {
   bool glReady = false;
   bool glFailed = false;
 
-  gl::Program meshProgram, skyProgram, shadowProgram, uiProgram, blurProgram, copyProgram;
-  MeshUniforms mu{};
-  SkyUniforms skyU{}, meshSkyU{};
+  gl::MeshPrograms meshPrograms;
+  gl::Program skyProgram, shadowProgram, uiProgram, blurProgram, copyProgram;
+  SceneLook look;
+  long sceneCount = 0;  // drawScene calls: a mesh program given this frame's look has the same count
+  SkyUniforms skyU{};
   GLint skyInvViewProj = -1, skyCameraPos = -1;
   GLint shadowViewProj = -1, shadowCameraPos = -1, shadowFog = -1;
   GLint uiScreen = -1, uiTexture = -1;
@@ -132,6 +137,7 @@ struct Renderer::Impl {
   void gatherScene(Camera* cam, float aspect);
   void drawScene(Camera* cam, glm::ivec2 size);
   void drawItems(const std::vector<DrawItem>& items);
+  void useMeshProgram(gl::MeshProgram& p);
   void drawShadows();
   void drawSky(Camera& cam, float aspect);
   void draw2dList();
@@ -145,27 +151,24 @@ bool Renderer::Impl::ensureGl() {
   std::string error;
   namespace s = gl::shaders;
   const std::string sky = s::kSkyFunctions;
-  if (!meshProgram.build("mesh", s::kMeshVertex, sky + s::kMeshFragment, error) ||
-      !skyProgram.build("sky", s::kSkyVertex, sky + s::kSkyFragment, error) ||
+  // The usual mesh program up front, so that a shader the driver refuses
+  // shows at once; the other feature sets follow as materials need them.
+  if (!meshPrograms.get(gl::kMeshLit | gl::kMeshFog)) {
+    glFailed = true;
+    return false;
+  }
+  if (!skyProgram.build("sky", s::kSkyVertex, sky + s::kSkyFragment, error) ||
       !shadowProgram.build("shadow", s::kShadowVertex, s::kShadowFragment, error) ||
       !uiProgram.build("2d", s::k2dVertex, s::k2dFragment, error) ||
       !blurProgram.build("blur", s::kBlurVertex, blurTaps() + s::kBlurFragment, error) ||
       !copyProgram.build("copy", s::kBlurVertex, s::kCopyFragment, error) || !sprites.build(error)) {
     Log::error("Renderer: " + error);
-    for (gl::Program* p : {&meshProgram, &skyProgram, &shadowProgram, &uiProgram, &blurProgram, &copyProgram})
-      p->release();
+    for (gl::Program* p : {&skyProgram, &shadowProgram, &uiProgram, &blurProgram, &copyProgram}) p->release();
+    meshPrograms.release();
     sprites.release();
     glFailed = true;
     return false;
   }
-  const gl::Program& m = meshProgram;
-  mu = MeshUniforms{m.uniform("uViewProj"),     m.uniform("uModel"),         m.uniform("uNormalMatrix"),
-                    m.uniform("uCameraPos"),    m.uniform("uLightColor"),    m.uniform("uAmbientSky"),
-                    m.uniform("uAmbientGround"), m.uniform("uFog"),          m.uniform("uColor"),
-                    m.uniform("uVertexColors"), m.uniform("uUnlit"),         m.uniform("uEmissive"),
-                    m.uniform("uSpecular"),     m.uniform("uReflect"),       m.uniform("uGrain"),
-                    m.uniform("uFogOn"),        -1, -1, -1, -1, -1};
-  meshSkyU = skyUniforms(meshProgram);
   skyU = skyUniforms(skyProgram);
   skyInvViewProj = skyProgram.uniform("uInvViewProj");
   skyCameraPos = skyProgram.uniform("uCameraPos");
@@ -228,8 +231,8 @@ void Renderer::Impl::releaseGl() {
   glDeleteVertexArrays(3, vaos);
   const GLuint buffers[] = {shadowVbo, shadowIbo, uiVbo, uiIbo};
   glDeleteBuffers(4, buffers);
-  for (gl::Program* p : {&meshProgram, &skyProgram, &shadowProgram, &uiProgram, &blurProgram, &copyProgram})
-    p->release();
+  for (gl::Program* p : {&skyProgram, &shadowProgram, &uiProgram, &blurProgram, &copyProgram}) p->release();
+  meshPrograms.release();
   sprites.release();
   glReady = false;
 }
@@ -302,27 +305,54 @@ void Renderer::Impl::gatherScene(Camera* cam, float aspect) {
   stats.meshesDrawn = static_cast<int>(opaque.size() + transparent.size());
 }
 
+void Renderer::Impl::useMeshProgram(gl::MeshProgram& p) {
+  p.program.use();
+  if (p.frame == sceneCount) return;
+  p.frame = sceneCount;
+  const gl::MeshUniforms& u = p.u;
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &look.viewProj[0][0]);
+  setVec3(u.cameraPos, look.eye);
+  setVec3(u.lightColor, look.sunColor);
+  setVec3(u.ambientSky, look.ambientSky);
+  setVec3(u.ambientGround, look.ambientGround);
+  glUniform2f(u.fog, look.fog.x, look.fog.y);
+  setVec3(u.skyTop, look.skyTop);
+  setVec3(u.skyHorizon, look.skyHorizon);
+  setVec3(u.skyGround, look.skyGround);
+  setVec3(u.sunDir, look.sunDir);
+  setVec3(u.sunColor, look.sunColor);
+}
+
 void Renderer::Impl::drawItems(const std::vector<DrawItem>& items) {
   const gl::GpuMesh* boundMesh = nullptr;
-  const Material* look = nullptr;
+  const Material* shown = nullptr;
+  gl::MeshProgram* program = nullptr;
+  unsigned features = ~0u;
   bool flipped = false;
   bool culling = true;
+  const bool sceneFog = look.fog.y > 0.0f;
   for (const DrawItem& it : items) {
+    const Material& m = *it.material;
+    if (const unsigned f = gl::meshFeatures(m, sceneFog); f != features) {
+      features = f;
+      program = meshPrograms.get(f);
+      if (program) useMeshProgram(*program);
+      shown = nullptr;  // the new program has its own material uniforms
+    }
+    if (!program) continue;
     if (it.mesh != boundMesh) {
       glBindVertexArray(it.mesh->vao);
       boundMesh = it.mesh;
     }
-    const Material& m = *it.material;
-    if (!look || !sameLook(*look, m)) {
-      glUniform4f(mu.color, m.color.x, m.color.y, m.color.z, m.color.w);
-      glUniform1f(mu.vertexColors, m.vertexColors ? 1.0f : 0.0f);
-      glUniform1f(mu.unlit, m.unlit ? 1.0f : 0.0f);
-      setVec3(mu.emissive, m.emissive);
-      glUniform2f(mu.specular, m.specular, std::max(m.gloss, 1.0f));
-      glUniform1f(mu.reflect, m.reflectivity);
-      glUniform1f(mu.grain, m.grain);
-      glUniform1f(mu.fogOn, m.fog ? 1.0f : 0.0f);
-      look = &m;
+    const gl::MeshUniforms& u = program->u;
+    if (!shown || !sameLook(*shown, m)) {
+      glUniform4f(u.color, m.color.x, m.color.y, m.color.z, m.color.w);
+      glUniform1f(u.vertexColors, m.vertexColors ? 1.0f : 0.0f);
+      setVec3(u.emissive, m.emissive);
+      glUniform2f(u.specular, m.specular, std::max(m.gloss, 1.0f));
+      glUniform1f(u.reflect, m.reflectivity);
+      glUniform1f(u.grain, m.grain);
+      shown = &m;
     }
     if (m.doubleSided == culling) {
       culling = !m.doubleSided;
@@ -335,9 +365,9 @@ void Renderer::Impl::drawItems(const std::vector<DrawItem>& items) {
       flipped = mirror;
       glFrontFace(mirror ? GL_CCW : GL_CW);
     }
-    glUniformMatrix4fv(mu.model, 1, GL_FALSE, &it.model[0][0]);
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, &it.model[0][0]);
     const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
-    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += it.mesh->indexCount / 3;
@@ -415,8 +445,6 @@ void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size) {
   // The sun: the scene's light, else a default high in the sky behind the camera.
   const glm::vec3 sunDir = light ? -glm::normalize(light->transform().forward()) : glm::normalize(glm::vec3(0.3f, 0.8f, -0.5f));
   const glm::vec3 sunColor = light ? light->color * light->intensity : glm::vec3(1.0f);
-  const glm::vec3 ambSky = light ? light->ambientSky : glm::vec3(0.45f, 0.5f, 0.58f);
-  const glm::vec3 ambGround = light ? light->ambientGround : glm::vec3(0.25f, 0.23f, 0.2f);
   const glm::vec2 fog = cam->fogEnd > cam->fogStart ? glm::vec2(cam->fogStart, 1.0f / (cam->fogEnd - cam->fogStart))
                                                     : glm::vec2(0.0f);
   const glm::mat4 vp = cam->viewProjection(aspect);
@@ -438,14 +466,17 @@ void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
 
-  meshProgram.use();
-  glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, &vp[0][0]);
-  setVec3(mu.cameraPos, eye);
-  setVec3(mu.lightColor, sunColor);
-  setVec3(mu.ambientSky, ambSky);
-  setVec3(mu.ambientGround, ambGround);
-  glUniform2f(mu.fog, fog.x, fog.y);
-  setSky(meshSkyU);
+  look = SceneLook{vp,
+                   eye,
+                   sunDir,
+                   sunColor,
+                   light ? light->ambientSky : glm::vec3(0.45f, 0.5f, 0.58f),
+                   light ? light->ambientGround : glm::vec3(0.25f, 0.23f, 0.2f),
+                   cam->skyTop,
+                   cam->skyHorizon,
+                   cam->skyGround,
+                   fog};
+  ++sceneCount;
   drawItems(opaque);
 
   if (cam->clearToSky) {
@@ -463,10 +494,7 @@ void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size) {
   glUniform2f(shadowFog, fog.x, fog.y);
   drawShadows();
 
-  if (!transparent.empty()) {
-    meshProgram.use();
-    drawItems(transparent);
-  }
+  if (!transparent.empty()) drawItems(transparent);
   const glm::mat3 camAxes = glm::mat3_cast(cam->transform().rotation());
   stats.drawCalls += sprites.draw(vp, eye, camAxes[0], camAxes[1], fog);
   glDepthMask(GL_TRUE);
