@@ -136,25 +136,27 @@ void main() {
 }
 )";
 
-// A full-screen triangle at the far plane; each pixel looks up its view ray.
+// A full-screen triangle at the far plane; each pixel's view ray. The ray to
+// the far point, scaled by its w (positive at the far plane), is linear
+// across the screen, so the corners work it out and each pixel only
+// normalises it.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = far.xyz - uCameraPos * far.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vRay;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-  fragColor = vec4(skyColor(dir, 1.0), 1.0);
+  fragColor = vec4(skyColor(normalize(vRay), 1.0), 1.0);
 }
 )";
 
