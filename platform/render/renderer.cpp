@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <typeinfo>
 
@@ -67,7 +68,16 @@ struct SceneLook {
   glm::vec3 eye{0.0f}, sunDir{0.0f}, sunColor{0.0f}, ambientSky{0.0f}, ambientGround{0.0f};
   glm::vec3 skyTop{0.0f}, skyHorizon{0.0f}, skyGround{0.0f};
   glm::vec2 fog{0.0f};
+  // +1 when a triangle (a, b, c) is front-facing with (b - a) x (c - a)
+  // toward the eye, -1 when away: the sign of the projection's determinant
+  // (rows x, y, w), front faces winding clockwise on the screen.
+  float handedness = 1.0f;
 };
+
+float handednessOf(const glm::mat4& vp) {
+  const glm::mat3 l(vp[0][0], vp[0][1], vp[0][3], vp[1][0], vp[1][1], vp[1][3], vp[2][0], vp[2][1], vp[2][3]);
+  return glm::determinant(l) > 0.0f ? 1.0f : -1.0f;
+}
 
 struct SkyUniforms {
   GLint skyTop, skyHorizon, skyGround, sunDir, sunColor;
@@ -138,6 +148,7 @@ struct Renderer::Impl {
   void drawScene(Camera* cam, glm::ivec2 size);
   void drawItems(const std::vector<DrawItem>& items);
   void useMeshProgram(gl::MeshProgram& p);
+  void drawFacing(const gl::GpuMesh& mesh, const glm::mat4& model, bool culling);
   void drawShadows();
   void drawSky(Camera& cam, float aspect);
   void draw2dList();
@@ -323,6 +334,34 @@ void Renderer::Impl::useMeshProgram(gl::MeshProgram& p) {
   setVec3(u.sunColor, look.sunColor);
 }
 
+// With back faces culled, only the part of each group of faces that can face
+// the eye is drawn (runs that meet in one call); the rest would cost its
+// vertex work and then be thrown away.
+void Renderer::Impl::drawFacing(const gl::GpuMesh& mesh, const glm::mat4& model, bool culling) {
+  std::array<FaceGroups::Run, FaceGroups::kGroups> runs;
+  if (culling) {
+    runs = mesh.faces.facing(glm::vec3(glm::inverse(model) * glm::vec4(look.eye, 1.0f)), look.handedness);
+  } else {
+    for (int i = 0; i < FaceGroups::kGroups; ++i) runs[static_cast<size_t>(i)] = mesh.faces.group(i);
+  }
+  uint32_t first = 0, count = 0;
+  auto flush = [&] {
+    if (count == 0) return;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+    ++stats.drawCalls;
+    stats.triangles += count / 3;
+    count = 0;
+  };
+  for (const FaceGroups::Run& r : runs) {
+    if (r.count == 0) continue;
+    if (count > 0 && r.first != first + count) flush();
+    if (count == 0) first = r.first;
+    count += r.count;
+  }
+  flush();
+}
+
 void Renderer::Impl::drawItems(const std::vector<DrawItem>& items) {
   const gl::GpuMesh* boundMesh = nullptr;
   const Material* shown = nullptr;
@@ -368,9 +407,7 @@ void Renderer::Impl::drawItems(const std::vector<DrawItem>& items) {
     glUniformMatrix4fv(u.model, 1, GL_FALSE, &it.model[0][0]);
     const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-    glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += it.mesh->indexCount / 3;
+    drawFacing(*it.mesh, it.model, culling);
   }
   if (flipped) glFrontFace(GL_CW);
   if (!culling) glEnable(GL_CULL_FACE);
@@ -475,7 +512,8 @@ void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size) {
                    cam->skyTop,
                    cam->skyHorizon,
                    cam->skyGround,
-                   fog};
+                   fog,
+                   handednessOf(vp)};
   ++sceneCount;
   drawItems(opaque);
 
