@@ -5,9 +5,13 @@
 //   startup_bench GAME   (GAME: the dragrace binary; windowed runs need a
 //                         display, bench/run provides one under Xvfb)
 //
-// The first frame is timed by the script's `print frame` after `frames 1`:
-// its line reaches us once that frame is on screen. Each figure is the
-// median of several runs; the peak resident set comes from wait4.
+// The first frame is timed by the script's `print frame`. Headless, after
+// `frames 1`: the menu's first frame, built and run. In a window the script
+// starts with the first frame on screen, the loading frame, so `print frame`
+// alone answers then; the menu follows once its pieces are made, timed by a
+// second run's `frames 1` (the first command that needs the menu lets the
+// load finish). Each figure is the median of several runs; the peak resident
+// set comes from wait4.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -141,9 +145,12 @@ int main(int argc, char** argv) {
   report("headless: exec to the first frame", headless, median(headless.firstLine));
   bench::recordFigure("startup.headless_first_frame_ms", median(headless.firstLine));
 
-  Figures windowed = repeat(kRuns, game, withPrefs({"--script", "-"}), firstFrame);
+  Figures windowed = repeat(kRuns, game, withPrefs({"--script", "-"}), "print frame\n");
   report("windowed: exec to the first frame on screen", windowed, median(windowed.firstLine));
   bench::recordFigure("startup.windowed_first_frame_ms", median(windowed.firstLine));
+  Figures menu = repeat(kRuns, game, withPrefs({"--script", "-"}), firstFrame);
+  report("windowed: exec to the menu's first frame", menu, median(menu.firstLine));
+  bench::recordFigure("startup.windowed_menu_frame_ms", median(menu.firstLine));
 
   // A whole race: intro, countdown, the bot shifting and drifting, the
   // results; then the process ends.
@@ -159,5 +166,5 @@ int main(int argc, char** argv) {
   Figures shown = repeat(3, game, withPrefs({"--scene", "level1", "--script", "-"}), "print frame\nframes 120\n");
   std::printf("%-44s %9.1f MB\n", "windowed race: peak resident memory", median(shown.rss));
   bench::recordFigure("memory.windowed_peak_mb", median(shown.rss));
-  return headless.failures + windowed.failures + races.failures + shown.failures ? 1 : 0;
+  return headless.failures + windowed.failures + menu.failures + races.failures + shown.failures ? 1 : 0;
 }

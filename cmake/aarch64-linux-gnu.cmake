@@ -18,5 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
-# Tests run the arm64 binaries through qemu's user-mode emulator.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /usr/aarch64-linux-gnu)
+# Tests run the arm64 binaries through qemu's user-mode emulator, with the
+# arm64 loader of the multiarch libc6:arm64 (/lib/ld-linux-aarch64.so.1): the
+# libraries the game needs are found there, libc among them. The cross
+# compiler's own sysroot (/usr/aarch64-linux-gnu) carries a loader of another
+# glibc build, and that loader with the multiarch libc spins for ever in the
+# first pthread_create. -L / also keeps a machine's /etc/qemu-binfmt/aarch64
+# (qemu's default prefix) out of it.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /)

@@ -7,6 +7,7 @@
 #include "platform/app/ui_script_commands.h"
 #include "scenes/level11_scene.h"
 #include "scenes/level_scene.h"
+#include "scenes/loading_frame.h"
 #include "scenes/store_scene.h"
 #include "scenes/storemul_scene.h"
 #include "scenes/tutorial_scene.h"
@@ -32,6 +33,9 @@ void registerModules() {
     engine.dontDestroyOnLoad(o);
     o.add<fpsScript>();
   });
+  // A window's first frame: the loading frame, while the menu is made.
+  loading::install();
+  eng::addScenePreparation(std::string(scenes::kMenu), menuPreparation);
   eng::registerAdScript();
   eng::registerInputScriptCommands();
   eng::registerUiScriptCommands();

@@ -7,13 +7,16 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_build.h"
 #include "scenes/front_music.h"
 #include "scenes/menu_art.h"
 #include "scenes/scene_text.h"
+#include "scenes/text_bake.h"
 #include "scripts/frontend/daily_reward_script.h"
 #include "scripts/frontend/main_menu_controller.h"
+#include "scripts/state/keys.h"
 #include "scripts/state/scenes.h"
 #include "scripts/state/tags.h"
 #include "scripts/ui/slider_keys.h"
@@ -252,6 +255,36 @@ void buildMenu(eng::Engine& engine) {
   // The coins go over every panel.
   canvas.child("RewardCoins")->setSiblingIndex(static_cast<int>(canvas.children().size()));
   menu.Menu->setActive(false);  // the notice first; once accepted the menu shows it at once
+}
+
+eng::ScenePreparation menuPreparation(eng::Engine& engine) {
+  eng::ScenePreparation p;
+  // Pure sound and picture making: a worker has them while the window opens.
+  p.before.push_back({"sounds", [] {
+                        sounds::click();
+                        sounds::coins();
+                      },
+                      true});
+  // The music's own worker makes the 48 s; started once the first frame is
+  // up, it leaves the window's opening the machine to itself.
+  p.before.push_back({"music", [] { sounds::menuMusic(); }});
+  p.before.push_back({"pictures", [] {
+                        for (auto* art : {&menuart::coin, &menuart::speakerOn, &menuart::speakerOff, &menuart::noteOn,
+                                          &menuart::noteOff})
+                          art();
+                      },
+                      true});
+  // The first screen's text at this window's size: the canvas as built, and
+  // the main panel when the notice is accepted (the menu shows it within its
+  // first frame then; a new player meets the notice first).
+  p.after.push_back({"text", [&engine] {
+                       const glm::vec2 screen(engine.app.screenWidth, engine.app.screenHeight);
+                       if (Object* canvas = engine.findPath("Canvas")) scene::bakeText(*canvas, screen, false);
+                       Object* main = engine.findPath("Canvas/Menu");
+                       if (main && eng::Prefs::current().getInt(keys::kPP) == 1)
+                         scene::bakeText(*main, screen, true);
+                     }});
+  return p;
 }
 
 void registerMenu(eng::Engine& engine) {

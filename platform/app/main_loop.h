@@ -5,6 +5,7 @@
 // outlives the function that started it.
 #include <memory>
 
+#include "platform/app/loading_screen.h"
 #include "platform/render/window.h"
 
 namespace eng {
@@ -23,9 +24,14 @@ struct WindowSession {
   // The window's events to the window, the input and the quit request.
   void pumpEvents();
 
+  // The loading frame's next stretch of work: true while it goes on; once
+  // the last step is done the loading screen goes and this returns false.
+  bool loadingGoesOn();
+
   Engine& engine;
   Window window;
   Renderer* renderer = nullptr;
+  std::unique_ptr<LoadingScreen> loading;  // until the first scene is made
 };
 
 // Frames at the real frame time until the game quits. Returns the exit

@@ -20,6 +20,13 @@ int runInteractiveLoop(std::unique_ptr<WindowSession> session) {
   while (!engine.quitRequested()) {
     session->pumpEvents();
     if (engine.quitRequested()) break;
+    if (session->loading) {
+      // The loading frame until the first scene is made; the game's first
+      // frame then starts its clock from there.
+      session->loadingGoesOn();
+      last = Clock::now();
+      continue;
+    }
     const Clock::time_point now = Clock::now();
     const float realDt = std::chrono::duration<float>(now - last).count();
     last = now;

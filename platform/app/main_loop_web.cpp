@@ -19,13 +19,14 @@ namespace {
 struct PageLoop {
   std::unique_ptr<WindowSession> session;
   double lastMs = 0.0;
-  bool shown = false;
 };
 
-// The page hides its loading bar and notes the time once a frame is up.
-void noteFrameShown(bool& shown) {
-  if (shown) return;
-  shown = true;
+// The page hides its loading bar and notes the time once a frame is up: the
+// game's own loading frame, which follows the page's bar for the downloads.
+bool frameShown = false;
+void noteFrameShown() {
+  if (frameShown) return;
+  frameShown = true;
   EM_ASM({
     if (Module.dragraceFirstFrame) Module.dragraceFirstFrame();
   });
@@ -42,14 +43,14 @@ void pageFrame(void* arg) {
     });
     return;
   }
+  // The loading frame (drawn before the page took over) is on screen now.
+  noteFrameShown();
+  if (loop->session->loadingGoesOn()) return;
   const double now = emscripten_get_now();
   const float realDt = loop->lastMs > 0.0 ? static_cast<float>((now - loop->lastMs) / 1000.0) : 1.0f / 60.0f;
   loop->lastMs = now;
   engine.frame(realDt);
-  noteFrameShown(loop->shown);
 }
-
-bool scriptFrameShown = false;
 
 // Until the browser's next frame: the page shows this one and delivers input.
 EM_ASYNC_JS(void, waitForNextPageFrame, (), { await new Promise((shown) => requestAnimationFrame(shown)); });
@@ -67,7 +68,7 @@ int runInteractiveLoop(std::unique_ptr<WindowSession> session) {
 }
 
 void yieldToPage() {
-  noteFrameShown(scriptFrameShown);
+  noteFrameShown();
   waitForNextPageFrame();
 }
 

@@ -578,7 +578,7 @@ void runCommand(ScriptContext& ctx, const std::vector<std::string>& w) {
 }  // namespace
 
 int runScript(Engine& engine, const std::string& text, const std::string& scriptName, std::ostream& out,
-              std::ostream& err, float frameTime, FrameFn frame) {
+              std::ostream& err, float frameTime, FrameFn frame, BeforeCommandFn beforeCommand) {
   startLogJournal(false);
   std::vector<ScriptWatch> watches;
   ScriptContext ctx{engine, out, frameTime, {}, &watches};
@@ -613,6 +613,7 @@ int runScript(Engine& engine, const std::string& text, const std::string& script
       }
       auto words = splitWords(line);
       if (words.empty()) continue;
+      if (beforeCommand) beforeCommand(words);
       runCommand(ctx, words);
       out.flush();
     } catch (const ScriptError& e) {

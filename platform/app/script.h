@@ -76,10 +76,14 @@ Object* resolveObject(Engine& engine, const std::string& target);
 // engine.frame(frameTime); the window loop passes its own (events, present).
 using FrameFn = std::function<bool()>;
 
+// Called with each command's words before it runs (the window finishes its
+// loading there).
+using BeforeCommandFn = std::function<void(const std::vector<std::string>& words)>;
+
 // Runs a whole script; returns the exit status (0, 1 or 2) after printing one
 // line "script:LINE: message" to err on failure.
 int runScript(Engine& engine, const std::string& text, const std::string& scriptName, std::ostream& out,
-              std::ostream& err, float frameTime, FrameFn frame = {});
+              std::ostream& err, float frameTime, FrameFn frame = {}, BeforeCommandFn beforeCommand = {});
 
 // Splits a script line into words; "double quotes" keep spaces in one word,
 // and inside them \n is a new line, \" a quote and \\ a backslash.

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "platform/ads/ad_overlay.h"
+#include "platform/app/load_steps.h"
+#include "platform/app/loading_screen.h"
 #include "platform/app/runner.h"
 #include "platform/app/main_loop.h"
 #include "platform/app/script.h"
@@ -52,8 +54,10 @@ bool readScriptText(const std::string& source, std::string& text) {
 
 int runWindowed(Engine& engine, const RunOptions& opts) {
   (void)kScreenshotCommand;
-  Audio::setOutput(AudioOutput::Speakers);
-  engine.subsystem<Audio>();
+  // The first scene's sounds and pictures begin on a worker at once, while
+  // the window opens.
+  LoadSteps steps = firstSceneSteps(engine, opts);
+  steps.startWorker();
 
   Window::Options wo;
   wo.width = opts.width;
@@ -71,9 +75,16 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
   session->renderer = &renderer;
   Ui::of(engine).attachRenderer(renderer);
   installAdOverlay(engine);
-  loadFirstScene(engine, opts);
+  // The first frame on screen: the loading frame. The rest of the first
+  // scene is made behind it, one stretch of work between its redraws.
+  session->loading = std::make_unique<LoadingScreen>(renderer, std::move(steps), wo.vsync);
+  session->loading->show();
+  // The speakers open before anything can sound (the scene's build is a step).
+  Audio::setOutput(AudioOutput::Speakers);
+  engine.subsystem<Audio>();
 
   if (!opts.script.empty()) {
+    yieldToPage();
     std::string text;
     if (!readScriptText(opts.script, text)) {
       std::cerr << "dragrace: cannot read script " << opts.script << "\n";
@@ -86,8 +97,19 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
       yieldToPage();
       return !engine.quitRequested();
     };
+    // The script starts with the loading frame on screen: `screenshot` and
+    // `print frame` see it as it is (the frame count is 0 throughout the
+    // load); any other command lets the load finish first, so every script
+    // meets its first scene built, as in a headless run.
+    auto beforeCommand = [&](const std::vector<std::string>& words) {
+      if (words[0] == "screenshot" || (words[0] == "print" && words.size() == 2 && words[1] == "frame")) return;
+      while (!engine.quitRequested() && session->loadingGoesOn()) {
+        session->pumpEvents();
+        yieldToPage();
+      }
+    };
     const int status = runScript(engine, text, opts.script == "-" ? "stdin" : opts.script, std::cout, std::cerr,
-                                 opts.dt, frame);
+                                 opts.dt, frame, beforeCommand);
     announceScriptEnd(status);
     return status;
   }

@@ -8,7 +8,15 @@
 namespace eng {
 
 WindowSession::~WindowSession() {
+  loading.reset();
   if (renderer) renderer->setWindow(nullptr);
+}
+
+bool WindowSession::loadingGoesOn() {
+  if (!loading) return false;
+  if (loading->advance()) return true;
+  loading.reset();
+  return false;
 }
 
 void WindowSession::pumpEvents() {

@@ -18,7 +18,7 @@ namespace {
 // Opens the store for locking: read-write when it may be, else read-only (an
 // flock needs no write access). -1 with reason set when neither works.
 int openForLock(const std::string& path, std::string& reason) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) return fd;
@@ -30,8 +30,11 @@ int openForLock(const std::string& path, std::string& reason) {
     if (::lstat(path.c_str(), &st) == 0) {
       // A link to nothing: creating its target would write wherever the
       // link points, so the store is left alone.
-      reason = "it is a symbolic link to a missing file";
-      return -1;
+      if (S_ISLNK(st.st_mode)) {
+        reason = "it is a symbolic link to a missing file";
+        return -1;
+      }
+      continue;  // another copy made the file since the open above: open it
     }
     reason = prefs_files::createPrivate(path);
     if (!reason.empty()) return -1;

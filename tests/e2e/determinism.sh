@@ -8,7 +8,8 @@ bin=$1 script=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 for p in a b; do
-  if ! "$bin" --headless --seed 7 --prefs "$dir/$p.sqlite3" --script "$script" >"$dir/$p.out" 2>&1; then
+  # DRAGRACE_EMULATOR: how to start a game built for another machine (qemu).
+  if ! ${DRAGRACE_EMULATOR:-} "$bin" --headless --seed 7 --prefs "$dir/$p.sqlite3" --script "$script" >"$dir/$p.out" 2>&1; then
     cat "$dir/$p.out"
     echo "FAIL: process $p did not run the script to the end"
     exit 1

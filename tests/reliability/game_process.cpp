@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace reliability {
 namespace {
@@ -22,6 +24,18 @@ constexpr uid_t kNobody = 65534;
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The command line that starts the game: the binary, behind the emulator a
+// build for another machine runs under (qemu, which the kernel here would not
+// start by itself).
+std::vector<std::string> gameCommand(const std::string& prefs, const std::string& script) {
+  std::vector<std::string> argv;
+  std::istringstream emulator(DRAGRACE_EMULATOR);
+  for (std::string word; emulator >> word;) argv.push_back(word);
+  for (const char* a : {gameBinary(), "--headless", "--prefs", prefs.c_str(), "--script", script.c_str()})
+    argv.emplace_back(a);
+  return argv;
 }
 
 }  // namespace
@@ -37,6 +51,11 @@ GameProcess::GameProcess(const GameOptions& o) {
     chmod(dir_.c_str(), 0755);
     chmod((dir_ + "/run.script").c_str(), 0644);
   }
+  // Built before the fork: the child only redirects and starts the game.
+  std::vector<std::string> command = gameCommand(o.prefs, dir_ + "/run.script");
+  std::vector<char*> argv;
+  for (std::string& a : command) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -56,9 +75,7 @@ GameProcess::GameProcess(const GameOptions& o) {
       if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(121);
     }
     setenv("ALSOFT_DRIVERS", "null", 1);
-    std::string script = dir_ + "/run.script";
-    execl(gameBinary(), gameBinary(), "--headless", "--prefs", o.prefs.c_str(), "--script", script.c_str(),
-          static_cast<char*>(nullptr));
+    execvp(argv[0], argv.data());
     _exit(122);
   }
 }
