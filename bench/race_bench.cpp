@@ -1,11 +1,14 @@
 // A whole single-player race, headless at 1/60 s, intro included: the wall
-// time it takes against the game time it covers, and where a frame's time
-// goes: the behaviours (starts, fixed steps, updates, timed calls, after-
-// updates, trigger callbacks), the physics (Bullet and the vehicle model)
-// and the rest (input, UI, audio, scene loading, destruction).
+// time it takes against the game time it covers (the median of seven races),
+// and where a frame's time goes: the behaviours (starts, fixed steps,
+// updates, timed calls, after-updates, trigger callbacks), the physics
+// (Bullet and the vehicle model) and the rest (input, UI, audio, scene
+// loading, destruction).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "bench/figures.h"
 #include "platform/core/engine.h"
@@ -76,20 +79,29 @@ void BM_FullRace(benchmark::State& state) {
 
   long frames = 0;
   double wall = 0.0, game = 0.0;
+  double raceGame = 0.0;
+  std::vector<double> ratios;  // each race's game s / wall s
   setup.eachFrame = [&](eng::Engine& e) {
     ++frames;
-    game += e.time.deltaTime();
+    raceGame += e.time.deltaTime();
   };
   for (auto _ : state) {
+    raceGame = 0.0;
     const Clock::time_point t0 = Clock::now();
     const tools::RaceOutcome out = tools::playRace(engine, level, setup);
-    wall += seconds(t0, Clock::now());
+    const double w = seconds(t0, Clock::now());
+    wall += w;
+    game += raceGame;
+    ratios.push_back(raceGame / w);
     benchmark::DoNotOptimize(out.playerTime);
   }
+  // The median race: a busy machine slows some races, not the game.
+  std::sort(ratios.begin(), ratios.end());
+  const double median = ratios[ratios.size() / 2];
   const double n = static_cast<double>(frames);
   state.counters["game_s_per_race"] = game / static_cast<double>(state.iterations());
-  state.counters["game_s_per_wall_s"] = game / wall;
-  bench::recordFigure("race.game_s_per_wall_s", game / wall);
+  state.counters["game_s_per_wall_s"] = median;
+  bench::recordFigure("race.game_s_per_wall_s", median);
   state.counters["frames_per_race"] = n / static_cast<double>(state.iterations());
   state.counters["behaviours_us_per_frame"] = phases.behaviours / n * 1e6;
   state.counters["physics_us_per_frame"] = phases.physics / n * 1e6;
@@ -97,7 +109,7 @@ void BM_FullRace(benchmark::State& state) {
   engine.removeSubsystem(&before);
   engine.removeSubsystem(&after);
 }
-BENCHMARK(BM_FullRace)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullRace)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
+#include <mutex>
 
 #include <glm/common.hpp>
 #include <glm/vec4.hpp>
+
+#include "scenes/dial_painting.h"
 
 namespace hud {
 
@@ -140,18 +144,40 @@ eng::SpritePtr paintDial(const DialScale& scale) {
 
 }  // namespace
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The browser build runs without threads: a dial is painted when asked for.
+constexpr std::launch kPaintLater = std::launch::deferred;
+#else
+constexpr std::launch kPaintLater = std::launch::async;
+#endif
+
+// Each dial is painted once per process, the first time it is asked for (a
+// single-player race never pays for the two-player one), on a worker thread
+// so that a level can start it before building its scenery.
+const std::shared_future<eng::SpritePtr>& dialJob(const DialScale& scale) {
+  struct Job {
+    std::once_flag started;
+    std::shared_future<eng::SpritePtr> painted;
+  };
+  static Job single, two;
+  const bool isTwo = scale.rpmPerDegree == kTwoPlayerDial.rpmPerDegree;
+  Job& job = isTwo ? two : single;
+  std::call_once(job.started, [&job, isTwo] {
+    job.painted = std::async(kPaintLater, [isTwo] { return paintDial(isTwo ? kTwoPlayerDial : kSinglePlayerDial); })
+                      .share();
+  });
+  return job.painted;
+}
+
+}  // namespace
+
+void startDialPainting(bool twoPlayer) { dialJob(twoPlayer ? kTwoPlayerDial : kSinglePlayerDial); }
+
 const eng::SpritePtr& dialFace() { return dialFace(kSinglePlayerDial); }
 
-// Each dial is painted the first time it is asked for: a single-player race
-// never pays for the two-player one.
-const eng::SpritePtr& dialFace(const DialScale& scale) {
-  if (scale.rpmPerDegree == kTwoPlayerDial.rpmPerDegree) {
-    static const eng::SpritePtr two = paintDial(kTwoPlayerDial);
-    return two;
-  }
-  static const eng::SpritePtr single = paintDial(kSinglePlayerDial);
-  return single;
-}
+const eng::SpritePtr& dialFace(const DialScale& scale) { return dialJob(scale).get(); }
 
 
 const eng::SpritePtr& markerArrow() {

@@ -14,6 +14,7 @@
 #include "platform/render/look_at_follower.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/car_factory.h"
+#include "scenes/dial_painting.h"
 #include "scenes/level11_hud.h"
 #include "scenes/road.h"
 #include "scenes/scenery.h"
@@ -96,6 +97,7 @@ void buildLevel11(eng::Engine& engine) {
   eng::Object& gauge = engine.createObject("Gauge");
   auto& manager = engine.createObject("GameManager").add<GameMngermul>();
 
+  hud::startDialPainting(true);  // painted while the scenery is built
   buildScenery(engine, kTwoPlayerLevel);
   const Road road = buildRoad(engine, kTwoPlayerLevel);
   straightRoad(road);

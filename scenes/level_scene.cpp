@@ -12,6 +12,7 @@
 #include "platform/render/look_at_follower.h"
 #include "platform/render/sprite_set.h"
 #include "scenes/car_factory.h"
+#include "scenes/dial_painting.h"
 #include "scenes/hud.h"
 #include "scripts/state/levels.h"
 #include "scenes/road.h"
@@ -87,6 +88,7 @@ LevelScene buildLevel(eng::Engine& engine, const LevelSpec& level) {
   eng::Object& managerObject = engine.createObject("GameManager");
   auto& manager = managerObject.add<GameMnger>();
 
+  hud::startDialPainting(false);  // painted while the scenery is built
   buildScenery(engine, level);
   buildStartProps(engine);
   const Road road = buildRoad(engine, level);

@@ -72,12 +72,14 @@ constexpr float kStartHz = 1760.0f;  // A6, an octave above: the cars go
 eng::AudioClipPtr countdownBeep() { return toClip("countdownBeep", tone(kBeepHz, 0.22f, 0.05f, 0.0f)); }
 eng::AudioClipPtr startTone() { return toClip("startTone", tone(kStartHz, 0.8f, 0.35f, 0.003f)); }
 
+int countdownFrames() { return samplesFor(kCountdownStart + 0.8f); }
+
 eng::AudioClipPtr countdown() {
   constexpr float kFirstBeep = 2.0f, kInterval = 1.0f;
   constexpr int kBeeps = 3;
   Buffer beep = tone(kBeepHz, 0.22f, 0.05f, 0.0f);
   Buffer go = tone(kStartHz, 0.8f, 0.35f, 0.003f);
-  Buffer b(static_cast<size_t>(samplesFor(kCountdownStart + 0.8f)), 0.0f);
+  Buffer b(static_cast<size_t>(countdownFrames()), 0.0f);
   auto put = [&](const Buffer& s, float at) {
     size_t start = static_cast<size_t>(samplesFor(at));
     for (size_t i = 0; i < s.size() && start + i < b.size(); ++i) b[start + i] += s[i];
@@ -141,9 +143,15 @@ eng::AudioClipPtr boost() {
 // Rubber sliding on tarmac: a squeal that wavers in pitch and strength, over
 // a band of hiss. Every wobble fits the loop a whole number of times, so it
 // joins.
+namespace {
+constexpr float kScreechLoop = 1.6f;
+}  // namespace
+
+int tyreScreechFrames() { return samplesFor(kScreechLoop); }
+
 eng::AudioClipPtr tyreScreech() {
-  constexpr float kLoop = 1.6f;
-  const int n = samplesFor(kLoop);
+  constexpr float kLoop = kScreechLoop;
+  const int n = tyreScreechFrames();
   const float base = fitToLoop(1150.0f, kLoop);
   const float wobbleA = fitToLoop(3.7f, kLoop), wobbleB = fitToLoop(8.9f, kLoop), pulse = fitToLoop(5.2f, kLoop);
   Buffer b(static_cast<size_t>(n));

@@ -13,6 +13,14 @@ eng::AudioClipPtr once() {
   static const eng::AudioClipPtr clip = Make();  // made once, thread-safe
   return clip;
 }
+
+// The same, made on a worker thread: for mono clips that a level's start
+// would otherwise wait for, though nobody hears them in its first frames.
+template <eng::AudioClipPtr (*Make)(), int (*Frames)()>
+eng::AudioClipPtr onceLater(const char* name) {
+  static const eng::AudioClipPtr clip = eng::AudioClip::later(name, Frames(), 1, [] { return Make()->samples(); });
+  return clip;
+}
 }  // namespace
 
 eng::AudioClipPtr click() { return once<make::click>(); }
@@ -20,10 +28,12 @@ eng::AudioClipPtr swipe() { return once<make::swipe>(); }
 eng::AudioClipPtr coins() { return once<make::coins>(); }
 eng::AudioClipPtr countdownBeep() { return once<make::countdownBeep>(); }
 eng::AudioClipPtr startTone() { return once<make::startTone>(); }
-eng::AudioClipPtr countdown() { return once<make::countdown>(); }
+// Silent for its first 2 s.
+eng::AudioClipPtr countdown() { return onceLater<make::countdown, make::countdownFrames>("countdown"); }
 eng::AudioClipPtr gearChange() { return once<make::gearChange>(); }
 eng::AudioClipPtr boost() { return once<make::boost>(); }
-eng::AudioClipPtr tyreScreech() { return once<make::tyreScreech>(); }
+// Heard only once a car slides, seconds into a race.
+eng::AudioClipPtr tyreScreech() { return onceLater<make::tyreScreech, make::tyreScreechFrames>("tyreScreech"); }
 eng::AudioClipPtr menuMusic() {
   static const eng::AudioClipPtr clip =
       eng::AudioClip::later("menuMusic", make::menuMusicFrames(), 2, [] { return make::menuMusic()->samples(); });

@@ -51,9 +51,11 @@ eng::AudioClipPtr coins();
 eng::AudioClipPtr countdownBeep();
 eng::AudioClipPtr startTone();
 eng::AudioClipPtr countdown();
+int countdownFrames();  // its length, known before it is made
 eng::AudioClipPtr gearChange();
 eng::AudioClipPtr boost();
 eng::AudioClipPtr tyreScreech();
+int tyreScreechFrames();  // its length, known before it is made
 eng::AudioClipPtr engineLoop(int carIndex);
 std::string engineLoopName(int carIndex);
 int engineLoopFrames();  // the length of every engine loop, known before it is made

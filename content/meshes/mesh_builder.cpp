@@ -54,16 +54,32 @@ glm::vec3 MeshBuilder::placeDir(const glm::vec3& d) const {
 }
 
 void MeshBuilder::emit(const glm::vec3& p, const glm::vec3& n) {
+  // The colour's bytes, worked out again only when it changed: a building's
+  // windows are thousands of vertices in a handful of colours.
+  if (!emitColorValid_ || emitColorFor_ != color) {
+    emitColor_ = Rgba8::from(color);
+    emitColorFor_ = color;
+    emitColorValid_ = true;
+  }
   mesh_.indices.push_back(static_cast<uint32_t>(mesh_.positions.size()));
   mesh_.positions.push_back(p);
   mesh_.normals.push_back(n);
-  mesh_.colors.push_back(Rgba8::from(color));
+  mesh_.colors.push_back(emitColor_);
+}
+
+bool MeshBuilder::mirrored() const {
+  if (!mirroredValid_ || mirroredFor_ != transform) {
+    mirrored_ = glm::determinant(glm::mat3(transform)) < 0.0f;
+    mirroredFor_ = transform;
+    mirroredValid_ = true;
+  }
+  return mirrored_;
 }
 
 void MeshBuilder::triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
   const glm::vec3 pa = place(a), pb = place(b), pc = place(c);
   // A mirroring transform turns the winding; keep the front where it was.
-  const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+  const bool mirrored = this->mirrored();
   if (mirrored) {
     const glm::vec3 n = faceNormal(pa, pc, pb);
     emit(pa, n);
@@ -259,6 +275,13 @@ void MeshBuilder::append(const MeshData& other) {
     mesh_.indices.push_back(base + other.indices[i + (mirrored ? 2 : 1)]);
     mesh_.indices.push_back(base + other.indices[i + (mirrored ? 1 : 2)]);
   }
+}
+
+void MeshBuilder::reserveMore(size_t vertices, size_t indices) {
+  mesh_.positions.reserve(mesh_.positions.size() + vertices);
+  mesh_.normals.reserve(mesh_.normals.size() + vertices);
+  mesh_.colors.reserve(mesh_.colors.size() + vertices);
+  mesh_.indices.reserve(mesh_.indices.size() + indices);
 }
 
 std::shared_ptr<MeshData> MeshBuilder::build() const& {

@@ -56,6 +56,9 @@ class MeshBuilder {
   void append(const MeshData& other);
 
   size_t vertexCount() const { return mesh_.positions.size(); }
+  // Room for this many more vertices and indices: a builder told its final
+  // size grows no copies and finishes without one.
+  void reserveMore(size_t vertices, size_t indices);
   // The mesh so far, with bounds; the builder can go on afterwards.
   std::shared_ptr<MeshData> build() const&;
   // The same from a builder that is done: the mesh moves out, uncopied.
@@ -66,9 +69,15 @@ class MeshBuilder {
   glm::vec3 place(const glm::vec3& p) const;
   glm::vec3 placeDir(const glm::vec3& d) const;
   MeshData mesh_;
+  bool mirrored() const;  // does the transform turn the winding?
   mutable glm::mat3 normalMatrix_{1.0f};
   mutable glm::mat4 normalMatrixFor_{1.0f};
   mutable bool normalMatrixValid_ = false;
+  mutable glm::mat4 mirroredFor_{1.0f};
+  mutable bool mirrored_ = false, mirroredValid_ = false;
+  glm::vec4 emitColorFor_{1.0f};
+  Rgba8 emitColor_;
+  bool emitColorValid_ = false;
 };
 
 // Mixes two colours; t = 0 gives a.

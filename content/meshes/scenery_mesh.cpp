@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -215,6 +217,18 @@ BuildingMeshes building(const glm::vec3& size, const glm::vec3& wall, const glm:
   return BuildingMeshes{std::move(walls).build(), std::move(glass).build()};
 }
 
+namespace {
+constexpr float kFloorHeight = 3.2f, kBayWidth = 2.8f;
+int floorsOf(const glm::vec3& size) { return std::max(1, static_cast<int>((size.y - 1.5f) / kFloorHeight)); }
+int baysOf(float along) { return std::max(1, static_cast<int>(along / kBayWidth)); }
+}  // namespace
+
+BuildingSize buildingVertices(const glm::vec3& size) {
+  // Three boxes of six two-triangle faces; a quad per window.
+  const int floors = floorsOf(size);
+  return BuildingSize{3 * 36, static_cast<size_t>(2 * 6 * floors * (baysOf(size.z) + baysOf(size.x)))};
+}
+
 void addBuilding(MeshBuilder& walls, MeshBuilder& glass, const glm::vec3& size, const glm::vec3& wall,
                  const glm::vec3& window, uint32_t seed) {
   Rng r(seed);
@@ -225,11 +239,11 @@ void addBuilding(MeshBuilder& walls, MeshBuilder& glass, const glm::vec3& size, 
   walls.box({0, size.y + 0.4f, 0}, {size.x + 0.3f, 0.8f, size.z + 0.3f});
   walls.box({r.range(-0.2f, 0.2f) * size.x, size.y + 1.5f, r.range(-0.2f, 0.2f) * size.z},
             {size.x * 0.3f, 2.2f, size.z * 0.3f});
-  const float floorH = 3.2f, bay = 2.8f;
-  const int floors = std::max(1, static_cast<int>((size.y - 1.5f) / floorH));
+  const float floorH = kFloorHeight;
+  const int floors = floorsOf(size);
   // Windows on all four faces, a few lit or dark at random.
   auto face = [&](float along, float half, bool onX, float sign) {
-    const int bays = std::max(1, static_cast<int>(along / bay));
+    const int bays = baysOf(along);
     for (int f = 0; f < floors; ++f)
       for (int i = 0; i < bays; ++i) {
         const float u0 = -0.5f * along + (i + 0.2f) * (along / bays), u1 = u0 + 0.6f * (along / bays);
@@ -428,10 +442,72 @@ Props propsFor(const Theme& t) {
   return p;
 }
 
+// A stretch of the roadside: what goes into its two meshes, in order. The
+// placing (and every random draw) runs through the whole road first; the
+// chunks' meshes are then made apart from each other, on worker threads,
+// each from its own list in the same order as if made in one go.
 struct Chunk {
+  struct Op {
+    bool building = false;
+    bool glassGlows = false;             // a building's windows go to the glow mesh
+    bool toGlow = false;                 // an appended mesh goes to the glow mesh
+    std::shared_ptr<const MeshData> mesh;  // appended
+    glm::mat4 transform{1.0f};
+    glm::vec4 color{1.0f};
+    glm::vec3 size{0.0f}, wall{0.0f}, window{0.0f};  // a building
+    uint32_t seed = 0;
+  };
+  std::vector<Op> ops;
   MeshBuilder solid;
   MeshBuilder glow;
+  std::shared_ptr<MeshData> solidMesh, glowMesh;  // made; null when empty
+
+  void make() {
+    // Each mesh's final size first: no growing copies, no copy to shrink.
+    size_t solidVerts = 0, solidIdx = 0, glowVerts = 0, glowIdx = 0;
+    for (const Op& op : ops) {
+      if (op.building) {
+        const BuildingSize n = buildingVertices(op.size);
+        solidVerts += n.walls;
+        (op.glassGlows ? glowVerts : solidVerts) += n.windows;
+        continue;
+      }
+      (op.toGlow ? glowVerts : solidVerts) += op.mesh->positions.size();
+      (op.toGlow ? glowIdx : solidIdx) += op.mesh->indices.size() / 3 * 3;
+    }
+    // Built faces have one index per vertex.
+    for (const Op& op : ops)
+      if (op.building) {
+        const BuildingSize n = buildingVertices(op.size);
+        solidIdx += n.walls;
+        (op.glassGlows ? glowIdx : solidIdx) += n.windows;
+      }
+    solid.reserveMore(solidVerts, solidIdx);
+    glow.reserveMore(glowVerts, glowIdx);
+    for (const Op& op : ops) {
+      if (op.building) {
+        MeshBuilder& glass = op.glassGlows ? glow : solid;
+        solid.transform = glass.transform = op.transform;
+        addBuilding(solid, glass, op.size, op.wall, op.window, op.seed);
+        continue;
+      }
+      MeshBuilder& b = op.toGlow ? glow : solid;
+      b.transform = op.transform;
+      b.color = op.color;
+      b.append(*op.mesh);
+    }
+    ops.clear();
+    if (solid.vertexCount() > 0) solidMesh = std::move(solid).build();
+    if (glow.vertexCount() > 0) glowMesh = std::move(glow).build();
+  }
 };
+
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kMakeChunks = std::launch::deferred;  // the browser build runs without threads
+#else
+constexpr std::launch kMakeChunks = std::launch::async;
+#endif
+constexpr size_t kChunkThreads = 4;
 
 }  // namespace
 
@@ -441,11 +517,14 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
   const Props props = propsFor(t);
   std::map<int, Chunk> chunks;
   auto chunkAt = [&](float z) -> Chunk& { return chunks[static_cast<int>(std::floor(z / kChunkLength))]; };
-  auto put = [&](MeshBuilder& b, const MeshData& mesh, const glm::vec3& at, float heading, float scale,
-                 const glm::vec3& tint) {
-    b.transform = placeAt(at, heading, scale);
-    b.color = glm::vec4(tint, 1.0f);
-    b.append(mesh);
+  auto put = [&](Chunk& c, bool glow, const std::shared_ptr<MeshData>& mesh, const glm::vec3& at, float heading,
+                 float scale, const glm::vec3& tint) {
+    Chunk::Op op;
+    op.toGlow = glow;
+    op.mesh = mesh;
+    op.transform = placeAt(at, heading, scale);
+    op.color = glm::vec4(tint, 1.0f);
+    c.ops.push_back(std::move(op));
   };
   const float edge = road.halfWidth();
   const bool built = t.roadside == Roadside::City || t.roadside == Roadside::Industrial;
@@ -462,8 +541,8 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
         const float out = side > 0 ? kCameraClearX : road.halfAsphalt() + road.kerbWidth + 1.5f;
         const glm::vec3 at(side * out, 0, z);
         const float heading = side > 0 ? 180.0f : 0.0f;
-        put(c.solid, *lamp.pole, at, heading, 1.0f, glm::vec3(1.0f));
-        put(t.night ? c.glow : c.solid, *lamp.head, at, heading, 1.0f, glm::vec3(1.0f));
+        put(c, false, lamp.pole, at, heading, 1.0f, glm::vec3(1.0f));
+        put(c, t.night, lamp.head, at, heading, 1.0f, glm::vec3(1.0f));
       }
   }
 
@@ -481,10 +560,15 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
           const float h = industrial ? rng.range(8.0f, 14.0f) : rng.range(12.0f, 30.0f) * (1.0f + row * 0.8f);
           const float x = side * (edge + 6.0f + row * 35.0f + 0.5f * w);
           const glm::vec3 wall = industrial ? hex(0x8a8c88) * rng.range(0.85f, 1.1f) : walls[rng.below(5)];
-          Chunk& c = chunkAt(z);
-          MeshBuilder& glass = t.night ? c.glow : c.solid;
-          c.solid.transform = glass.transform = placeAt({x, 0, z + 0.5f * d}, 90.0f, 1.0f);
-          addBuilding(c.solid, glass, {w, h, d}, wall, window, static_cast<uint32_t>(rng.next()));
+          Chunk::Op op;
+          op.building = true;
+          op.glassGlows = t.night;
+          op.transform = placeAt({x, 0, z + 0.5f * d}, 90.0f, 1.0f);
+          op.size = {w, h, d};
+          op.wall = wall;
+          op.window = window;
+          op.seed = static_cast<uint32_t>(rng.next());
+          chunkAt(z).ops.push_back(std::move(op));
           z += d + rng.range(4.0f, 14.0f);
         }
       }
@@ -492,13 +576,13 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
     if (!props.tall.empty())
       for (float z = zFrom + 20.0f; z <= zTo; z += 40.0f)
         for (float side : {-1.0f, 1.0f})
-          put(chunkAt(z).solid, *props.tall[0], {side * (edge - 3.0f), 0, z}, rng.range(0.0f, 360.0f),
+          put(chunkAt(z), false, props.tall[0], {side * (edge - 3.0f), 0, z}, rng.range(0.0f, 360.0f),
               rng.range(0.8f, 1.1f), glm::vec3(rng.range(0.85f, 1.1f)));
   } else if (t.roadside == Roadside::Stadium) {
     const auto stand = grandstand(60.0f, seed);
     for (float z = std::max(zFrom, -100.0f) + 30.0f; z < std::min(zTo, 460.0f); z += 64.0f)
       for (float side : {-1.0f, 1.0f})
-        put(chunkAt(z).solid, *stand, {side * (edge + 2.0f), 0, z}, side > 0 ? 0.0f : 180.0f, 1.0f,
+        put(chunkAt(z), false, stand, {side * (edge + 2.0f), 0, z}, side > 0 ? 0.0f : 180.0f, 1.0f,
             glm::vec3(1.0f));
   }
 
@@ -511,7 +595,7 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
         if (t.roadside == Roadside::Stadium && z > -100.0f && z < 460.0f) continue;
         const float out = edge + 2.0f + 70.0f * std::pow(rng.uniform(), 1.6f);
         const auto& mesh = props.tall[static_cast<size_t>(rng.below(static_cast<int>(props.tall.size())))];
-        put(chunkAt(z).solid, *mesh, {side * out, 0, z + rng.range(-2.0f, 2.0f)}, rng.range(0.0f, 360.0f),
+        put(chunkAt(z), false, mesh, {side * out, 0, z + rng.range(-2.0f, 2.0f)}, rng.range(0.0f, 360.0f),
             rng.range(0.8f, 1.25f), glm::vec3(rng.range(0.85f, 1.12f)));
       }
   }
@@ -520,23 +604,38 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
       for (float z = zFrom; z < zTo; z += rng.range(10.0f, 30.0f)) {
         const float out = edge + rng.range(0.5f, 40.0f);
         const auto& mesh = props.small[static_cast<size_t>(rng.below(static_cast<int>(props.small.size())))];
-        put(chunkAt(z).solid, *mesh, {side * out, 0, z}, rng.range(0.0f, 360.0f), rng.range(0.6f, 1.3f),
+        put(chunkAt(z), false, mesh, {side * out, 0, z}, rng.range(0.0f, 360.0f), rng.range(0.6f, 1.3f),
             glm::vec3(rng.range(0.9f, 1.1f)));
       }
+  }
+
+  // The chunks' meshes, made side by side by a few threads, this one
+  // among them (each thread that allocates keeps a heap of its own).
+  {
+    std::vector<Chunk*> all;
+    for (auto& [index, c] : chunks) all.push_back(&c);
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kChunkThreads);
+    auto share = [&all, threads](size_t first) {
+      for (size_t i = first; i < all.size(); i += threads) all[i]->make();
+    };
+    std::vector<std::future<void>> making;
+    for (size_t t = 1; t < threads; ++t) making.push_back(std::async(kMakeChunks, share, t));
+    share(0);
+    for (auto& m : making) m.get();
   }
 
   Material solid;
   Material glow;
   glow.unlit = true;
   for (auto& [index, c] : chunks) {
-    if (c.solid.vertexCount() > 0) {
+    if (c.solidMesh) {
       Object& o = *parent.createChild("Roadside");
-      o.add<MeshFilter>(std::shared_ptr<const MeshData>(std::move(c.solid).build()));
+      o.add<MeshFilter>(std::shared_ptr<const MeshData>(std::move(c.solidMesh)));
       o.add<MeshRenderer>(solid);
     }
-    if (c.glow.vertexCount() > 0) {
+    if (c.glowMesh) {
       Object& o = *parent.createChild("RoadsideLights");
-      o.add<MeshFilter>(std::shared_ptr<const MeshData>(std::move(c.glow).build()));
+      o.add<MeshFilter>(std::shared_ptr<const MeshData>(std::move(c.glowMesh)));
       o.add<MeshRenderer>(glow);
     }
   }

@@ -43,6 +43,11 @@ BuildingMeshes building(const glm::vec3& size, const glm::vec3& wall, const glm:
 // their own per block. walls and windows may be one builder.
 void addBuilding(MeshBuilder& walls, MeshBuilder& windows, const glm::vec3& size, const glm::vec3& wall,
                  const glm::vec3& window, uint32_t seed);
+// How many vertices addBuilding gives the walls and the windows (one index each).
+struct BuildingSize {
+  size_t walls, windows;
+};
+BuildingSize buildingVertices(const glm::vec3& size);
 
 // --- Themes ---------------------------------------------------------------
 enum class Roadside { Countryside, Forest, Desert, Coast, City, Snow, Industrial, Canyon, Stadium };

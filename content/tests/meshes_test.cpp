@@ -91,6 +91,17 @@ TEST(MeshBuilder, VertexColoursAreBytesRoundedClampedAndTintedOnAppend) {
     for (const Rgba8& got : m->colors) EXPECT_EQ(got, c.expected) << c.what;
   }
 
+  // The builder keeps the last colour's bytes: a change and a change back
+  // each show at once.
+  MeshBuilder mixed;
+  for (const Case& c : {cases[1], cases[2], cases[1]}) {
+    mixed.color = c.color;
+    mixed.triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  }
+  const auto mixedMesh = std::move(mixed).build();
+  ASSERT_EQ(mixedMesh->colors.size(), 9u);
+  for (size_t i = 0; i < 9; ++i) EXPECT_EQ(mixedMesh->colors[i], (i / 3 == 1 ? cases[2] : cases[1]).expected) << i;
+
   MeshBuilder part;
   part.color = {0.8f, 0.4f, 1.0f, 1.0f};
   part.box({0, 0, 0}, {1, 1, 1});
@@ -187,6 +198,14 @@ TEST(BuildingMeshes, MadeInPlaceEqualsTheMeshAppended) {
                                       glm::vec3(0, 1, 0));
   const glm::vec3 size(18, 24, 16), wall(0.7f, 0.6f, 0.55f), window(1.0f, 0.85f, 0.54f);
   const BuildingMeshes mesh = building(size, wall, window, 7);
+  // The roadside reserves its meshes by this count: it must be exact.
+  for (const glm::vec3 s : {size, glm::vec3(25, 9, 40), glm::vec3(2, 1, 2)}) {
+    const BuildingMeshes b = building(s, wall, window, 3);
+    const BuildingSize n = buildingVertices(s);
+    EXPECT_EQ(n.walls, b.walls->positions.size());
+    EXPECT_EQ(n.windows, b.windows->positions.size());
+    EXPECT_EQ(b.windows->indices.size(), b.windows->positions.size());
+  }
   for (bool apart : {false, true}) {
     MeshBuilder expectWalls, expectGlass;
     expectWalls.transform = expectGlass.transform = place;
@@ -226,10 +245,21 @@ TEST_F(RoadsideTest, EveryThemeKeepsItsPropsOffTheRoadAndRepeatsWithTheSameSeed)
       for (const glm::vec3& p : mesh->positions)
         ASSERT_GT(std::fabs(p.x), road.halfAsphalt()) << t.name << ": a prop stands on the asphalt";
     }
+    // The stretches are made on worker threads: the same seed gives the same
+    // meshes, vertex for vertex, in the same order.
     Object& b = engine().createObject("B");
     addRoadside(b, t, road, -100.0f, 600.0f, 42);
+    ASSERT_EQ(a.children().size(), b.children().size()) << t.name;
     size_t vertsB = 0;
-    for (const auto& c : b.children()) vertsB += c->get<MeshFilter>()->sharedMesh()->positions.size();
+    for (size_t i = 0; i < b.children().size(); ++i) {
+      const auto ma = a.children()[i]->get<MeshFilter>()->sharedMesh();
+      const auto mb = b.children()[i]->get<MeshFilter>()->sharedMesh();
+      vertsB += mb->positions.size();
+      EXPECT_EQ(a.children()[i]->name, b.children()[i]->name) << t.name << " " << i;
+      EXPECT_TRUE(ma->positions == mb->positions && ma->normals == mb->normals && ma->colors == mb->colors &&
+                  ma->indices == mb->indices)
+          << t.name << ": stretch " << i << " differs";
+    }
     EXPECT_EQ(vertsA, vertsB) << t.name;
     engine().destroy(a);
     engine().destroy(b);

@@ -112,7 +112,9 @@ int Audio::playingSources() const {
 
 void Audio::endOfFrame() {
   makeCurrent();
-  pushToDevice();
+  // A loopback device mixes only in render(), which pushes everything first:
+  // until then OpenAL's copy of the settings is read by nobody.
+  if (!loopback_) pushToDevice();
   advanceSources(engine_.time.unscaledDeltaTime());
   // A finished one-shot takes its temporary object with it (deferred to the
   // end of this frame, like any destroy).

@@ -57,7 +57,8 @@ class Audio : public Subsystem {
   int playingSources() const;
 
   // Each frame: the listener, the global volume and the sources' settings
-  // go to OpenAL, finished sources stop, and finished one-shots go away.
+  // go to OpenAL (a loopback device gets them when it renders), finished
+  // sources stop, and finished one-shots go away.
   void endOfFrame() override;
 
  private:

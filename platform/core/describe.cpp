@@ -48,21 +48,23 @@ void describeBehaviour(Behaviour& b, Describer& d) {
 }
 
 namespace {
-// Visits the list and keeps what matches one name (or every name).
+// Visits the list and keeps what matches one name, or (listing) every name.
+// A lookup keeps no names: the script looks fields up every frame.
 class Finder : public Describer {
  public:
-  explicit Finder(std::string_view want) : want_(want) {}
+  explicit Finder(std::string_view want, bool listing = false) : want_(want), listing_(listing) {}
   void field(std::string_view name, FieldRef ref) override {
-    fields.emplace_back(name);
+    if (listing_) fields.emplace_back(name);
     if (name == want_ && !fieldFound) fieldFound = std::move(ref);
   }
   void op(std::string_view name, std::function<void()> fn) override {
-    ops.emplace_back(name);
+    if (listing_) ops.emplace_back(name);
     if (name == want_ && !opFound) opFound = std::move(fn);
   }
   using Describer::field;
   using Describer::op;
   std::string_view want_;
+  bool listing_;
   std::optional<FieldRef> fieldFound;
   std::function<void()> opFound;
   std::vector<std::string> fields, ops;
@@ -81,12 +83,12 @@ std::optional<FieldRef> findField(Behaviour& b, std::string_view name) {
 }
 bool hasField(Behaviour& b, std::string_view name) { return findField(b, name).has_value(); }
 std::vector<std::string> fieldNames(Behaviour& b) {
-  Finder f("");
+  Finder f("", true);
   describeBehaviour(b, f);
   return f.fields;
 }
 std::vector<std::string> opNames(Behaviour& b) {
-  Finder f("");
+  Finder f("", true);
   describeBehaviour(b, f);
   return f.ops;
 }

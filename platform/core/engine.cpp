@@ -399,6 +399,7 @@ void Engine::destroyBehaviourNow(Behaviour& b) {
     // Freed only after the live list has dropped it.
     keepBehaviours_.push_back(std::move(*it));
     list.erase(it);
+    b.object_->forgetLookups();
   }
 }
 

@@ -107,6 +107,7 @@ void Object::refreshActive(bool parentActive) {
 void Object::attach(std::shared_ptr<Behaviour> b) {
   b->object_ = this;
   behaviours_.push_back(b);
+  forgetLookups();
   engine_.behaviourAdded(*b);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -58,10 +59,26 @@ class Object : public std::enable_shared_from_this<Object> {
     attach(std::move(b));
     return ref;
   }
+  // The first live behaviour that is a T. The answer is remembered per type
+  // (the race loop asks the same objects for the same components every
+  // frame, and a dynamic_cast over every behaviour is dear) until a
+  // behaviour is added or removed, or the remembered one is destroyed.
   template <class T>
   T* get() const {
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& l : lookups_)
+      if (l.type == type) {
+        if (!l.owner) return nullptr;
+        if (!l.owner->isDestroyed()) return static_cast<T*>(l.found);
+        forgetLookups();
+        break;
+      }
     for (auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->isDestroyed()) return t;
+      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->isDestroyed()) {
+        lookups_.push_back({type, b.get(), t});
+        return t;
+      }
+    lookups_.push_back({type, nullptr, nullptr});
     return nullptr;
   }
   // Depth-first in child order over active objects, this object first (the
@@ -99,12 +116,21 @@ class Object : public std::enable_shared_from_this<Object> {
       if (includeInactive || c->activeSelf()) c->collect<T>(out, includeInactive);
   }
   void attach(std::shared_ptr<Behaviour> b);
+  void forgetLookups() const { lookups_.clear(); }
   void refreshActive(bool parentActive);  // recomputes activeInHierarchy below
 
   Engine& engine_;
   Object* parent_ = nullptr;
   std::vector<std::shared_ptr<Object>> children_;
   std::vector<std::shared_ptr<Behaviour>> behaviours_;
+  // get<T>'s answers: the type asked for, the behaviour found (null: none)
+  // and the same pointer as a T*.
+  struct Lookup {
+    const std::type_info* type;
+    const Behaviour* owner;
+    void* found;
+  };
+  mutable std::vector<Lookup> lookups_;
   bool active_ = true;
   bool activeInHierarchy_ = false;  // set when placed in a live scene
   bool destroyed_ = false;

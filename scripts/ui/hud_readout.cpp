@@ -34,15 +34,31 @@ void HudReadout::start() {
 
 void HudReadout::update() {
   if (eng::VehicleController* vc = car_.get()) {
-    if (gear) gear->text = std::to_string(vc->gear + 1);
-    if (speed) speed->text = std::to_string(static_cast<int>(std::lround(std::max(0.0f, vc->speedKmh)))) + " km/h";
+    const int g = vc->gear + 1;
+    if (gear && (g != shownGear_ || gear->text != gearText_)) {
+      gear->text = std::to_string(g);
+      shownGear_ = g;
+      gearText_ = gear->text;
+    }
+    const int kmh = static_cast<int>(std::lround(std::max(0.0f, vc->speedKmh)));
+    if (speed && (kmh != shownSpeed_ || speed->text != speedText_)) {
+      speed->text = std::to_string(kmh) + " km/h";
+      shownSpeed_ = kmh;
+      speedText_ = speed->text;
+    }
   }
   // The marker turns half round for the run back; its label turns with it
   // the other way, so "YOU" never reads mirrored.
   if (Object* you = youLabel.get())
     if (Object* marker = you->parent()) {
-      const glm::vec3 e = marker->transform.localEulerAngles();
-      you->transform.setLocalEulerAngles({0.0f, e.y, 0.0f});
+      const glm::quat& turn = marker->transform.localRotation();
+      if (!youTurned_ || turn != markerTurn_ || you->transform.localRotation() != youTurn_) {
+        const glm::vec3 e = marker->transform.localEulerAngles();
+        you->transform.setLocalEulerAngles({0.0f, e.y, 0.0f});
+        youTurned_ = true;
+        markerTurn_ = turn;
+        youTurn_ = you->transform.localRotation();
+      }
     }
   // The banner goes when the countdown comes up, so it never covers the digits.
   const bool counting = startCounter && startCounter->activeInHierarchy();

@@ -2,6 +2,10 @@
 // The race HUD's readouts: gear and speed of the player's car, the intro
 // banner that goes when the countdown starts, and on the result panel the
 // cash the race manager paid for the win and the balance after it.
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
@@ -28,4 +32,10 @@ class HudReadout : public eng::Behaviour {
  private:
   eng::Ref<eng::VehicleController> car_;
   bool resultShown_ = false;
+  // What this readout last wrote, and from what: a text or a turn is made
+  // again only when its value (or the text or label itself) changed.
+  int shownGear_ = 0, shownSpeed_ = 0;
+  std::string gearText_, speedText_;
+  bool youTurned_ = false;
+  glm::quat markerTurn_{1, 0, 0, 0}, youTurn_{1, 0, 0, 0};
 };

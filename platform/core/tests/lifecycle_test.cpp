@@ -127,6 +127,34 @@ TEST_F(Lifecycle, DestroyedReferencesReadAsMissing) {
   EXPECT_NE(engine().findPath("B"), nullptr);
 }
 
+// get<T> remembers its answers; each of these must make it look again.
+TEST_F(Lifecycle, ComponentLookupFollowsAddsAndDestroys) {
+  struct Marker : Behaviour {
+    const char* className() const override { return "Marker"; }
+  };
+  loadScene([&](Engine& e) { e.createObject("A").add<Probe>(j, "first"); });
+  Object& a = *engine().findPath("A");
+  EXPECT_EQ(a.get<Marker>(), nullptr);
+  Marker& m = a.add<Marker>();
+  EXPECT_EQ(a.get<Marker>(), &m) << "a component added after a miss is found";
+  EXPECT_EQ(a.get<Behaviour>(), a.get<Probe>()) << "a base class finds the first behaviour";
+
+  Probe& second = a.add<Probe>(j, "second");
+  Probe* first = a.get<Probe>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->name, "first");
+  engine().destroy(*first);
+  EXPECT_EQ(a.get<Probe>(), first) << "destroy waits for the end of the frame";
+  frames(1);
+  EXPECT_EQ(a.get<Probe>(), &second) << "the next one of the type takes its place";
+  EXPECT_EQ(a.get<Behaviour>(), &m);
+  engine().destroy(second);
+  engine().destroy(m);
+  frames(1);
+  EXPECT_EQ(a.get<Probe>(), nullptr);
+  EXPECT_EQ(a.get<Behaviour>(), nullptr);
+}
+
 TEST_F(Lifecycle, QuitRunsQuittingOnce) {
   loadScene([&](Engine& e) { e.createObject("A").add<Probe>(j, "p"); });
   frames(1);
