@@ -41,6 +41,9 @@ constexpr float kBlurThreshold = 0.002f;
 std::string blurTaps() { return gl::softwareRenderer() ? "#define BLUR_TAPS 4\n" : ""; }
 // Blob shadows float this far above the ground so they never fight with it.
 constexpr float kShadowLift = 0.025f;
+// Turned-away faces between two runs drawn are drawn with them when there are
+// at most this many indices of them: a call costs more than these.
+constexpr uint32_t kFacingGap = 3 * 128;
 // GPU copies of vanished meshes and textures are freed this often (frames).
 constexpr long kSweepInterval = 240;
 
@@ -355,7 +358,12 @@ void Renderer::Impl::drawFacing(const gl::GpuMesh& mesh, const glm::mat4& model,
   };
   for (const FaceGroups::Run& r : runs) {
     if (r.count == 0) continue;
-    if (count > 0 && r.first != first + count) flush();
+    if (count > 0 && r.first > first + count) {
+      // A short gap of turned-away faces costs the driver less drawn (and
+      // culled) than another call.
+      if (r.first - (first + count) <= kFacingGap) count = r.first - first;
+      else flush();
+    }
     if (count == 0) first = r.first;
     count += r.count;
   }
