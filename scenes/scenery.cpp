@@ -1,5 +1,6 @@
 #include "scenes/scenery.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
 #include "scripts/state/levels.h"
 
 namespace {
@@ -54,9 +56,17 @@ eng::Object& buildScenery(eng::Engine& engine, const LevelSpec& level) {
   // a balance run on the same level) reuses them. Another level makes its own
   // and drops these: the old scene holds them until it is destroyed, then
   // they are freed, so a run of every level holds one level's scenery, not ten.
+  //
+  // The roadside and the backdrop are drawOnly: once drawn, their vertices
+  // live on in the renderer's GPU copies alone. A renderer that no longer
+  // holds those (another window's) gets them made again.
   static int madeFor = -1;
   static std::vector<Piece> made;
-  if (madeFor != level.number) {
+  const eng::Renderer* renderer = engine.findSubsystem<eng::Renderer>();
+  const bool drawable = std::all_of(made.begin(), made.end(), [&](const Piece& p) {
+    return !p.mesh->released || (renderer && renderer->holdsGpuCopy(p.mesh));
+  });
+  if (madeFor != level.number || !drawable) {
     made.clear();
     eng::content::addBackdrop(land, theme, kSceneryFromZ, kSceneryToZ, seedOf(level));
     eng::content::addRoadside(land, theme, eng::content::themedRoad(theme), kSceneryFromZ, kSceneryToZ,

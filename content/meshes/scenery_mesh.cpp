@@ -54,6 +54,14 @@ glm::mat4 placeAt(const glm::vec3& p, float headingDeg, float scale) {
   return glm::scale(m, glm::vec3(scale));
 }
 
+// The roadside and the backdrop are only ever looked at: nothing collides
+// with them or dents them, so once drawn the renderer keeps them on the GPU
+// alone (the bulk of a level's meshes).
+std::shared_ptr<const MeshData> drawOnly(std::shared_ptr<MeshData> mesh) {
+  mesh->drawOnly = true;
+  return mesh;
+}
+
 }  // namespace
 
 // --- Props -------------------------------------------------------------------
@@ -630,12 +638,12 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
   for (auto& [index, c] : chunks) {
     if (c.solidMesh) {
       Object& o = *parent.createChild("Roadside");
-      o.add<MeshFilter>(std::shared_ptr<const MeshData>(std::move(c.solidMesh)));
+      o.add<MeshFilter>(drawOnly(std::move(c.solidMesh)));
       o.add<MeshRenderer>(solid);
     }
     if (c.glowMesh) {
       Object& o = *parent.createChild("RoadsideLights");
-      o.add<MeshFilter>(std::shared_ptr<const MeshData>(std::move(c.glowMesh)));
+      o.add<MeshFilter>(drawOnly(std::move(c.glowMesh)));
       o.add<MeshRenderer>(glow);
     }
   }
@@ -677,7 +685,7 @@ void addBackdrop(Object& parent, const Theme& t, float zFrom, float zTo, uint32_
       peak({x, -5.0f, end + rng.range(-80.0f, 80.0f)}, rng.range(160.0f, 300.0f), rng.range(80.0f, 220.0f));
   {
     Object& m = *parent.createChild("Mountains");
-    m.add<MeshFilter>(std::shared_ptr<const MeshData>(std::move(peaks).build()));
+    m.add<MeshFilter>(drawOnly(std::move(peaks).build()));
     Material mat;
     mat.fog = false;
     m.add<MeshRenderer>(mat);
@@ -695,7 +703,7 @@ void addBackdrop(Object& parent, const Theme& t, float zFrom, float zTo, uint32_
       }
     }
     Object& o = *parent.createChild("Clouds");
-    o.add<MeshFilter>(std::shared_ptr<const MeshData>(std::move(clouds).build()));
+    o.add<MeshFilter>(drawOnly(std::move(clouds).build()));
     Material mat;
     mat.unlit = true;
     mat.fog = false;

@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
@@ -33,6 +34,19 @@ struct Audio::Device {
   }
 };
 
+// The game uses no effect slots: without auxiliary sends each of OpenAL
+// Soft's 256 voices is about 3 kB smaller (0.8 MB a context). The browser's
+// OpenAL has no such attribute (nor the voices). Ends the list with its 0.
+namespace {
+std::vector<ALCint> withoutSends(std::vector<ALCint> attrs) {
+#ifdef ALC_MAX_AUXILIARY_SENDS
+  attrs.insert(attrs.end(), {ALC_MAX_AUXILIARY_SENDS, 0});
+#endif
+  attrs.push_back(0);
+  return attrs;
+}
+}  // namespace
+
 // The loopback mix: stereo floats at 44100 Hz, no HRTF and no output limiter,
 // so what a test measures is the sources' gains and nothing else.
 std::unique_ptr<Audio::Device> Audio::openLoopback() {
@@ -42,10 +56,10 @@ std::unique_ptr<Audio::Device> Audio::openLoopback() {
   auto d = std::make_unique<Device>();
   d->device = openFn(nullptr);
   if (!d->device) return nullptr;
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                          ALC_FREQUENCY, Audio::kSampleRate, ALC_HRTF_SOFT, ALC_FALSE,
-                          ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
-  d->context = alcCreateContext(d->device, attrs);
+  const std::vector<ALCint> attrs =
+      withoutSends({ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY,
+                    Audio::kSampleRate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
+  d->context = alcCreateContext(d->device, attrs.data());
   if (!d->context) return nullptr;
   d->renderSamples = renderFn;
   return d;
@@ -55,7 +69,8 @@ std::unique_ptr<Audio::Device> Audio::openSpeakers() {
   auto d = std::make_unique<Device>();
   d->device = alcOpenDevice(nullptr);
   if (!d->device) return nullptr;
-  d->context = alcCreateContext(d->device, nullptr);
+  const std::vector<ALCint> attrs = withoutSends({});
+  d->context = alcCreateContext(d->device, attrs.data());
   if (!d->context) return nullptr;
   return d;
 }

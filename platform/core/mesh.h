@@ -41,6 +41,23 @@ struct MeshData {
   glm::vec3 boundsMin{0.0f};
   glm::vec3 boundsMax{0.0f};
 
+  // Set by a maker whose mesh nothing reads on the CPU once it is drawn: no
+  // collider, no dents, never appended into another mesh. The renderer then
+  // frees the positions, normals, colours and indices as soon as it holds
+  // the GPU copy (releaseArrays), keeping the bounds. A maker that keeps such
+  // a mesh for a later scene asks the renderer whether it still draws it
+  // (Renderer::holdsGpuCopy) and makes it again if not.
+  bool drawOnly = false;
+  bool released = false;  // the arrays are gone: only a GPU copy draws this mesh
+
+  void releaseArrays() {
+    std::vector<glm::vec3>().swap(positions);
+    std::vector<glm::vec3>().swap(normals);
+    std::vector<Rgba8>().swap(colors);
+    std::vector<uint32_t>().swap(indices);
+    released = true;
+  }
+
   // Bumped by touch() and by the two recompute calls, so a renderer or a
   // collider can tell that its uploaded copy is stale without comparing
   // vertices. A writer that changes only colours calls touch().
@@ -104,9 +121,11 @@ class MeshFilter : public Behaviour {
 
   // This object's own copy, made from the shared asset on the first call (an
   // empty mesh if none is set). Writers call recomputeBounds() afterwards.
+  // The copy is the writer's: the renderer never frees it.
   MeshData& mesh() {
     if (!own_) {
       own_ = shared_ ? std::make_shared<MeshData>(*shared_) : std::make_shared<MeshData>();
+      own_->drawOnly = false;
       shared_ = own_;
     }
     return *own_;

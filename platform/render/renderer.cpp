@@ -573,7 +573,7 @@ void Renderer::Impl::composeFrame(Camera* cam, glm::ivec2 size, float blur) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
   blurTargets->endBlur();
-  showBlurResult(size);
+  if (!blurTargets->blursIntoWindow()) showBlurResult(size);
   lastBlurred = true;
 }
 
@@ -668,6 +668,10 @@ void Renderer::removeOverlay(int id) {
 Draw2D& Renderer::draw2d() { return impl_->draw2d; }
 
 Camera* Renderer::mainCamera() const { return impl_->camera.get(); }
+
+bool Renderer::holdsGpuCopy(const std::shared_ptr<const MeshData>& mesh) const {
+  return impl_->meshes && impl_->meshes->holds(mesh);
+}
 
 const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
 

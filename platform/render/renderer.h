@@ -24,6 +24,7 @@ namespace eng {
 
 class Engine;
 class Camera;
+struct MeshData;
 class Window;
 
 class Renderer : public Subsystem {
@@ -48,6 +49,10 @@ class Renderer : public Subsystem {
 
   // The camera drawn this frame (null when there is none).
   Camera* mainCamera() const;
+
+  // Whether this renderer holds an up-to-date GPU copy of mesh: a drawOnly
+  // mesh it has freed can be drawn again only while this is true.
+  bool holdsGpuCopy(const std::shared_ptr<const MeshData>& mesh) const;
 
   // Writes the frame last presented as a PNG (rows top to bottom). False,
   // with a message in error, when there is no frame or the file cannot be

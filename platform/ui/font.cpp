@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/log.h"
 
@@ -85,22 +84,27 @@ size_t prevBoundary(std::string_view s, size_t i) {
 
 namespace {
 
-// Baked up front: what the game's own texts and most typed names use. Any
-// other glyph the font has is added to an atlas when first drawn.
-const std::vector<int>& baseCodepoints() {
-  static const std::vector<int> cps = [] {
-    std::vector<int> v;
-    for (int c = 32; c < 127; ++c) v.push_back(c);
-    for (int c = 160; c < 256; ++c) v.push_back(c);
-    for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192,
-                  0x2193, 0xFFFD})
-      v.push_back(c);
-    return v;
-  }();
-  return cps;
-}
-
+// An atlas is made with the placeholder only and room for about this many
+// glyphs; each glyph is added when first drawn, and a full atlas is baked
+// again at twice the size. An atlas holds what is shown at its size and no
+// more: a label that zooms bakes its own few glyphs at each size, not a font.
+constexpr size_t kFirstRoom = 24;
 constexpr uint32_t kFallback = '?';
+
+// Atlas sizes in turn: 64x64, 128x64, 128x128, 256x128, ...
+glm::ivec2 nextAtlasSize(glm::ivec2 s) { return s.x == s.y ? glm::ivec2(s.x * 2, s.y) : glm::ivec2(s.x, s.y * 2); }
+
+// The first atlas size to try for `count` glyphs at px: the smallest whose
+// area holds them by a generous estimate of a glyph's box, powers of two,
+// at most twice as wide as tall.
+glm::ivec2 firstAtlasSize(int px, size_t count) {
+  const double perGlyph = (0.75 * px + 3.0) * (1.25 * px + 3.0);
+  glm::ivec2 size(64, 64);
+  while (static_cast<double>(size.x) * size.y < perGlyph * static_cast<double>(count) &&
+         size.y < Font::kMaxAtlasSide)
+    size = nextAtlasSize(size);
+  return size;
+}
 
 }  // namespace
 
@@ -138,8 +142,14 @@ Font& Font::bold() {
 }
 
 Font::Font(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read at its size: a vector grown byte by byte keeps up to twice the file.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size > 0) {
+    data_.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data_.data()), size)) data_.clear();
+  }
   auto info = std::make_unique<Info>();
   if (data_.empty() || !stbtt_InitFont(&info->font, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
     Log::error("font " + path + " could not be read; its text will not show (is fonts-dejavu-core installed?)");
@@ -276,35 +286,49 @@ int Font::bakedSizeFor(float px) {
   return std::min(kMaxBakedSize, (p + 4) / 8 * 8);
 }
 
-std::unique_ptr<GlyphAtlas> Font::bake(int px) const {
-  const auto& cps = baseCodepoints();
-  // Room for the base set with some to spare for glyphs added later.
-  const double perGlyph = (0.75 * px + 3.0) * (1.25 * px + 3.0);
-  int side = 128;
-  while (static_cast<double>(side) * side < perGlyph * cps.size() * 1.6 && side < 4096) side *= 2;
-  for (;; side *= 2) {
-    auto atlas = std::make_unique<GlyphAtlas>();
-    atlas->pixelSize = px;
-    atlas->texture = Texture::make(side, side, Texture::Format::Alpha8);
-    auto packer = std::make_shared<GlyphAtlas::Packer>();
-    stbtt_PackBegin(&packer->ctx, atlas->texture->pixels().data(), side, side, 0, 1, nullptr);
-    stbtt_PackSetOversampling(&packer->ctx, 1, 1);
-    std::vector<stbtt_packedchar> packed(cps.size());
-    stbtt_pack_range range{};
-    range.font_size = STBTT_POINT_SIZE(static_cast<float>(px));
-    range.array_of_unicode_codepoints = const_cast<int*>(cps.data());
-    range.num_chars = static_cast<int>(cps.size());
-    range.chardata_for_range = packed.data();
-    if (!stbtt_PackFontRanges(&packer->ctx, data_.data(), 0, &range, 1) && side < 4096) continue;
-    for (size_t k = 0; k < cps.size(); ++k) {
-      const auto& p = packed[k];
-      atlas->glyphs[static_cast<uint32_t>(cps[k])] =
-          BakedGlyph{p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xoff2, p.yoff2};
-    }
-    atlas->texture->touch();
-    atlas->packer = std::move(packer);
-    return atlas;
+bool Font::packInto(GlyphAtlas& atlas, const std::vector<int>& cps, glm::ivec2 size, bool evenIfShort) const {
+  auto texture = Texture::make(size.x, size.y, Texture::Format::Alpha8);
+  auto packer = std::make_shared<GlyphAtlas::Packer>();
+  stbtt_PackBegin(&packer->ctx, texture->pixels().data(), size.x, size.y, 0, 1, nullptr);
+  stbtt_PackSetOversampling(&packer->ctx, 1, 1);
+  std::vector<stbtt_packedchar> packed(cps.size());
+  stbtt_pack_range range{};
+  range.font_size = STBTT_POINT_SIZE(static_cast<float>(atlas.pixelSize));
+  range.array_of_unicode_codepoints = const_cast<int*>(cps.data());
+  range.num_chars = static_cast<int>(cps.size());
+  range.chardata_for_range = packed.data();
+  if (!stbtt_PackFontRanges(&packer->ctx, data_.data(), 0, &range, 1) && !evenIfShort) return false;
+  // Entries are overwritten, not made anew: a glyph found earlier stays valid.
+  for (size_t k = 0; k < cps.size(); ++k) {
+    const auto& p = packed[k];
+    atlas.glyphs[static_cast<uint32_t>(cps[k])] = BakedGlyph{p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xoff2, p.yoff2};
   }
+  texture->touch();
+  atlas.texture = std::move(texture);
+  atlas.packer = std::move(packer);
+  return true;
+}
+
+std::unique_ptr<GlyphAtlas> Font::bake(int px) const {
+  auto atlas = std::make_unique<GlyphAtlas>();
+  atlas->pixelSize = px;
+  const std::vector<int> cps{static_cast<int>(kFallback)};
+  for (glm::ivec2 size = firstAtlasSize(px, kFirstRoom);; size = nextAtlasSize(size))
+    if (packInto(*atlas, cps, size, size.y >= kMaxAtlasSide)) return atlas;
+}
+
+bool Font::grow(GlyphAtlas& a, uint32_t cp) const {
+  std::vector<int> cps;
+  cps.reserve(a.glyphs.size() + 1);
+  for (const auto& [c, g] : a.glyphs) cps.push_back(static_cast<int>(c));
+  cps.push_back(static_cast<int>(cp));
+  std::sort(cps.begin(), cps.end());
+  glm::ivec2 size(a.texture->width(), a.texture->height());
+  while (size.y < kMaxAtlasSide) {
+    size = nextAtlasSize(size);
+    if (packInto(a, cps, size, false)) return true;
+  }
+  return false;
 }
 
 GlyphAtlas* Font::atlas(float pixelsPerEm) {
@@ -339,7 +363,9 @@ const BakedGlyph* Font::glyph(GlyphAtlas& a, uint32_t cp) {
       a.texture->touch();
       return &(a.glyphs[cp] = BakedGlyph{p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xoff2, p.yoff2});
     }
-    a.packer->full = true;  // no room: such glyphs show as '?' at this size
+    // No room left: the atlas is baked again, larger, with this glyph too.
+    if (grow(a, cp)) return &a.glyphs[cp];
+    a.packer->full = true;  // at the largest size: such glyphs show as '?' here
   }
   return a.glyph(kFallback);
 }

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/render/texture.h"
 
 namespace eng {
@@ -55,6 +57,7 @@ class Font {
   static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   static constexpr int kMaxBakedSize = 128;  // larger text scales the 128 px pictures up
   static constexpr size_t kMaxAtlases = 24;  // per font; the least recently used goes first
+  static constexpr int kMaxAtlasSide = 4096;  // an atlas grows up to this many pixels a side
 
   // The process's fonts, loaded on first use. A font file that cannot be read
   // is reported once; that font then lays out and draws nothing.
@@ -85,7 +88,9 @@ class Font {
   // cache keeps; see bakedSizeFor).
   GlyphAtlas* atlas(float pixelsPerEm);
   // A glyph's picture, added to the atlas when first asked for; '?' for a
-  // glyph the font lacks or that no longer fits.
+  // glyph the font lacks or that no longer fits. An atlas that is full is
+  // baked again at twice the size (new picture, glyphs moved): read the
+  // atlas's texture and size after this call, not before.
   const BakedGlyph* glyph(GlyphAtlas& atlas, uint32_t codepoint);
   static int bakedSizeFor(float pixelsPerEm);
   size_t atlasCount() const { return atlases_.size(); }
@@ -94,6 +99,11 @@ class Font {
   struct Info;
   int glyphIndex(uint32_t codepoint) const;
   std::unique_ptr<GlyphAtlas> bake(int pixelSize) const;
+  // Packs cps into a new picture of this size for the atlas; false (atlas
+  // untouched) when they do not all fit, unless evenIfShort.
+  bool packInto(GlyphAtlas& atlas, const std::vector<int>& cps, glm::ivec2 size, bool evenIfShort) const;
+  // Bakes the atlas again, larger, with cp added; false at the largest size.
+  bool grow(GlyphAtlas& atlas, uint32_t cp) const;
 
   std::vector<unsigned char> data_;
   std::unique_ptr<Info> info_;

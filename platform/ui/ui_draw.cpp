@@ -54,7 +54,6 @@ namespace {
 void drawGlyphs(const UiDraw& d, Font& font, GlyphAtlas& atlas, const TextLayout& layout, glm::vec2 min,
                 glm::vec2 max, const TextStyle& style, glm::vec4 color, glm::vec2 screenOffset) {
   const float k = layout.size / static_cast<float>(atlas.pixelSize);  // units per baked pixel
-  const float tw = static_cast<float>(atlas.texture->width()), th = static_cast<float>(atlas.texture->height());
   const int a = static_cast<int>(style.alignment);
   const int col = a % 3, row = a / 3;
   const float descent = font.descent(layout.size);
@@ -72,6 +71,8 @@ void drawGlyphs(const UiDraw& d, Font& font, GlyphAtlas& atlas, const TextLayout
       if (cp == ' ') continue;
       const BakedGlyph* g = font.glyph(atlas, cp);
       if (!g || g->x1 <= g->x0) continue;
+      // Read after glyph(): adding a glyph may have baked the atlas afresh, larger.
+      const float tw = static_cast<float>(atlas.texture->width()), th = static_cast<float>(atlas.texture->height());
       const float gx = x0 + line.x[j];
       const glm::vec2 lmin{gx + g->xoff * k, baseline - g->yoff2 * k};
       const glm::vec2 lmax{gx + g->xoff2 * k, baseline - g->yoff * k};

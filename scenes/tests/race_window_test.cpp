@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/mesh.h"
 #include "platform/core/testing.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
@@ -282,6 +283,54 @@ TEST_F(RaceWindow, ATwoPlayerRaceShowsBothCarsDialsNamesAndControls) {
   // Each player's control on that player's half of the screen.
   EXPECT_LT(uiPoint("Canvas/GamePlayUI/P1GearUp", {1.0f, 0.5f}).x, width_ * 0.5f);
   EXPECT_GT(uiPoint("Canvas/GamePlayUI/P2GearUp", {0.0f, 0.5f}).x, width_ * 0.5f);
+}
+
+// The roadside and the mountains are drawOnly: once drawn they live on in
+// the renderer's GPU copies alone. A replay of the level in the same window
+// reuses those very meshes; a new window's renderer, which never had them,
+// gets the level's scenery made again and draws as much of it.
+TEST_F(RaceWindow, SceneryFreedOnceDrawnIsReusedByAReplayAndMadeAgainForANewWindow) {
+  auto scenery = [&] {
+    std::vector<std::shared_ptr<const eng::MeshData>> meshes;
+    eng::Object* land = engine().findPath("Scenery/Land");
+    if (!land) return meshes;
+    for (const auto& piece : land->children())
+      if (auto* f = piece->get<eng::MeshFilter>()) meshes.push_back(f->sharedMesh());
+    return meshes;
+  };
+  auto freedYetDrawn = [&](const std::vector<std::shared_ptr<const eng::MeshData>>& meshes) {
+    int n = 0;
+    for (const auto& m : meshes) {
+      if (!m->released) continue;
+      EXPECT_TRUE(m->positions.empty() && m->colors.empty() && m->indices.empty());
+      EXPECT_TRUE(renderer_->holdsGpuCopy(m));
+      ++n;
+    }
+    return n;
+  };
+  engine().loadNow(scenes::levelIndex(4));
+  openWindow();
+  drawnFrame();
+  const auto first = scenery();
+  ASSERT_GT(first.size(), 3u);
+  EXPECT_GE(freedYetDrawn(first), static_cast<int>(first.size()) - 1) << "all but the ground plane";
+  const int drawn = renderer_->stats().meshesDrawn;
+
+  engine().loadNow(scenes::levelIndex(4));
+  drawnFrame();
+  EXPECT_EQ(scenery(), first) << "a replay shares the level's meshes";
+
+  renderer_->setWindow(nullptr);
+  window_.reset();
+  openWindow();
+  engine().loadNow(scenes::levelIndex(4));
+  drawnFrame();
+  const auto again = scenery();
+  ASSERT_EQ(again.size(), first.size());
+  for (size_t i = 0; i < again.size(); ++i)
+    if (first[i]->released) EXPECT_NE(again[i].get(), first[i].get()) << "piece " << i << " made again";
+  EXPECT_GE(freedYetDrawn(again), static_cast<int>(again.size()) - 1);
+  EXPECT_EQ(renderer_->stats().meshesDrawn, drawn) << "the new window draws the same scene";
 }
 
 }  // namespace

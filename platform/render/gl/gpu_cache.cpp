@@ -32,17 +32,37 @@ void MeshCache::release(GpuMesh& g) {
 }
 
 const GpuMesh* MeshCache::get(const std::shared_ptr<const MeshData>& mesh) {
-  if (!mesh || mesh->indices.empty() || mesh->positions.empty()) return nullptr;
-  auto [it, fresh] = entries_.try_emplace(mesh.get());
-  Entry& e = it->second;
+  if (!mesh) return nullptr;
+  auto it = entries_.find(mesh.get());
   // The same address may come back for a new mesh after the old one died.
-  const bool stale = !fresh && e.source.lock() != mesh;
-  if (fresh || stale || e.version != mesh->version) {
-    e.source = mesh;
-    e.version = mesh->version;
-    upload(*mesh, e.gpu);
+  if (it != entries_.end() && it->second.version == mesh->version && it->second.source.lock() == mesh)
+    return it->second.gpu.indexCount > 0 ? &it->second.gpu : nullptr;
+  if (mesh->indices.empty() || mesh->positions.empty()) {
+    if (mesh->released && !warnedReleased_) {
+      // Its arrays went to another renderer's upload; its maker should have made it again.
+      Log::warning("Renderer: a mesh freed after an earlier upload cannot be drawn by this window");
+      warnedReleased_ = true;
+    }
+    if (it != entries_.end()) {
+      release(it->second.gpu);
+      entries_.erase(it);
+    }
+    return nullptr;
   }
+  Entry& e = it != entries_.end() ? it->second : entries_[mesh.get()];
+  e.source = mesh;
+  e.version = mesh->version;
+  upload(*mesh, e.gpu);
+  // The maker said nothing else reads it: the GPU copy is the mesh now. The
+  // object itself was made writable; only the handles to it are const.
+  if (mesh->drawOnly) const_cast<MeshData&>(*mesh).releaseArrays();
   return e.gpu.indexCount > 0 ? &e.gpu : nullptr;
+}
+
+bool MeshCache::holds(const std::shared_ptr<const MeshData>& mesh) const {
+  if (!mesh) return false;
+  auto it = entries_.find(mesh.get());
+  return it != entries_.end() && it->second.version == mesh->version && it->second.source.lock() == mesh;
 }
 
 void MeshCache::upload(const MeshData& m, GpuMesh& g) {

@@ -33,8 +33,10 @@ class MeshCache {
  public:
   ~MeshCache();
   // The GPU copy of mesh, uploaded or refreshed as needed; null for a mesh
-  // with nothing to draw.
+  // with nothing to draw. A drawOnly mesh's arrays are freed once uploaded.
   const GpuMesh* get(const std::shared_ptr<const MeshData>& mesh);
+  // Whether this cache has an up-to-date copy of mesh.
+  bool holds(const std::shared_ptr<const MeshData>& mesh) const;
   // Frees the copies of meshes that no longer exist.
   void sweep();
   size_t size() const { return entries_.size(); }
@@ -48,6 +50,7 @@ class MeshCache {
   void upload(const MeshData& m, GpuMesh& g);
   void release(GpuMesh& g);
   std::unordered_map<const MeshData*, Entry> entries_;
+  bool warnedReleased_ = false;
 };
 
 class TextureCache {

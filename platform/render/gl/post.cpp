@@ -14,6 +14,7 @@ void BlurTargets::release() {
   msaaFbo_ = msaaColor_ = msaaDepth_ = sceneFbo_ = sceneTex_ = sceneDepth_ = 0;
   trailFbo_[0] = trailFbo_[1] = trailTex_[0] = trailTex_[1] = 0;
   size_ = glm::ivec2(0);
+  current_ = 0;
   hasTrail_ = false;
 }
 
@@ -56,11 +57,15 @@ void BlurTargets::ensure(glm::ivec2 size, int samples) {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   }
-  for (int i = 0; i < 2; ++i) {
-    trailTex_[i] = colorTexture(size);
-    glGenFramebuffers(1, &trailFbo_[i]);
-    glBindFramebuffer(GL_FRAMEBUFFER, trailFbo_[i]);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, trailTex_[i], 0);
+  // A plain window is copied into one trail; otherwise two are drawn in turn.
+  trailTex_[0] = colorTexture(size);
+  if (!blursIntoWindow()) {
+    trailTex_[1] = colorTexture(size);
+    for (int i = 0; i < 2; ++i) {
+      glGenFramebuffers(1, &trailFbo_[i]);
+      glBindFramebuffer(GL_FRAMEBUFFER, trailFbo_[i]);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, trailTex_[i], 0);
+    }
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -77,14 +82,27 @@ void BlurTargets::resolveScene() {
 
 void BlurTargets::beginBlur() {
   const int previous = current_;
-  current_ = 1 - current_;
-  glBindFramebuffer(GL_FRAMEBUFFER, trailFbo_[current_]);
+  if (blursIntoWindow()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else {
+    current_ = 1 - current_;
+    glBindFramebuffer(GL_FRAMEBUFFER, trailFbo_[current_]);
+  }
   glViewport(0, 0, size_.x, size_.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneTex_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, hasTrail_ ? trailTex_[previous] : sceneTex_);
   glActiveTexture(GL_TEXTURE0);
+}
+
+void BlurTargets::endBlur() {
+  if (blursIntoWindow()) {
+    // The window's back buffer, just drawn, becomes the trail.
+    glBindTexture(GL_TEXTURE_2D, trailTex_[0]);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size_.x, size_.y);
+  }
+  hasTrail_ = true;
 }
 
 }  // namespace eng::gl

@@ -1,8 +1,11 @@
 #pragma once
 // The off-screen targets of the motion blur: the scene drawn into a texture
-// (through a multisampled buffer when the window has one), and two trail
-// textures used in turn, one holding the last blurred frame while the other
-// receives the new one. Made on the first blurred frame, remade on resize.
+// (through a multisampled buffer when the window has one) and the trail, the
+// last blurred frame. A plain window gets the blurred frame straight and
+// copies it into the one trail texture; a multisampled window (whose pixels
+// cannot be copied from, and any GLES one) has two trail textures used in turn, one holding
+// the last blurred frame while the other receives the new one. Made on the
+// first blurred frame, remade on resize.
 #include "platform/render/gl/gl.h"
 #include <glm/vec2.hpp>
 
@@ -18,10 +21,20 @@ class BlurTargets {
   void ensure(glm::ivec2 size, int samples);
   void bindScene();      // draw the 3D pass after this
   void resolveScene();   // multisampled scene into its texture
-  // Binds the next trail target for drawing, the scene texture on unit 0 and
-  // the previous trail on unit 1.
+  // Binds where the blurred frame goes (the window, or the next trail
+  // target), the scene texture on unit 0 and the previous trail on unit 1.
   void beginBlur();
-  void endBlur() { hasTrail_ = true; }
+  // Keeps the blurred frame as the trail (copied from the window).
+  void endBlur();
+  // The blurred frame is already in the window: no copy to show it. (GLES
+  // copies only into a format the window has, and its may lack alpha.)
+  bool blursIntoWindow() const {
+#ifdef DRAGRACE_GLES
+    return false;
+#else
+    return samples_ == 0;
+#endif
+  }
   GLuint resultTexture() const { return trailTex_[current_]; }
   bool hasTrail() const { return hasTrail_; }
   void forgetTrail() { hasTrail_ = false; }

@@ -250,6 +250,77 @@ TEST_F(RenderWindowTest, EveryMeshFeatureSetBuilds) {
 // One process opens and closes windows one after the other (the window tests
 // of one binary, a game that reopens its window): each must open and draw,
 // the third as well as the first.
+// A drawOnly mesh keeps only its GPU copy once drawn: its arrays are freed
+// after the first frame (its bounds stay) and every later frame looks the
+// same. A mesh not marked so keeps its arrays: a collider or a dent reads them.
+TEST_F(RenderWindowTest, ADrawOnlyMeshIsFreedOnceUploadedAndDrawsTheSameAfter) {
+  buildScene();
+  content::MeshBuilder b;
+  b.setColor({0.1f, 0.2f, 0.9f});
+  b.box({0, 0, 0}, {1.5f, 1.5f, 1.5f});
+  std::shared_ptr<MeshData> shown = b.build();
+  shown->drawOnly = true;
+  const glm::vec3 lo = shown->boundsMin, hi = shown->boundsMax;
+  Object& blue = engine().createObject("Blue");
+  blue.add<MeshFilter>(shown);
+  blue.add<MeshRenderer>();
+  blue.transform.setPosition({-3, 0, 7});
+  const auto plain = cube_->get<MeshFilter>()->sharedMesh();
+
+  frame();
+  grab();
+  const std::vector<uint8_t> first = pixels_;
+  EXPECT_TRUE(shown->released);
+  EXPECT_TRUE(shown->positions.empty() && shown->normals.empty() && shown->colors.empty() && shown->indices.empty());
+  EXPECT_EQ(shown->boundsMin, lo);
+  EXPECT_EQ(shown->boundsMax, hi);
+  EXPECT_TRUE(renderer_->holdsGpuCopy(shown));
+  EXPECT_FALSE(plain->released);
+  EXPECT_FALSE(plain->positions.empty());
+
+  frame();
+  grab();
+  EXPECT_EQ(renderer_->stats().meshesDrawn, 2);
+  glm::vec2 p;
+  ASSERT_TRUE(camera_->worldToScreen({-3, 0, 7}, glm::vec2(640, 360), p));
+  const Pixel c = at(static_cast<int>(p.x), static_cast<int>(p.y));
+  EXPECT_GT(c.b, c.r + 40) << "the freed cube still shows";
+  EXPECT_TRUE(pixels_ == first) << "drawn from its GPU copy, the frame is the same";
+}
+
+// A renderer that never drew a freed mesh (a later window's) cannot draw
+// it: it says so, leaves it out and draws the rest.
+TEST_F(RenderWindowTest, AFreedMeshIsLeftOutByARendererThatNeverHadIt) {
+  buildScene();
+  content::MeshBuilder b;
+  b.box({0, 0, 0}, {1, 1, 1});
+  std::shared_ptr<MeshData> shown = b.build();
+  shown->drawOnly = true;
+  Object& other = engine().createObject("Other");
+  other.add<MeshFilter>(shown);
+  other.add<MeshRenderer>();
+  other.transform.setPosition({3, 0, 7});
+  frame();
+  ASSERT_TRUE(shown->released);
+
+  renderer_->setWindow(nullptr);
+  window_.reset();
+  Window::Options o;
+  o.width = 640;
+  o.height = 360;
+  o.samples = 0;
+  o.vsync = false;
+  window_ = std::make_unique<Window>(engine(), o);
+  ASSERT_TRUE(window_->ok()) << window_->error();
+  renderer_->setWindow(window_.get());
+  frame();
+  EXPECT_FALSE(renderer_->holdsGpuCopy(shown));
+  EXPECT_TRUE(renderer_->holdsGpuCopy(cube_->get<MeshFilter>()->sharedMesh()));
+  EXPECT_EQ(renderer_->stats().meshesDrawn, 1);
+  grab();
+  EXPECT_GT(at(320, 180).r, at(320, 180).b + 60) << "the red cube still shows";
+}
+
 TEST(RenderWindowSequence, ThreeWindowsOpenAndDrawOneAfterTheOther) {
   for (int n = 0; n < 3; ++n) {
     SCOPED_TRACE("window " + std::to_string(n + 1));

@@ -68,13 +68,57 @@ TEST(Font, BakedSizesAreExactWhereTextIsSmallAndSharedAbove) {
   size_t n = f.atlasCount();
   EXPECT_EQ(f.atlas(26.2f), a);
   EXPECT_EQ(f.atlasCount(), n);
-  ASSERT_NE(a->glyph('A'), nullptr);
-  EXPECT_GT(a->glyph('A')->x1, a->glyph('A')->x0);
-  // A glyph outside the first set is added when first asked for.
+  // A glyph is added when first asked for.
   EXPECT_EQ(a->glyphs.count(0x416), 0u);  // Cyrillic capital Zhe
   const BakedGlyph* zhe = f.glyph(*a, 0x416);
   ASSERT_NE(zhe, nullptr);
   EXPECT_EQ(a->glyphs.count(0x416), 1u);
+  const BakedGlyph* capitalA = f.glyph(*a, 'A');
+  ASSERT_NE(capitalA, nullptr);
+  EXPECT_GT(capitalA->x1, capitalA->x0);
+  EXPECT_NE(capitalA, a->glyph('?'));
+}
+
+// Letters of several alphabets, all in DejaVu Sans: far more than an atlas
+// first has room for.
+std::vector<uint32_t> manyLetters() {
+  std::vector<uint32_t> cps;
+  for (uint32_t c = 0xC0; c <= 0x17F; ++c) cps.push_back(c);  // Latin-1 letters, Latin Extended-A
+  for (uint32_t c = 0x391; c <= 0x3C9; ++c)
+    if (c != 0x3A2) cps.push_back(c);                          // Greek
+  for (uint32_t c = 0x410; c <= 0x44F; ++c) cps.push_back(c);  // Cyrillic
+  return cps;
+}
+
+int inkIn(const GlyphAtlas& a, const BakedGlyph& g) {
+  int ink = 0;
+  for (int y = g.y0; y < g.y1; ++y)
+    for (int x = g.x0; x < g.x1; ++x) ink += a.texture->pixels()[static_cast<size_t>(y) * a.texture->width() + x];
+  return ink;
+}
+
+// An atlas starts with room for a few glyphs; once full it is baked again,
+// larger, with every glyph it held: no letter turns into '?', and a glyph
+// looked up before the move reads its new place.
+TEST(Font, AFullAtlasGrowsAndKeepsEveryGlyph) {
+  Font f(Font::kRegularPath);
+  ASSERT_TRUE(f.loaded());
+  GlyphAtlas* a = f.atlas(12.0f);
+  ASSERT_NE(a, nullptr);
+  const int firstArea = a->texture->width() * a->texture->height();
+  const BakedGlyph* capitalA = f.glyph(*a, 'A');
+  const BakedGlyph* placeholder = f.glyph(*a, '?');
+  for (uint32_t cp : manyLetters()) {
+    SCOPED_TRACE(cp);
+    const BakedGlyph* g = f.glyph(*a, cp);
+    ASSERT_NE(g, placeholder);
+    EXPECT_EQ(g, &a->glyphs.at(cp));
+  }
+  EXPECT_GT(a->texture->width() * a->texture->height(), firstArea);
+  EXPECT_EQ(capitalA, &a->glyphs.at('A'));
+  EXPECT_GT(inkIn(*a, *capitalA), 0);
+  for (uint32_t cp : manyLetters()) EXPECT_GT(inkIn(*a, a->glyphs.at(cp)), 0) << cp;
+  EXPECT_EQ(f.atlasCount(), 1u);
 }
 
 // A name of characters the font does not have (Chinese, a private-use sign)

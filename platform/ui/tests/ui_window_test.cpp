@@ -6,6 +6,7 @@
 #include "platform/core/testing.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/ui/font.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/tests/ui_window_fixture.h"
 #include "platform/ui/ui_build.h"
@@ -89,6 +90,36 @@ TEST_F(UiWindowTest, ButtonPlateAndGuiLabelShow) {
   EXPECT_GT(fps.count, 15);
   EXPECT_GE(fps.left, 540);
   EXPECT_GE(fps.top, 10);
+}
+
+// A label of many letters outside ASCII fills its atlas while it is being
+// drawn, so the atlas is baked again, larger, halfway through the label. The
+// letters drawn after that read the new picture at its new size: the frame
+// looks exactly like the next one, drawn from the grown atlas.
+TEST_F(UiWindowTest, TextThatGrowsItsAtlasMidwayDrawsAsItDoesAfterwards) {
+  std::string letters;
+  int n = 0;
+  // Latin-1 letters, Latin Extended-A and B, Greek, Cyrillic.
+  for (auto [from, to] : {std::pair{0xC0u, 0x24Fu}, std::pair{0x391u, 0x3C9u}, std::pair{0x400u, 0x45Fu}})
+    for (uint32_t c = from; c <= to; ++c, ++n) {
+      appendUtf8(letters, c);
+      if (n % 24 == 23) letters += ' ';
+    }
+  // 33 reference units: 11 pixels a em on this screen, a size no other test draws.
+  Text& t = ui::text(*canvas_, "Letters", ui::TopLeft, {0, 0}, {1920, 1080}, letters, 33.0f);
+  t.color = glm::vec4(1.0f);
+  GlyphAtlas* atlas = Font::regular().atlas(11.0f);
+  ASSERT_NE(atlas, nullptr);
+  const int before = atlas->texture->width() * atlas->texture->height();
+  frame();
+  ASSERT_GT(atlas->texture->width() * atlas->texture->height(), before) << "the label did not fill its atlas";
+  std::vector<uint8_t> first, second;
+  int w = 0, h = 0;
+  ASSERT_TRUE(renderer_->readFrame(first, w, h));
+  frame();
+  ASSERT_TRUE(renderer_->readFrame(second, w, h));
+  EXPECT_GT(find([](int r, int g, int b) { return bright(r, g, b); }).count, 2000);
+  EXPECT_TRUE(first == second) << "letters drawn after the atlas grew differ from the same letters a frame later";
 }
 
 // A round control in the screen's corner with a wide hint (keys and a pad
