@@ -9,7 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/figures.h"
@@ -85,14 +88,31 @@ struct EffectsScene {
     if (flame) flame->setActive(spritesOn);
   }
 
-  double frames(int n) {
+  // Wall milliseconds a frame; cpuMs gets the processor time of all the
+  // process's threads (the software rasteriser's too) a frame, which a busy
+  // machine disturbs far less than the wall time, and mainMs that of this
+  // thread (the game, and the driver's vertex work and binning).
+  double frames(int n, double* cpuMs = nullptr, double* mainMs = nullptr) {
+    const double cpu0 = bench::processCpuMs();
+    const double main0 = bench::threadCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < n; ++i) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) window->handleEvent(e);
       engine.frame(1.0f / 60.0f);
     }
+    if (cpuMs) *cpuMs += (bench::processCpuMs() - cpu0) / n;
+    if (mainMs) *mainMs += (bench::threadCpuMs() - main0) / n;
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
+  }
+
+  // With DRAGRACE_BENCH_SHOTS set to a folder, the frame as measured is
+  // saved there (before/after comparisons of a change to the drawing).
+  void shot(const char* name) {
+    const char* dir = std::getenv("DRAGRACE_BENCH_SHOTS");
+    if (!dir || !*dir) return;
+    std::string error;
+    if (!renderer->saveScreenshot(std::string(dir) + "/" + name, error)) std::fprintf(stderr, "%s\n", error.c_str());
   }
 
   ~EffectsScene() {
@@ -113,14 +133,16 @@ void BM_RaceFrameEffectsOnVsOff(benchmark::State& state) {
   for (eng::SpriteSet* s : scene->sprites) puffs += s->sprites.size();
   scene->effects(true, true);
   scene->frames(5);  // the blur's targets, the uploads
+  scene->shot("effects_on.png");
   scene->effects(false, false);
   scene->frames(5);
-  double on = 0.0, off = 0.0, spritesOnly = 0.0, blurOnly = 0.0;
+  scene->shot("effects_off.png");
+  double on = 0.0, off = 0.0, spritesOnly = 0.0, blurOnly = 0.0, onCpu = 0.0, offCpu = 0.0, onMain = 0.0, offMain = 0.0;
   for (auto _ : state) {
     scene->effects(true, true);
-    on += scene->frames(3);
+    on += scene->frames(3, &onCpu, &onMain);
     scene->effects(false, false);
-    off += scene->frames(3);
+    off += scene->frames(3, &offCpu, &offMain);
     scene->effects(true, false);
     spritesOnly += scene->frames(3);
     scene->effects(false, true);
@@ -130,10 +152,17 @@ void BM_RaceFrameEffectsOnVsOff(benchmark::State& state) {
   state.counters["on_ms"] = on / n;
   state.counters["off_ms"] = off / n;
   state.counters["ratio"] = off > 0.0 ? on / off : 0.0;
+  state.counters["on_cpu_ms"] = onCpu / n;
+  state.counters["off_cpu_ms"] = offCpu / n;
+  state.counters["on_main_ms"] = onMain / n;
+  state.counters["off_main_ms"] = offMain / n;
   // What each part adds, against the same plain frame.
   state.counters["ratio_sprites"] = off > 0.0 ? spritesOnly / off : 0.0;
   state.counters["ratio_blur"] = off > 0.0 ? blurOnly / off : 0.0;
   state.counters["sprites"] = static_cast<double>(puffs);
+  const eng::Renderer::Stats& st = scene->renderer->stats();
+  state.counters["draw_calls"] = st.drawCalls;
+  state.counters["triangles"] = static_cast<double>(st.triangles);
   bench::recordFigure("render.race_frame_effects_ms", on / n);
   bench::recordFigure("render.race_frame_effects_ratio", off > 0.0 ? on / off : 0.0);
 }

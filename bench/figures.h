@@ -3,6 +3,8 @@
 // line "key<TAB>value" appended to the file named by DRAGRACE_FIGURES (when
 // set). bench/targets.tsv says what each key is, its target and the figure
 // it had before.
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +17,20 @@ inline void recordFigure(const char* key, double value) {
     std::fprintf(f, "%s\t%.6g\n", key, value);
     std::fclose(f);
   }
+}
+
+// Processor time of every thread of this process so far, in milliseconds.
+inline double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Processor time of the calling thread so far, in milliseconds.
+inline double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 }  // namespace bench

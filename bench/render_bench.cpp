@@ -166,16 +166,21 @@ void runFrames(benchmark::State& state, float blur) {
   }
   s->blur->amount = blur;
   for (int i = 0; i < 5; ++i) s->frame();  // uploads and the blur's targets
+  const double cpu0 = bench::processCpuMs();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) s->frame();
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-                    static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+  // Every thread's processor time (the rasteriser's too): steadier than the
+  // wall time on a busy machine.
+  state.counters["cpu_ms"] = (bench::processCpuMs() - cpu0) / frames;
   bench::recordFigure(blur > 0.0f ? "render.frame_blur_ms" : "render.frame_ms", ms);
   const Renderer::Stats& st = s->renderer->stats();
   state.counters["meshes"] = s->meshes;
   state.counters["drawn"] = st.meshesDrawn;
   state.counters["culled"] = st.meshesCulled;
   state.counters["draw_calls"] = st.drawCalls;
+  state.counters["triangles"] = static_cast<double>(st.triangles);
 }
 
 void BM_Frame500MeshesHud(benchmark::State& state) { runFrames(state, 0.0f); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 namespace eng {
@@ -32,16 +33,24 @@ bool Frustum::intersectsWorldBox(const glm::vec3& c, const glm::vec3& e) const {
   return true;
 }
 
-bool Frustum::intersects(const glm::vec3& localMin, const glm::vec3& localMax, const glm::mat4& m) const {
-  // The world box around the placed local box: centre moved, extents through
-  // the absolute values of the matrix.
+WorldBox worldBox(const glm::vec3& localMin, const glm::vec3& localMax, const glm::mat4& m) {
+  // The centre moved, the extents through the absolute values of the matrix.
   const glm::vec3 c = 0.5f * (localMin + localMax);
   const glm::vec3 e = 0.5f * (localMax - localMin);
-  const glm::vec3 wc = glm::vec3(m * glm::vec4(c, 1.0f));
-  glm::vec3 we(0.0f);
+  WorldBox box{glm::vec3(m * glm::vec4(c, 1.0f)), glm::vec3(0.0f)};
   for (int col = 0; col < 3; ++col)
-    for (int row = 0; row < 3; ++row) we[row] += std::fabs(m[col][row]) * e[col];
-  return intersectsWorldBox(wc, we);
+    for (int row = 0; row < 3; ++row) box.halfExtent[row] += std::fabs(m[col][row]) * e[col];
+  return box;
+}
+
+float WorldBox::distanceTo(const glm::vec3& p) const {
+  const glm::vec3 outside = glm::max(glm::abs(p - center) - halfExtent, glm::vec3(0.0f));
+  return glm::length(outside);
+}
+
+bool Frustum::intersects(const glm::vec3& localMin, const glm::vec3& localMax, const glm::mat4& m) const {
+  const WorldBox box = worldBox(localMin, localMax, m);
+  return intersectsWorldBox(box.center, box.halfExtent);
 }
 
 }  // namespace eng

@@ -8,6 +8,15 @@
 
 namespace eng {
 
+// The world-aligned box around a box of local bounds placed by a matrix.
+struct WorldBox {
+  glm::vec3 center;
+  glm::vec3 halfExtent;
+  // How far a point is from the box (0 inside it).
+  float distanceTo(const glm::vec3& p) const;
+};
+WorldBox worldBox(const glm::vec3& localMin, const glm::vec3& localMax, const glm::mat4& localToWorld);
+
 class Frustum {
  public:
   explicit Frustum(const glm::mat4& viewProjection);

@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <typeinfo>
 
@@ -15,6 +16,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/frustum.h"
 #include "platform/render/gl/gpu_cache.h"
+#include "platform/render/gl/mesh_programs.h"
 #include "platform/render/gl/post.h"
 #include "platform/render/gl/program.h"
 #include "platform/render/gl/shaders.h"
@@ -39,13 +41,16 @@ constexpr float kBlurThreshold = 0.002f;
 std::string blurTaps() { return gl::softwareRenderer() ? "#define BLUR_TAPS 4\n" : ""; }
 // Blob shadows float this far above the ground so they never fight with it.
 constexpr float kShadowLift = 0.025f;
+// Turned-away faces between two runs drawn are drawn with them when there are
+// at most this many indices of them: a call costs more than these.
+constexpr uint32_t kFacingGap = 3 * 128;
 // GPU copies of vanished meshes and textures are freed this often (frames).
 constexpr long kSweepInterval = 240;
 
+// Materials that set the same uniforms (their features pick the program).
 bool sameLook(const Material& a, const Material& b) {
-  return a.color == b.color && a.vertexColors == b.vertexColors && a.unlit == b.unlit && a.emissive == b.emissive &&
-         a.specular == b.specular && a.gloss == b.gloss && a.reflectivity == b.reflectivity && a.grain == b.grain &&
-         a.fog == b.fog;
+  return a.color == b.color && a.vertexColors == b.vertexColors && a.emissive == b.emissive &&
+         a.specular == b.specular && a.gloss == b.gloss && a.reflectivity == b.reflectivity && a.grain == b.grain;
 }
 
 struct DrawItem {
@@ -60,11 +65,22 @@ struct ShadowVertex {
   glm::vec3 uvAlpha;
 };
 
-struct MeshUniforms {
-  GLint viewProj, model, normalMatrix, cameraPos, lightColor, ambientSky, ambientGround, fog, color, vertexColors,
-      unlit, emissive, specular, reflect, grain, fogOn;
-  GLint skyTop, skyHorizon, skyGround, sunDir, sunColor;
+// What every mesh program is given once a frame: the camera, the sun, the sky.
+struct SceneLook {
+  glm::mat4 viewProj{1.0f};
+  glm::vec3 eye{0.0f}, sunDir{0.0f}, sunColor{0.0f}, ambientSky{0.0f}, ambientGround{0.0f};
+  glm::vec3 skyTop{0.0f}, skyHorizon{0.0f}, skyGround{0.0f};
+  glm::vec2 fog{0.0f};
+  // +1 when a triangle (a, b, c) is front-facing with (b - a) x (c - a)
+  // toward the eye, -1 when away: the sign of the projection's determinant
+  // (rows x, y, w), front faces winding clockwise on the screen.
+  float handedness = 1.0f;
 };
+
+float handednessOf(const glm::mat4& vp) {
+  const glm::mat3 l(vp[0][0], vp[0][1], vp[0][3], vp[1][0], vp[1][1], vp[1][3], vp[2][0], vp[2][1], vp[2][3]);
+  return glm::determinant(l) > 0.0f ? 1.0f : -1.0f;
+}
 
 struct SkyUniforms {
   GLint skyTop, skyHorizon, skyGround, sunDir, sunColor;
@@ -88,9 +104,11 @@ struct Renderer::Impl {
   bool glReady = false;
   bool glFailed = false;
 
-  gl::Program meshProgram, skyProgram, shadowProgram, uiProgram, blurProgram, copyProgram;
-  MeshUniforms mu{};
-  SkyUniforms skyU{}, meshSkyU{};
+  gl::MeshPrograms meshPrograms;
+  gl::Program skyProgram, shadowProgram, uiProgram, blurProgram, copyProgram;
+  SceneLook look;
+  long sceneCount = 0;  // drawScene calls: a mesh program given this frame's look has the same count
+  SkyUniforms skyU{};
   GLint skyInvViewProj = -1, skyCameraPos = -1;
   GLint shadowViewProj = -1, shadowCameraPos = -1, shadowFog = -1;
   GLint uiScreen = -1, uiTexture = -1;
@@ -132,6 +150,8 @@ struct Renderer::Impl {
   void gatherScene(Camera* cam, float aspect);
   void drawScene(Camera* cam, glm::ivec2 size);
   void drawItems(const std::vector<DrawItem>& items);
+  void useMeshProgram(gl::MeshProgram& p);
+  void drawFacing(const gl::GpuMesh& mesh, const glm::mat4& model, bool culling);
   void drawShadows();
   void drawSky(Camera& cam, float aspect);
   void draw2dList();
@@ -145,27 +165,24 @@ bool Renderer::Impl::ensureGl() {
   std::string error;
   namespace s = gl::shaders;
   const std::string sky = s::kSkyFunctions;
-  if (!meshProgram.build("mesh", s::kMeshVertex, sky + s::kMeshFragment, error) ||
-      !skyProgram.build("sky", s::kSkyVertex, sky + s::kSkyFragment, error) ||
+  // The usual mesh program up front, so that a shader the driver refuses
+  // shows at once; the other feature sets follow as materials need them.
+  if (!meshPrograms.get(gl::kMeshLit | gl::kMeshFog)) {
+    glFailed = true;
+    return false;
+  }
+  if (!skyProgram.build("sky", s::kSkyVertex, sky + s::kSkyFragment, error) ||
       !shadowProgram.build("shadow", s::kShadowVertex, s::kShadowFragment, error) ||
       !uiProgram.build("2d", s::k2dVertex, s::k2dFragment, error) ||
       !blurProgram.build("blur", s::kBlurVertex, blurTaps() + s::kBlurFragment, error) ||
       !copyProgram.build("copy", s::kBlurVertex, s::kCopyFragment, error) || !sprites.build(error)) {
     Log::error("Renderer: " + error);
-    for (gl::Program* p : {&meshProgram, &skyProgram, &shadowProgram, &uiProgram, &blurProgram, &copyProgram})
-      p->release();
+    for (gl::Program* p : {&skyProgram, &shadowProgram, &uiProgram, &blurProgram, &copyProgram}) p->release();
+    meshPrograms.release();
     sprites.release();
     glFailed = true;
     return false;
   }
-  const gl::Program& m = meshProgram;
-  mu = MeshUniforms{m.uniform("uViewProj"),     m.uniform("uModel"),         m.uniform("uNormalMatrix"),
-                    m.uniform("uCameraPos"),    m.uniform("uLightColor"),    m.uniform("uAmbientSky"),
-                    m.uniform("uAmbientGround"), m.uniform("uFog"),          m.uniform("uColor"),
-                    m.uniform("uVertexColors"), m.uniform("uUnlit"),         m.uniform("uEmissive"),
-                    m.uniform("uSpecular"),     m.uniform("uReflect"),       m.uniform("uGrain"),
-                    m.uniform("uFogOn"),        -1, -1, -1, -1, -1};
-  meshSkyU = skyUniforms(meshProgram);
   skyU = skyUniforms(skyProgram);
   skyInvViewProj = skyProgram.uniform("uInvViewProj");
   skyCameraPos = skyProgram.uniform("uCameraPos");
@@ -228,8 +245,8 @@ void Renderer::Impl::releaseGl() {
   glDeleteVertexArrays(3, vaos);
   const GLuint buffers[] = {shadowVbo, shadowIbo, uiVbo, uiIbo};
   glDeleteBuffers(4, buffers);
-  for (gl::Program* p : {&meshProgram, &skyProgram, &shadowProgram, &uiProgram, &blurProgram, &copyProgram})
-    p->release();
+  for (gl::Program* p : {&skyProgram, &shadowProgram, &uiProgram, &blurProgram, &copyProgram}) p->release();
+  meshPrograms.release();
   sprites.release();
   glReady = false;
 }
@@ -261,10 +278,17 @@ void Renderer::Impl::collect(const Object& o, const Frustum& frustum, const glm:
     std::shared_ptr<const MeshData> mesh = filter ? filter->sharedMesh() : nullptr;
     if (const gl::GpuMesh* gpu = mesh ? meshes->get(mesh) : nullptr) {
       const glm::mat4 model = o.transform.localToWorld();
-      if (frustum.intersects(gpu->boundsMin, gpu->boundsMax, model)) {
-        const float d = glm::length(glm::vec3(model[3]) - eye);
-        (renderer->material.color.w < 0.999f ? transparent : opaque)
-            .push_back(DrawItem{gpu, model, &renderer->material, d});
+      const WorldBox box = worldBox(gpu->boundsMin, gpu->boundsMax, model);
+      if (frustum.intersectsWorldBox(box.center, box.halfExtent)) {
+        const Material& m = renderer->material;
+        // Opaque things by the nearest point of their bounds: a merged
+        // roadside stretch or a road section has its origin far from where it
+        // lies, and of the overlapping flat surfaces the one on top comes
+        // first. Blended things keep their origins' order, back to front.
+        if (m.color.w < 0.999f)
+          transparent.push_back(DrawItem{gpu, model, &m, glm::length(glm::vec3(model[3]) - eye)});
+        else
+          opaque.push_back(DrawItem{gpu, model, &m, box.distanceTo(eye)});
       } else {
         ++stats.meshesCulled;
       }
@@ -295,27 +319,87 @@ void Renderer::Impl::gatherScene(Camera* cam, float aspect) {
   stats.meshesDrawn = static_cast<int>(opaque.size() + transparent.size());
 }
 
+void Renderer::Impl::useMeshProgram(gl::MeshProgram& p) {
+  p.program.use();
+  if (p.frame == sceneCount) return;
+  p.frame = sceneCount;
+  const gl::MeshUniforms& u = p.u;
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &look.viewProj[0][0]);
+  setVec3(u.cameraPos, look.eye);
+  setVec3(u.lightColor, look.sunColor);
+  setVec3(u.ambientSky, look.ambientSky);
+  setVec3(u.ambientGround, look.ambientGround);
+  glUniform2f(u.fog, look.fog.x, look.fog.y);
+  setVec3(u.skyTop, look.skyTop);
+  setVec3(u.skyHorizon, look.skyHorizon);
+  setVec3(u.skyGround, look.skyGround);
+  setVec3(u.sunDir, look.sunDir);
+  setVec3(u.sunColor, look.sunColor);
+}
+
+// With back faces culled, only the part of each group of faces that can face
+// the eye is drawn (runs that meet in one call); the rest would cost its
+// vertex work and then be thrown away.
+void Renderer::Impl::drawFacing(const gl::GpuMesh& mesh, const glm::mat4& model, bool culling) {
+  std::array<FaceGroups::Run, FaceGroups::kGroups> runs;
+  if (culling) {
+    runs = mesh.faces.facing(glm::vec3(glm::inverse(model) * glm::vec4(look.eye, 1.0f)), look.handedness);
+  } else {
+    for (int i = 0; i < FaceGroups::kGroups; ++i) runs[static_cast<size_t>(i)] = mesh.faces.group(i);
+  }
+  uint32_t first = 0, count = 0;
+  auto flush = [&] {
+    if (count == 0) return;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+    ++stats.drawCalls;
+    stats.triangles += count / 3;
+    count = 0;
+  };
+  for (const FaceGroups::Run& r : runs) {
+    if (r.count == 0) continue;
+    if (count > 0 && r.first > first + count) {
+      // A short gap of turned-away faces costs the driver less drawn (and
+      // culled) than another call.
+      if (r.first - (first + count) <= kFacingGap) count = r.first - first;
+      else flush();
+    }
+    if (count == 0) first = r.first;
+    count += r.count;
+  }
+  flush();
+}
+
 void Renderer::Impl::drawItems(const std::vector<DrawItem>& items) {
   const gl::GpuMesh* boundMesh = nullptr;
-  const Material* look = nullptr;
+  const Material* shown = nullptr;
+  gl::MeshProgram* program = nullptr;
+  unsigned features = ~0u;
   bool flipped = false;
   bool culling = true;
+  const bool sceneFog = look.fog.y > 0.0f;
   for (const DrawItem& it : items) {
+    const Material& m = *it.material;
+    if (const unsigned f = gl::meshFeatures(m, sceneFog); f != features) {
+      features = f;
+      program = meshPrograms.get(f);
+      if (program) useMeshProgram(*program);
+      shown = nullptr;  // the new program has its own material uniforms
+    }
+    if (!program) continue;
     if (it.mesh != boundMesh) {
       glBindVertexArray(it.mesh->vao);
       boundMesh = it.mesh;
     }
-    const Material& m = *it.material;
-    if (!look || !sameLook(*look, m)) {
-      glUniform4f(mu.color, m.color.x, m.color.y, m.color.z, m.color.w);
-      glUniform1f(mu.vertexColors, m.vertexColors ? 1.0f : 0.0f);
-      glUniform1f(mu.unlit, m.unlit ? 1.0f : 0.0f);
-      setVec3(mu.emissive, m.emissive);
-      glUniform2f(mu.specular, m.specular, std::max(m.gloss, 1.0f));
-      glUniform1f(mu.reflect, m.reflectivity);
-      glUniform1f(mu.grain, m.grain);
-      glUniform1f(mu.fogOn, m.fog ? 1.0f : 0.0f);
-      look = &m;
+    const gl::MeshUniforms& u = program->u;
+    if (!shown || !sameLook(*shown, m)) {
+      glUniform4f(u.color, m.color.x, m.color.y, m.color.z, m.color.w);
+      glUniform1f(u.vertexColors, m.vertexColors ? 1.0f : 0.0f);
+      setVec3(u.emissive, m.emissive);
+      glUniform2f(u.specular, m.specular, std::max(m.gloss, 1.0f));
+      glUniform1f(u.reflect, m.reflectivity);
+      glUniform1f(u.grain, m.grain);
+      shown = &m;
     }
     if (m.doubleSided == culling) {
       culling = !m.doubleSided;
@@ -328,11 +412,10 @@ void Renderer::Impl::drawItems(const std::vector<DrawItem>& items) {
       flipped = mirror;
       glFrontFace(mirror ? GL_CCW : GL_CW);
     }
-    glUniformMatrix4fv(mu.model, 1, GL_FALSE, &it.model[0][0]);
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, &it.model[0][0]);
     const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
-    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-    glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+    drawFacing(*it.mesh, it.model, culling);
   }
   if (flipped) glFrontFace(GL_CW);
   if (!culling) glEnable(GL_CULL_FACE);
@@ -407,8 +490,6 @@ void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size) {
   // The sun: the scene's light, else a default high in the sky behind the camera.
   const glm::vec3 sunDir = light ? -glm::normalize(light->transform().forward()) : glm::normalize(glm::vec3(0.3f, 0.8f, -0.5f));
   const glm::vec3 sunColor = light ? light->color * light->intensity : glm::vec3(1.0f);
-  const glm::vec3 ambSky = light ? light->ambientSky : glm::vec3(0.45f, 0.5f, 0.58f);
-  const glm::vec3 ambGround = light ? light->ambientGround : glm::vec3(0.25f, 0.23f, 0.2f);
   const glm::vec2 fog = cam->fogEnd > cam->fogStart ? glm::vec2(cam->fogStart, 1.0f / (cam->fogEnd - cam->fogStart))
                                                     : glm::vec2(0.0f);
   const glm::mat4 vp = cam->viewProjection(aspect);
@@ -430,14 +511,18 @@ void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
 
-  meshProgram.use();
-  glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, &vp[0][0]);
-  setVec3(mu.cameraPos, eye);
-  setVec3(mu.lightColor, sunColor);
-  setVec3(mu.ambientSky, ambSky);
-  setVec3(mu.ambientGround, ambGround);
-  glUniform2f(mu.fog, fog.x, fog.y);
-  setSky(meshSkyU);
+  look = SceneLook{vp,
+                   eye,
+                   sunDir,
+                   sunColor,
+                   light ? light->ambientSky : glm::vec3(0.45f, 0.5f, 0.58f),
+                   light ? light->ambientGround : glm::vec3(0.25f, 0.23f, 0.2f),
+                   cam->skyTop,
+                   cam->skyHorizon,
+                   cam->skyGround,
+                   fog,
+                   handednessOf(vp)};
+  ++sceneCount;
   drawItems(opaque);
 
   if (cam->clearToSky) {
@@ -455,10 +540,7 @@ void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size) {
   glUniform2f(shadowFog, fog.x, fog.y);
   drawShadows();
 
-  if (!transparent.empty()) {
-    meshProgram.use();
-    drawItems(transparent);
-  }
+  if (!transparent.empty()) drawItems(transparent);
   const glm::mat3 camAxes = glm::mat3_cast(cam->transform().rotation());
   stats.drawCalls += sprites.draw(vp, eye, camAxes[0], camAxes[1], fog);
   glDepthMask(GL_TRUE);

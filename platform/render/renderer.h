@@ -65,6 +65,7 @@ class Renderer : public Subsystem {
     int meshesDrawn = 0;
     int meshesCulled = 0;
     int drawCalls = 0;
+    long triangles = 0;  // of the 3D meshes drawn
     bool motionBlur = false;
   };
   const Stats& stats() const;

@@ -10,6 +10,7 @@
 #include "platform/render/gl/gl.h"
 
 #include "platform/core/mesh.h"
+#include "platform/render/face_groups.h"
 #include "platform/render/texture.h"
 
 namespace eng::gl {
@@ -24,6 +25,8 @@ struct GpuMesh {
   // otherwise vanish whenever its origin left the screen.
   glm::vec3 boundsMin{0.0f};
   glm::vec3 boundsMax{0.0f};
+  // The index buffer holds the triangles in these groups, by facing.
+  FaceGroups faces;
 };
 
 class MeshCache {

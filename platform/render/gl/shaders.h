@@ -27,6 +27,19 @@ vec3 skyColor(vec3 dir, float sunDisc) {
   c += uSunColor * (glow + sunDisc * (smoothstep(0.9992, 0.9996, s) * 1.5 + 0.35 * pow(s, 300.0)));
   return c;
 }
+
+// skyColor(dir, 0.0) without the sun disc's terms, which it multiplies by 0.
+vec3 hazeColor(vec3 dir) {
+  float y = dir.y;
+  vec3 c;
+  if (y >= 0.0) {
+    c = mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.55));
+  } else {
+    c = mix(uSkyHorizon, uSkyGround, clamp(-y * 6.0, 0.0, 1.0));
+  }
+  float s = max(dot(dir, uSunDir), 0.0);
+  return c + uSunColor * (0.22 * pow(s, 10.0) * 0.4);
+}
 )";
 
 inline constexpr const char* kMeshVertex = R"(
@@ -48,6 +61,9 @@ void main() {
 }
 )";
 
+// Built once per set of features (gl/mesh_programs.h): GRAIN, LIT, SPECULAR,
+// REFLECT and FOG are defined for the materials that use them, so no pixel
+// pays for a feature its material lacks (a CPU rasteriser runs every branch).
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -56,17 +72,16 @@ uniform vec3 uCameraPos;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec2 uFog;          // start, 1 / (end - start); 0 in .y: none
+uniform vec2 uFog;          // start, 1 / (end - start)
 uniform vec4 uColor;
 uniform float uVertexColors;
-uniform float uUnlit;
 uniform vec3 uEmissive;
 uniform vec2 uSpecular;     // strength, exponent
 uniform float uReflect;
 uniform float uGrain;
-uniform float uFogOn;
 layout(location = 0) out vec4 fragColor;
 
+#ifdef GRAIN
 float hash(vec2 p) {
   p = fract(p * vec2(0.1031, 0.1030));
   p += dot(p, p.yx + 33.33);
@@ -80,6 +95,7 @@ float valueNoise(vec2 p) {
   float c = hash(i + vec2(0.0, 1.0)), d = hash(i + vec2(1.0, 1.0));
   return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
 }
+#endif
 
 void main() {
   vec4 base = uColor * mix(vec4(1.0), vColor, uVertexColors);
@@ -87,58 +103,60 @@ void main() {
   float dist = length(toEye);
   vec3 v = toEye / max(dist, 1e-4);
   vec3 rgb = base.rgb;
-  if (uGrain > 0.0) {
-    // Two octaves of noise on the ground plane, faded out with distance
-    // before it would shimmer.
-    float fade = clamp(1.0 - dist / 70.0, 0.0, 1.0);
-    float n = valueNoise(vWorld.xz * 1.3) * 0.6 + valueNoise(vWorld.xz * 7.0) * 0.4;
-    rgb *= 1.0 + uGrain * fade * (n - 0.5) * 0.6;
-  }
-  if (uUnlit < 0.5) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, uSunDir), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 lit = rgb * (ambient + uLightColor * ndl);
-    if (uSpecular.x > 0.0) {
-      vec3 h = normalize(uSunDir + v);
-      lit += uLightColor * uSpecular.x * pow(max(dot(n, h), 0.0), uSpecular.y) * step(0.0, ndl);
-    }
-    if (uReflect > 0.0) {
-      float fres = 0.06 + 0.94 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
-      vec3 env = skyColor(reflect(-v, n), 1.0);
-      lit = mix(lit, env, clamp(uReflect * fres, 0.0, 1.0));
-    }
-    rgb = lit;
-  }
+#ifdef GRAIN
+  // Two octaves of noise on the ground plane, faded out with distance
+  // before it would shimmer.
+  float fade = clamp(1.0 - dist / 70.0, 0.0, 1.0);
+  float noise = valueNoise(vWorld.xz * 1.3) * 0.6 + valueNoise(vWorld.xz * 7.0) * 0.4;
+  rgb *= 1.0 + uGrain * fade * (noise - 0.5) * 0.6;
+#endif
+#ifdef LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float ndl = max(dot(n, uSunDir), 0.0);
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 lit = rgb * (ambient + uLightColor * ndl);
+#ifdef SPECULAR
+  vec3 h = normalize(uSunDir + v);
+  lit += uLightColor * uSpecular.x * pow(max(dot(n, h), 0.0), uSpecular.y) * step(0.0, ndl);
+#endif
+#ifdef REFLECT
+  float fres = 0.06 + 0.94 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+  vec3 env = skyColor(reflect(-v, n), 1.0);
+  lit = mix(lit, env, clamp(uReflect * fres, 0.0, 1.0));
+#endif
+  rgb = lit;
+#endif
   rgb += uEmissive;
-  if (uFogOn > 0.5 && uFog.y > 0.0) {
-    float f = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
-    rgb = mix(rgb, skyColor(-v, 0.0), f * f * (3.0 - 2.0 * f));
-  }
+#ifdef FOG
+  float f = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
+  rgb = mix(rgb, hazeColor(-v), f * f * (3.0 - 2.0 * f));
+#endif
   fragColor = vec4(rgb, base.a);
 }
 )";
 
-// A full-screen triangle at the far plane; each pixel looks up its view ray.
+// A full-screen triangle at the far plane; each pixel's view ray. The ray to
+// the far point, scaled by its w (positive at the far plane), is linear
+// across the screen, so the corners work it out and each pixel only
+// normalises it.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = far.xyz - uCameraPos * far.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vRay;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-  fragColor = vec4(skyColor(dir, 1.0), 1.0);
+  fragColor = vec4(skyColor(normalize(vRay), 1.0), 1.0);
 }
 )";
 

@@ -47,5 +47,31 @@ TEST(Frustum, PlacedBoxesUseTheirMatrix) {
   EXPECT_TRUE(f.intersects(lo, hi, glm::scale(aside, glm::vec3(30, 1, 1))));
 }
 
+// The renderer draws opaque things by the distance to their placed bounds,
+// nearest first, so that hidden pixels fail the depth test before shading.
+TEST(WorldBox, DistanceRanksLongAndOverlappingThingsByWhereTheyLie) {
+  const glm::vec3 eye(2.5f, 3.0f, 600.0f);
+  auto placed = [](glm::vec3 lo, glm::vec3 hi, glm::vec3 at) {
+    return worldBox(lo, hi, glm::translate(glm::mat4(1.0f), at));
+  };
+  // A road section 1,700 m long whose origin is 700 m behind the camera,
+  // under the camera; a second one overlapping it 1.8 cm higher; the ground
+  // just below both; a building 60 m ahead.
+  const WorldBox road = placed({-21, 0, 0}, {21, 0, 1700}, {0, 0.010f, -118});
+  const WorldBox upper = placed({-21, 0, 0}, {21, 0, 1700}, {0, 0.028f, -376});
+  const WorldBox ground = placed({-4000, 0, -4000}, {4000, 0, 4000}, {0, -0.04f, 450});
+  const WorldBox building = placed({-10, 0, -10}, {10, 30, 10}, {40, 0, 670});
+  EXPECT_NEAR(road.distanceTo(eye), 2.99f, 1e-4f);
+  EXPECT_LT(upper.distanceTo(eye), road.distanceTo(eye)) << "the surface on top first";
+  EXPECT_LT(road.distanceTo(eye), ground.distanceTo(eye)) << "the ground under the road after it";
+  EXPECT_LT(road.distanceTo(eye), building.distanceTo(eye));
+  // Inside a box is no distance; past a corner, the straight line to it.
+  EXPECT_EQ(placed({-1, -1, -1}, {1, 1, 1}, eye).distanceTo(eye), 0.0f);
+  EXPECT_NEAR(placed({-1, -1, -1}, {1, 1, 1}, {0, 0, 0}).distanceTo({4, 5, 1}), 5.0f, 1e-5f);
+  // Scaled and turned boxes measure by their world extent.
+  const WorldBox turned = worldBox({0, 0, 0}, {10, 1, 1}, glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {0, 1, 0}));
+  EXPECT_NEAR(turned.distanceTo({0, 0.5f, -12}), 2.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace eng

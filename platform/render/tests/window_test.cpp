@@ -14,6 +14,7 @@
 #include "platform/core/testing.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/mesh_programs.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/motion_blur_effect.h"
@@ -230,6 +231,20 @@ TEST_F(RenderWindowTest, ScreenshotWritesAPngOfTheFrame) {
 
   EXPECT_FALSE(renderer_->saveScreenshot("/nonexistent-dir/shot.png", error));
   EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos) << error;
+}
+
+// The mesh shader is built per set of features: every set must compile and
+// link here, not only the few the scenes of the tests happen to draw.
+TEST_F(RenderWindowTest, EveryMeshFeatureSetBuilds) {
+  gl::MeshPrograms programs;
+  for (unsigned f = 0; f < gl::kMeshFeatureSets; ++f) {
+    gl::MeshProgram* p = programs.get(f);
+    ASSERT_NE(p, nullptr) << gl::meshDefines(f);
+    EXPECT_NE(p->program.id(), 0u);
+    EXPECT_GE(p->u.model, 0) << gl::meshDefines(f);
+    EXPECT_EQ(programs.get(f), p) << "built once";
+  }
+  programs.release();
 }
 
 // One process opens and closes windows one after the other (the window tests

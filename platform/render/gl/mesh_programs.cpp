@@ -1,0 +1,60 @@
+#include "platform/render/gl/mesh_programs.h"
+
+#include "platform/core/log.h"
+#include "platform/render/gl/shaders.h"
+
+namespace eng::gl {
+
+unsigned meshFeatures(const Material& m, bool sceneFog) {
+  unsigned f = 0;
+  if (m.grain > 0.0f) f |= kMeshGrain;
+  if (!m.unlit) {
+    f |= kMeshLit;
+    if (m.specular > 0.0f) f |= kMeshSpecular;
+    if (m.reflectivity > 0.0f) f |= kMeshReflect;
+  }
+  if (m.fog && sceneFog) f |= kMeshFog;
+  return f;
+}
+
+std::string meshDefines(unsigned features) {
+  std::string d;
+  if (features & kMeshGrain) d += "#define GRAIN\n";
+  if (features & kMeshLit) d += "#define LIT\n";
+  if (features & kMeshSpecular) d += "#define SPECULAR\n";
+  if (features & kMeshReflect) d += "#define REFLECT\n";
+  if (features & kMeshFog) d += "#define FOG\n";
+  return d;
+}
+
+MeshProgram* MeshPrograms::get(unsigned features) {
+  if (features >= kMeshFeatureSets || failed_[features]) return nullptr;
+  if (programs_[features]) return programs_[features].get();
+  auto p = std::make_unique<MeshProgram>();
+  std::string error;
+  namespace s = shaders;
+  if (!p->program.build("mesh", s::kMeshVertex, meshDefines(features) + s::kSkyFunctions + s::kMeshFragment, error)) {
+    Log::error("Renderer: " + error);
+    failed_[features] = true;
+    return nullptr;
+  }
+  const Program& m = p->program;
+  p->u = MeshUniforms{m.uniform("uViewProj"),     m.uniform("uModel"),        m.uniform("uNormalMatrix"),
+                      m.uniform("uCameraPos"),    m.uniform("uLightColor"),   m.uniform("uAmbientSky"),
+                      m.uniform("uAmbientGround"), m.uniform("uFog"),         m.uniform("uColor"),
+                      m.uniform("uVertexColors"), m.uniform("uEmissive"),     m.uniform("uSpecular"),
+                      m.uniform("uReflect"),      m.uniform("uGrain"),        m.uniform("uSkyTop"),
+                      m.uniform("uSkyHorizon"),   m.uniform("uSkyGround"),    m.uniform("uSunDir"),
+                      m.uniform("uSunColor")};
+  programs_[features] = std::move(p);
+  return programs_[features].get();
+}
+
+void MeshPrograms::release() {
+  for (auto& p : programs_)
+    if (p) p->program.release();
+  programs_ = {};
+  failed_ = {};
+}
+
+}  // namespace eng::gl

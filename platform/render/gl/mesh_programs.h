@@ -1,0 +1,55 @@
+#pragma once
+// The mesh shader in one program per set of features its materials use
+// (grain, light, highlight, sky reflection, fog), each built the first time a
+// material needs it. A CPU rasteriser runs both sides of every branch for
+// every pixel, so one shader with all features made the road pay for the car
+// paint's reflection; a GPU draws the same pixels either way.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/render/gl/program.h"
+#include "platform/render/material.h"
+
+namespace eng::gl {
+
+enum MeshFeature : unsigned {
+  kMeshGrain = 1u << 0,
+  kMeshLit = 1u << 1,
+  kMeshSpecular = 1u << 2,  // only when lit
+  kMeshReflect = 1u << 3,   // only when lit
+  kMeshFog = 1u << 4,
+};
+inline constexpr unsigned kMeshFeatureSets = 1u << 5;
+
+// What a material needs drawn; sceneFog is whether the camera has fog at all.
+unsigned meshFeatures(const Material& m, bool sceneFog);
+// The #define lines that turn those features on in the shader's source.
+std::string meshDefines(unsigned features);
+
+struct MeshUniforms {
+  GLint viewProj, model, normalMatrix, cameraPos, lightColor, ambientSky, ambientGround, fog, color, vertexColors,
+      emissive, specular, reflect, grain;
+  GLint skyTop, skyHorizon, skyGround, sunDir, sunColor;
+};
+
+struct MeshProgram {
+  Program program;
+  MeshUniforms u{};
+  long frame = -1;  // the frame whose camera and light it was last given
+};
+
+class MeshPrograms {
+ public:
+  // The program for a set of features, built on first use; null (the error
+  // logged once) when it does not build.
+  MeshProgram* get(unsigned features);
+  // Deletes them all; needs their context to be current.
+  void release();
+
+ private:
+  std::array<std::unique_ptr<MeshProgram>, kMeshFeatureSets> programs_;
+  std::array<bool, kMeshFeatureSets> failed_{};
+};
+
+}  // namespace eng::gl
