@@ -172,18 +172,20 @@ Object* Engine::findWithTag(std::string_view tag) const {
 
 std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  for (auto& r : allRoots()) findAllTagIn(*r, tag, out);
+  for (const auto* list : {&roots_, &persistent_})
+    for (auto& r : *list) findAllTagIn(*r, tag, out);
   return out;
 }
 
 Object* Engine::findPath(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view head = path.substr(0, slash);
-  for (auto& r : allRoots()) {
-    if (r->name != head || r->isDestroyed()) continue;
-    if (slash == std::string_view::npos) return r.get();
-    if (Object* o = r->find(path.substr(slash + 1))) return o;
-  }
+  for (const auto* list : {&roots_, &persistent_})
+    for (auto& r : *list) {
+      if (r->name != head || r->isDestroyed()) continue;
+      if (slash == std::string_view::npos) return r.get();
+      if (Object* o = r->find(path.substr(slash + 1))) return o;
+    }
   return nullptr;
 }
 

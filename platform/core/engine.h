@@ -11,6 +11,7 @@
 //   destruction.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -71,9 +72,11 @@ class Engine {
   Object* findPath(std::string_view path) const;  // "Canvas/Pause", including inactive
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
-    for (auto& r : allRoots())
-      if (includeInactive || r->activeSelf())
-        if (T* t = r->getInChildren<T>(includeInactive)) return t;
+    // Over both lists in place, as the tag searches: a HUD asks every frame.
+    for (const auto* list : {&roots_, &persistent_})
+      for (auto& r : *list)
+        if (includeInactive || r->activeSelf())
+          if (T* t = r->template getInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
   Behaviour* findBehaviour(std::string_view className) const;  // also on inactive objects

@@ -127,6 +127,34 @@ TEST_F(Lifecycle, DestroyedReferencesReadAsMissing) {
   EXPECT_NE(engine().findPath("B"), nullptr);
 }
 
+// A Ref keeps the plain pointer as well; it must never lead to what is now
+// at that address, nor come back through a copy or a base-class Ref.
+TEST_F(Lifecycle, StaleReferencesStayMissingWhateverComesAfter) {
+  loadScene([&](Engine& e) { e.createObject("A").add<Probe>(j, "p"); });
+  Object* a = engine().findPath("A");
+  Ref<Object> obj(a);
+  Ref<Probe> beh(a->get<Probe>());
+  Ref<Behaviour> asBase(beh);  // made while alive
+  ASSERT_TRUE(asBase);
+  engine().destroy(*a);
+  frames(1);
+  Ref<Behaviour> afterwards(beh);  // made once gone
+  Ref<Object> copy = obj;
+  // New objects, likely in the freed memory.
+  for (int i = 0; i < 8; ++i) engine().createObject("A").add<Probe>(j, "q");
+  EXPECT_EQ(obj, nullptr);
+  EXPECT_EQ(copy, nullptr);
+  EXPECT_EQ(beh, nullptr);
+  EXPECT_EQ(asBase, nullptr);
+  EXPECT_EQ(afterwards, nullptr);
+  EXPECT_NE(engine().findPath("A"), nullptr);
+
+  Ref<Object> live(engine().findPath("A"));
+  ASSERT_TRUE(live);
+  live.reset();
+  EXPECT_EQ(live, nullptr);
+}
+
 // get<T> remembers its answers; each of these must make it look again.
 TEST_F(Lifecycle, ComponentLookupFollowsAddsAndDestroys) {
   struct Marker : Behaviour {
