@@ -42,10 +42,14 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
   return {wrap360(glm::degrees(x)), wrap360(glm::degrees(y)), wrap360(glm::degrees(z))};
 }
 
-glm::mat4 Transform::localMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
-  m *= glm::mat4_cast(localRotation_);
-  return glm::scale(m, localScale_);
+const glm::mat4& Transform::localMatrix() const {
+  if (matrixStale_) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    localMatrix_ = glm::scale(m, localScale_);
+    matrixStale_ = false;
+  }
+  return localMatrix_;
 }
 
 glm::mat4 Transform::localToWorld() const {
@@ -63,10 +67,10 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& p) {
   if (!owner_.parent()) {
-    localPosition_ = p;
+    setLocalPosition(p);
     return;
   }
-  localPosition_ = glm::vec3(owner_.parent()->transform.worldToLocal() * glm::vec4(p, 1.0f));
+  setLocalPosition(glm::vec3(owner_.parent()->transform.worldToLocal() * glm::vec4(p, 1.0f)));
 }
 
 glm::quat Transform::rotation() const {

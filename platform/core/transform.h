@@ -21,13 +21,25 @@ class Transform {
 
   // Relative to the parent.
   const glm::vec3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    matrixStale_ = true;
+  }
   const glm::quat& localRotation() const { return localRotation_; }
-  void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    matrixStale_ = true;
+  }
   glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(const glm::vec3& e) { localRotation_ = quatFromEuler(e); }
+  void setLocalEulerAngles(const glm::vec3& e) {
+    localRotation_ = quatFromEuler(e);
+    matrixStale_ = true;
+  }
   const glm::vec3& localScale() const { return localScale_; }
-  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    matrixStale_ = true;
+  }
 
   // In the world.
   glm::vec3 position() const;
@@ -42,7 +54,9 @@ class Transform {
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-  glm::mat4 localMatrix() const;
+  // Kept until the position, rotation or scale changes: world positions walk
+  // the parents' matrices, many times a frame.
+  const glm::mat4& localMatrix() const;
   glm::mat4 localToWorld() const;
   glm::mat4 worldToLocal() const;
   glm::vec3 transformPoint(const glm::vec3& p) const;
@@ -62,6 +76,8 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  mutable glm::mat4 localMatrix_{1.0f};
+  mutable bool matrixStale_ = true;
 };
 
 }  // namespace eng

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "platform/core/testing.h"
 
@@ -66,6 +69,43 @@ TEST_F(TransformTest, SetWorldPositionUnderARotatedParentAndLookAt) {
   expectNear(child.transform.localPosition(), {0, 0, -5}, "local behind a turned parent");
   child.transform.lookAt({0, 0, 10});
   expectNear(child.transform.forward(), {0, 0, 1}, "looks at the target");
+}
+
+// The local matrix is kept between changes: every way of moving, turning or
+// scaling must give the matrix made afresh from the new values, bit for bit.
+TEST_F(TransformTest, KeptLocalMatrixFollowsEveryChange) {
+  struct Case {
+    const char* what;
+    std::function<void(Transform&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"setLocalPosition", [](Transform& t) { t.setLocalPosition({1, 2, 3}); }},
+      {"setLocalRotation", [](Transform& t) { t.setLocalRotation(quatFromEuler({10, 20, 30})); }},
+      {"setLocalEulerAngles", [](Transform& t) { t.setLocalEulerAngles({0, 45, 0}); }},
+      {"setLocalScale", [](Transform& t) { t.setLocalScale({2, 1, 0.5f}); }},
+      {"setPosition", [](Transform& t) { t.setPosition({-4, 0, 9}); }},
+      {"setRotation", [](Transform& t) { t.setRotation(quatFromEuler({0, 0, 60})); }},
+      {"setEulerAngles", [](Transform& t) { t.setEulerAngles({5, 0, 0}); }},
+      {"translate", [](Transform& t) { t.translate({0, 1, 0}); }},
+      {"rotate", [](Transform& t) { t.rotate({0, 30, 0}); }},
+      {"lookAt", [](Transform& t) { t.lookAt({7, 3, -2}); }},
+  };
+  Object& parent = engine().createObject("P");
+  parent.transform.setPosition({3, 0, 0});
+  parent.transform.setEulerAngles({0, 90, 0});
+  for (bool underParent : {false, true}) {
+    Object& o = engine().createObject("O", underParent ? &parent : nullptr);
+    Transform& t = o.transform;
+    for (const Case& c : cases) {
+      const glm::mat4 before = t.localMatrix();  // kept from here on
+      c.change(t);
+      glm::mat4 fresh = glm::translate(glm::mat4(1.0f), t.localPosition());
+      fresh *= glm::mat4_cast(t.localRotation());
+      fresh = glm::scale(fresh, t.localScale());
+      EXPECT_EQ(t.localMatrix(), fresh) << c.what << (underParent ? " under a parent" : "");
+      EXPECT_NE(t.localMatrix(), before) << c.what << " changed nothing";
+    }
+  }
 }
 
 TEST_F(TransformTest, SiblingIndexOrdersChildren) {
