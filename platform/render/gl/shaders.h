@@ -247,7 +247,13 @@ void main() {
   vec3 sum = vec3(0.0);
   for (int i = 0; i < kTaps; ++i) sum += texture(uScene, vUv + stepUv * (float(i) + jitter)).rgb;
   vec3 streaked = sum / float(kTaps);
+#ifdef TRAIL_FETCH
+  // The trail is the window's size, so each pixel reads its own texel: the
+  // filtered read at its centre gives the same value for more work.
+  vec3 trail = texelFetch(uHistory, ivec2(gl_FragCoord.xy), 0).rgb;
+#else
   vec3 trail = texture(uHistory, vUv).rgb;
+#endif
   fragColor = vec4(mix(streaked, trail, uTrail * uAmount * 0.6), 1.0);
 }
 )";
