@@ -12,6 +12,25 @@ uniform vec3 uSkyGround;
 uniform vec3 uSunDir;     // toward the sun
 uniform vec3 uSunColor;
 
+// Whole powers by squaring: pow() is a logarithm and an exponential, which a
+// CPU rasteriser works out for every pixel.
+float pow10(float s) {
+  float s2 = s * s;
+  float s4 = s2 * s2;
+  return s4 * s4 * s2;
+}
+float pow300(float s) {
+  float s4 = s * s;
+  s4 *= s4;
+  float s8 = s4 * s4;
+  float s32 = s8 * s8;
+  s32 *= s32;
+  float s256 = s32 * s32;
+  s256 *= s256;
+  s256 *= s256;
+  return s256 * s32 * s8 * s4;
+}
+
 // sunDisc 1 draws the sun itself; 0 gives the haze only, at a lower glow
 // (the fog of far objects near the sun's direction).
 vec3 skyColor(vec3 dir, float sunDisc) {
@@ -23,8 +42,8 @@ vec3 skyColor(vec3 dir, float sunDisc) {
     c = mix(uSkyHorizon, uSkyGround, clamp(-y * 6.0, 0.0, 1.0));
   }
   float s = max(dot(dir, uSunDir), 0.0);
-  float glow = 0.22 * pow(s, 10.0) * (0.4 + 0.6 * sunDisc);
-  c += uSunColor * (glow + sunDisc * (smoothstep(0.9992, 0.9996, s) * 1.5 + 0.35 * pow(s, 300.0)));
+  float glow = 0.22 * pow10(s) * (0.4 + 0.6 * sunDisc);
+  c += uSunColor * (glow + sunDisc * (smoothstep(0.9992, 0.9996, s) * 1.5 + 0.35 * pow300(s)));
   return c;
 }
 
@@ -38,7 +57,7 @@ vec3 hazeColor(vec3 dir) {
     c = mix(uSkyHorizon, uSkyGround, clamp(-y * 6.0, 0.0, 1.0));
   }
   float s = max(dot(dir, uSunDir), 0.0);
-  return c + uSunColor * (0.22 * pow(s, 10.0) * 0.4);
+  return c + uSunColor * (0.22 * pow10(s) * 0.4);
 }
 )";
 
