@@ -140,7 +140,9 @@ void main() {
   lit += uLightColor * uSpecular.x * pow(max(dot(n, h), 0.0), uSpecular.y) * step(0.0, ndl);
 #endif
 #ifdef REFLECT
-  float fres = 0.06 + 0.94 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+  float rim = 1.0 - max(dot(n, v), 0.0);
+  float rim2 = rim * rim;
+  float fres = 0.06 + 0.94 * rim2 * rim2 * rim;
   vec3 env = skyColor(reflect(-v, n), 1.0);
   lit = mix(lit, env, clamp(uReflect * fres, 0.0, 1.0));
 #endif
