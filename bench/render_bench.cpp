@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "bench/figures.h"
@@ -141,6 +143,15 @@ struct BenchScene {
     engine.frame(1.0f / 60.0f);
   }
 
+  // With DRAGRACE_BENCH_SHOTS set to a folder, the frame after the warm-up
+  // is saved there (before/after comparisons of a change to the drawing).
+  void shot(const char* name) {
+    const char* dir = std::getenv("DRAGRACE_BENCH_SHOTS");
+    if (!dir || !*dir) return;
+    std::string error;
+    if (!renderer->saveScreenshot(std::string(dir) + "/" + name, error)) std::fprintf(stderr, "%s\n", error.c_str());
+  }
+
   ~BenchScene() {
     if (renderer) renderer->setWindow(nullptr);
   }
@@ -165,7 +176,9 @@ void runFrames(benchmark::State& state, float blur) {
     return;
   }
   s->blur->amount = blur;
+  s->z = 0.0f;  // the same frames after the warm-up, whatever ran before
   for (int i = 0; i < 5; ++i) s->frame();  // uploads and the blur's targets
+  s->shot(blur > 0.0f ? "render_blur.png" : "render.png");
   const double cpu0 = bench::processCpuMs();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) s->frame();

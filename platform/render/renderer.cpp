@@ -37,8 +37,9 @@ constexpr float kBlurThreshold = 0.002f;
 
 // The blur's taps by what draws: a CPU rasteriser pays for every tap of every
 // pixel, so it takes half (the per-pixel jitter keeps four from banding); a
-// GPU takes eight.
-std::string blurTaps() { return gl::softwareRenderer() ? "#define BLUR_TAPS 4\n" : ""; }
+// GPU takes eight. It also reads the trail texel by texel: the same values
+// as the filtered read at each texel's centre, for less work.
+std::string blurTaps() { return gl::softwareRenderer() ? "#define BLUR_TAPS 4\n#define TRAIL_FETCH\n" : ""; }
 // Blob shadows float this far above the ground so they never fight with it.
 constexpr float kShadowLift = 0.025f;
 // Turned-away faces between two runs drawn are drawn with them when there are
@@ -119,6 +120,7 @@ struct Renderer::Impl {
   gl::SpriteBatch sprites;
   GLuint emptyVao = 0, shadowVao = 0, shadowVbo = 0, shadowIbo = 0, uiVao = 0, uiVbo = 0, uiIbo = 0;
   int windowSamples = 0;
+  bool softwareGl = false;  // Mesa's CPU rasteriser draws
 
   Draw2D draw2d;
   struct OverlaySlot {
@@ -229,6 +231,7 @@ bool Renderer::Impl::ensureGl() {
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetIntegerv(GL_SAMPLES, &windowSamples);
+  softwareGl = gl::softwareRenderer();
   blurTargets = std::make_unique<gl::BlurTargets>();
   glReady = true;
   return true;
@@ -485,7 +488,11 @@ void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size) {
   const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   const glm::vec3 bg = cam->backgroundColor;
   glClearColor(bg.x, bg.y, bg.z, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The sky, drawn after the opaque meshes, colours every pixel they left, so
+  // a CPU rasteriser need not fill the colour first. A GPU keeps the clear:
+  // a tiled one would otherwise load the last frame's pixels.
+  const bool skyFills = cam->clearToSky && softwareGl;
+  glClear(skyFills ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   // The sun: the scene's light, else a default high in the sky behind the camera.
   const glm::vec3 sunDir = light ? -glm::normalize(light->transform().forward()) : glm::normalize(glm::vec3(0.3f, 0.8f, -0.5f));

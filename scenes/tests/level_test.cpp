@@ -11,6 +11,7 @@
 #include "platform/core/mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "platform/core/testing.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
@@ -280,6 +281,7 @@ namespace {
 // took it: its own word before, "DRIFTING!" after, and no second press.
 TEST_F(Levels, TheDriftButtonShowsItsPressedState) {
   bool sawUp = false, sawPressed = false, wrong = false;
+  size_t pressedLines = 0;
   tools::RaceSetup setup;
   setup.car = levelByNumber(3)->weakestPassingCar;
   setup.skipIntro = true;
@@ -295,12 +297,18 @@ TEST_F(Levels, TheDriftButtonShowsItsPressedState) {
     } else {
       sawPressed = true;
       wrong = wrong || text != "DRIFTING!" || interactable;
+      // The pressed word keeps to one line inside the button.
+      eng::Object& label = *button->child("Text");
+      if (auto rect = eng::Ui::of(e).rectOf(label)) {
+        pressedLines = label.get<eng::Text>()->layout(rect->size().x).lines.size();
+      }
     }
   };
   tools::playRace(engine(), *levelByNumber(3), setup);
   EXPECT_TRUE(sawUp);
   EXPECT_TRUE(sawPressed) << "the button stays up after the press";
   EXPECT_FALSE(wrong);
+  EXPECT_EQ(pressedLines, 1u) << "\"DRIFTING!\" is broken over lines";
 }
 
 }  // namespace

@@ -10,13 +10,17 @@
 void DriftButtonLook::describe(eng::Describer& d) {
   d.field("label", label);
   d.field("pressedText", pressedText);
+  d.field("pressedFontSize", pressedFontSize);
   d.field("pressed", pressed_);
 }
 
 void DriftButtonLook::start() {
   if (eng::Object* p = engine().findWithTag(tags::kPlayer)) drift_ = p->get<Drifting>();
   if (auto* b = object().get<eng::Button>()) upColor_ = b->color;
-  if (label) upText_ = label->text;
+  if (label) {
+    upText_ = label->text;
+    upFontSize_ = label->fontSize;
+  }
 }
 
 void DriftButtonLook::update() {
@@ -27,6 +31,9 @@ void DriftButtonLook::update() {
     b->color = pressed ? pressedColor : upColor_;
     b->interactable = !pressed;
   }
-  if (label) label->text = pressed ? pressedText : upText_;
+  if (label) {
+    label->text = pressed ? pressedText : upText_;
+    label->fontSize = pressed ? pressedFontSize : upFontSize_;
+  }
   object().transform.setLocalScale(glm::vec3(pressed ? 0.94f : 1.0f));
 }

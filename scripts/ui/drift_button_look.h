@@ -21,6 +21,8 @@ class DriftButtonLook : public eng::Behaviour {
  public:
   eng::Ref<eng::Text> label;
   std::string pressedText = "DRIFTING!";
+  // The pressed word is longer than "DRIFT": smaller, so it keeps to one line.
+  float pressedFontSize = 64.0f;
   glm::vec4 pressedColor{0.45f, 0.1f, 0.08f, 1.0f};
 
   void describe(eng::Describer& d) override;
@@ -32,6 +34,7 @@ class DriftButtonLook : public eng::Behaviour {
  private:
   eng::Ref<Drifting> drift_;
   std::string upText_;
+  float upFontSize_ = 0.0f;
   glm::vec4 upColor_{1.0f};
   bool pressed_ = false;
 };

@@ -12,6 +12,25 @@ uniform vec3 uSkyGround;
 uniform vec3 uSunDir;     // toward the sun
 uniform vec3 uSunColor;
 
+// Whole powers by squaring: pow() is a logarithm and an exponential, which a
+// CPU rasteriser works out for every pixel.
+float pow10(float s) {
+  float s2 = s * s;
+  float s4 = s2 * s2;
+  return s4 * s4 * s2;
+}
+float pow300(float s) {
+  float s4 = s * s;
+  s4 *= s4;
+  float s8 = s4 * s4;
+  float s32 = s8 * s8;
+  s32 *= s32;
+  float s256 = s32 * s32;
+  s256 *= s256;
+  s256 *= s256;
+  return s256 * s32 * s8 * s4;
+}
+
 // sunDisc 1 draws the sun itself; 0 gives the haze only, at a lower glow
 // (the fog of far objects near the sun's direction).
 vec3 skyColor(vec3 dir, float sunDisc) {
@@ -23,8 +42,8 @@ vec3 skyColor(vec3 dir, float sunDisc) {
     c = mix(uSkyHorizon, uSkyGround, clamp(-y * 6.0, 0.0, 1.0));
   }
   float s = max(dot(dir, uSunDir), 0.0);
-  float glow = 0.22 * pow(s, 10.0) * (0.4 + 0.6 * sunDisc);
-  c += uSunColor * (glow + sunDisc * (smoothstep(0.9992, 0.9996, s) * 1.5 + 0.35 * pow(s, 300.0)));
+  float glow = 0.22 * pow10(s) * (0.4 + 0.6 * sunDisc);
+  c += uSunColor * (glow + sunDisc * (smoothstep(0.9992, 0.9996, s) * 1.5 + 0.35 * pow300(s)));
   return c;
 }
 
@@ -38,7 +57,7 @@ vec3 hazeColor(vec3 dir) {
     c = mix(uSkyHorizon, uSkyGround, clamp(-y * 6.0, 0.0, 1.0));
   }
   float s = max(dot(dir, uSunDir), 0.0);
-  return c + uSunColor * (0.22 * pow(s, 10.0) * 0.4);
+  return c + uSunColor * (0.22 * pow10(s) * 0.4);
 }
 )";
 
@@ -121,7 +140,9 @@ void main() {
   lit += uLightColor * uSpecular.x * pow(max(dot(n, h), 0.0), uSpecular.y) * step(0.0, ndl);
 #endif
 #ifdef REFLECT
-  float fres = 0.06 + 0.94 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+  float rim = 1.0 - max(dot(n, v), 0.0);
+  float rim2 = rim * rim;
+  float fres = 0.06 + 0.94 * rim2 * rim2 * rim;
   vec3 env = skyColor(reflect(-v, n), 1.0);
   lit = mix(lit, env, clamp(uReflect * fres, 0.0, 1.0));
 #endif
@@ -247,7 +268,13 @@ void main() {
   vec3 sum = vec3(0.0);
   for (int i = 0; i < kTaps; ++i) sum += texture(uScene, vUv + stepUv * (float(i) + jitter)).rgb;
   vec3 streaked = sum / float(kTaps);
+#ifdef TRAIL_FETCH
+  // The trail is the window's size, so each pixel reads its own texel: the
+  // filtered read at its centre gives the same value for more work.
+  vec3 trail = texelFetch(uHistory, ivec2(gl_FragCoord.xy), 0).rgb;
+#else
   vec3 trail = texture(uHistory, vUv).rgb;
+#endif
   fragColor = vec4(mix(streaked, trail, uTrail * uAmount * 0.6), 1.0);
 }
 )";
