@@ -129,6 +129,33 @@ TEST_F(AnimTest, CrossFadeBlendsOverTheDefaultFadeTime) {
   EXPECT_EQ(a.playing(), "normal");
 }
 
+// After a switch of clips a channel no clip drives any
+// more is left as it is, nothing is carried over, and a target that has gone
+// is simply missed.
+TEST_F(AnimTest, ChannelsNoLongerPlayedAreLeftAloneAndGoneTargetsMissed) {
+  Animation& a = legacy();
+  a.play("normal");  // the arm's position and turn
+  run(0.1f);
+  ASSERT_FLOAT_EQ(armY(), -1.0f);
+  a.play("gearshifting");  // its position only
+  const glm::quat turned = quatFromEuler({0, 40, 0});
+  arm.transform.setLocalRotation(turned);
+  run(0.25f);
+  EXPECT_NEAR(armY(), 0.5f, 0.02f) << "no weight carried over from the rest clip";
+  EXPECT_EQ(arm.transform.localRotation(), glm::normalize(turned)) << "the turn nobody plays stays";
+  run(0.3f);  // played out
+  arm.transform.setLocalPosition({0, 5, 0});
+  run(0.1f);
+  EXPECT_FLOAT_EQ(armY(), 5.0f) << "a stopped clip writes nothing";
+
+  a.play("normal");
+  run(0.05f);
+  engine().destroy(arm);
+  run(0.2f);  // the arm's track finds nothing and is skipped
+  EXPECT_TRUE(a.isPlaying("normal"));
+  EXPECT_EQ(driver.child("Arm"), nullptr);
+}
+
 TEST_F(AnimTest, CrossFadeToAPlayingClipCarriesOn) {
   Animation& a = legacy();
   a.play("gearshifting");
