@@ -9,6 +9,7 @@
 #include <glm/common.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/core/later.h"
 #include "scenes/dial_painting.h"
 
 namespace hud {
@@ -146,13 +147,6 @@ eng::SpritePtr paintDial(const DialScale& scale) {
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// The browser build runs without threads: a dial is painted when asked for.
-constexpr std::launch kPaintLater = std::launch::deferred;
-#else
-constexpr std::launch kPaintLater = std::launch::async;
-#endif
-
 // Each dial is painted once per process, the first time it is asked for (a
 // single-player race never pays for the two-player one), on a worker thread
 // so that a level can start it before building its scenery.
@@ -165,8 +159,8 @@ const std::shared_future<eng::SpritePtr>& dialJob(const DialScale& scale) {
   const bool isTwo = scale.rpmPerDegree == kTwoPlayerDial.rpmPerDegree;
   Job& job = isTwo ? two : single;
   std::call_once(job.started, [&job, isTwo] {
-    job.painted = std::async(kPaintLater, [isTwo] { return paintDial(isTwo ? kTwoPlayerDial : kSinglePlayerDial); })
-                      .share();
+    job.painted =
+        std::async(eng::kLaterLaunch, [isTwo] { return paintDial(isTwo ? kTwoPlayerDial : kSinglePlayerDial); }).share();
   });
   return job.painted;
 }

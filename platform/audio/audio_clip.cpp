@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/later.h"
 #include "platform/core/log.h"
 
 namespace eng {
@@ -29,16 +30,6 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channel
   frames_ = static_cast<int>(samples_.size()) / channels_;
 }
 
-namespace {
-#ifdef __EMSCRIPTEN__
-// The browser build runs without threads: a clip made later is made the
-// first time it is needed.
-constexpr std::launch kMakeLater = std::launch::deferred;
-#else
-constexpr std::launch kMakeLater = std::launch::async;
-#endif
-}  // namespace
-
 AudioClip::AudioClip(std::string name, int frames, int channels, std::shared_future<Made> later)
     : name_(std::move(name)), later_(std::move(later)), frames_(frames), channels_(channels), id_(gNextClipId++) {}
 
@@ -50,7 +41,7 @@ std::shared_ptr<AudioClip> AudioClip::later(std::string name, int frames, int ch
     return std::make_shared<AudioClip>(std::move(name), std::vector<int16_t>{});
   }
   const size_t want = static_cast<size_t>(frames) * static_cast<size_t>(channels);
-  std::shared_future<Made> made = std::async(kMakeLater, [name, want, make = std::move(make)] {
+  std::shared_future<Made> made = std::async(kLaterLaunch, [name, want, make = std::move(make)] {
                                     Made m{make(), {}};
                                     if (m.samples.size() != want) {
                                       m.error = "audio clip '" + name + "': made " +

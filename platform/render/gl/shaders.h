@@ -31,16 +31,18 @@ float pow300(float s) {
   return s256 * s32 * s8 * s4;
 }
 
+// The sky's own colour in a direction, before the sun: up to its top
+// colour above the horizon, down to the ground's below.
+vec3 skyBase(vec3 dir) {
+  float y = dir.y;
+  if (y >= 0.0) return mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.55));
+  return mix(uSkyHorizon, uSkyGround, clamp(-y * 6.0, 0.0, 1.0));
+}
+
 // sunDisc 1 draws the sun itself; 0 gives the haze only, at a lower glow
 // (the fog of far objects near the sun's direction).
 vec3 skyColor(vec3 dir, float sunDisc) {
-  float y = dir.y;
-  vec3 c;
-  if (y >= 0.0) {
-    c = mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.55));
-  } else {
-    c = mix(uSkyHorizon, uSkyGround, clamp(-y * 6.0, 0.0, 1.0));
-  }
+  vec3 c = skyBase(dir);
   float s = max(dot(dir, uSunDir), 0.0);
   float glow = 0.22 * pow10(s) * (0.4 + 0.6 * sunDisc);
   c += uSunColor * (glow + sunDisc * (smoothstep(0.9992, 0.9996, s) * 1.5 + 0.35 * pow300(s)));
@@ -49,13 +51,7 @@ vec3 skyColor(vec3 dir, float sunDisc) {
 
 // skyColor(dir, 0.0) without the sun disc's terms, which it multiplies by 0.
 vec3 hazeColor(vec3 dir) {
-  float y = dir.y;
-  vec3 c;
-  if (y >= 0.0) {
-    c = mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.55));
-  } else {
-    c = mix(uSkyHorizon, uSkyGround, clamp(-y * 6.0, 0.0, 1.0));
-  }
+  vec3 c = skyBase(dir);
   float s = max(dot(dir, uSunDir), 0.0);
   return c + uSunColor * (0.22 * pow10(s) * 0.4);
 }
