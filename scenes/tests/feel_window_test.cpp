@@ -51,23 +51,14 @@ class RaceLooks : public racewin::RaceWindow {
     EXPECT_TRUE(renderer_->saveScreenshot("artifacts/" + name, error)) << error;
   }
   // Pixels inside [lo, hi] that change by more than 30 (summed over r, g, b)
-  // when `off` hides something; the frame is drawn again with it back.
+  // when `show(false)` hides something, from a frame drawn just before; the
+  // frame is drawn again with it back.
   int changedBy(const std::function<void(bool)>& show, glm::vec2 lo, glm::vec2 hi) {
     drawnFrame();
-    const std::vector<uint8_t> with = pixels_;
-    show(false);
+    const glm::vec2 last(width_ - 1, height_ - 1);
+    const int changed =
+        changedWithout(glm::clamp(lo, glm::vec2(0.0f), last), glm::clamp(hi, glm::vec2(0.0f), last), show);
     drawnFrame();
-    const std::vector<uint8_t> without = pixels_;
-    show(true);
-    drawnFrame();
-    int changed = 0;
-    for (int y = std::max(0, static_cast<int>(lo.y)); y <= std::min(height_ - 1, static_cast<int>(hi.y)); ++y)
-      for (int x = std::max(0, static_cast<int>(lo.x)); x <= std::min(width_ - 1, static_cast<int>(hi.x)); ++x) {
-        const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
-        const int d = std::abs(with[i] - without[i]) + std::abs(with[i + 1] - without[i + 1]) +
-                      std::abs(with[i + 2] - without[i + 2]);
-        if (d > 30) ++changed;
-      }
     return changed;
   }
   bool project(const glm::vec3& world, glm::vec2& p) {
@@ -139,26 +130,27 @@ TEST_F(RaceLooks, TheBoosterFlameGlowsBrighterThanWhatIsRoundIt) {
   drawnFrame();
   eng::Object* glowObject = engine().findWithTag("Player")->child("Exhaust")->child("FlameGlow");
   ASSERT_NE(glowObject, nullptr);
-  glm::vec2 at;
-  ASSERT_TRUE(project(glowObject->transform.position(), at)) << "the exhaust is in view";
+  glm::vec2 flame;
+  ASSERT_TRUE(project(glowObject->transform.position(), flame)) << "the exhaust is in view";
   // The brightest pixel at the flame against the mean of a ring round it.
   auto luma = [&](int x, int y) {
-    const Pixel p = at_({static_cast<float>(x), static_cast<float>(y)});
+    const Pixel p = at({static_cast<float>(x), static_cast<float>(y)});
     return p.luma();
   };
   int core = 0;
   for (int dy = -8; dy <= 8; ++dy)
-    for (int dx = -8; dx <= 8; ++dx) core = std::max(core, luma(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy));
+    for (int dx = -8; dx <= 8; ++dx)
+      core = std::max(core, luma(static_cast<int>(flame.x) + dx, static_cast<int>(flame.y) + dy));
   long ring = 0;
   int n = 0;
   for (int k = 0; k < 32; ++k) {
     const float a = 6.2831853f * k / 32.0f;
-    ring += luma(static_cast<int>(at.x + 90.0f * std::cos(a)), static_cast<int>(at.y + 90.0f * std::sin(a)));
+    ring += luma(static_cast<int>(flame.x + 90.0f * std::cos(a)), static_cast<int>(flame.y + 90.0f * std::sin(a)));
     ++n;
   }
   EXPECT_GT(core, ring / n + 60) << "the glow stands out of the night";
   auto* glow = glowObject->get<eng::SpriteSet>();
-  EXPECT_GT(changedBy([&](bool on) { glow->setEnabled(on); }, at - glm::vec2(60.0f), at + glm::vec2(60.0f)), 400)
+  EXPECT_GT(changedBy([&](bool on) { glow->setEnabled(on); }, flame - glm::vec2(60.0f), flame + glm::vec2(60.0f)), 400)
       << "the glow lights the flame's surroundings";
 }
 
@@ -179,7 +171,7 @@ TEST_F(RaceLooks, TheResultCardShowsTimeTrapSpeedAndGrades) {
     int light = 0;
     for (int y = static_cast<int>(std::min(lo.y, hi.y)); y <= static_cast<int>(std::max(lo.y, hi.y)); ++y)
       for (int x = static_cast<int>(std::min(lo.x, hi.x)); x <= static_cast<int>(std::max(lo.x, hi.x)); ++x)
-        if (at_({static_cast<float>(x), static_cast<float>(y)}).luma() > 150) ++light;
+        if (at({static_cast<float>(x), static_cast<float>(y)}).luma() > 150) ++light;
     EXPECT_GT(light, 60) << text;
   }
   EXPECT_EQ(engine().findPath(card + "Time")->get<eng::Text>()->text.rfind("TIME  ", 0), 0u);

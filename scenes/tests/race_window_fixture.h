@@ -61,8 +61,7 @@ class RaceWindow : public eng::EngineTest {
     ASSERT_TRUE(renderer_->readFrame(pixels_, width_, height_));
   }
 
-  Pixel at(glm::vec2 p) const { return at_(p); }
-  Pixel at_(glm::vec2 p) const {
+  Pixel at(glm::vec2 p) const {
     const int x = std::clamp(static_cast<int>(p.x), 0, width_ - 1);
     const int y = std::clamp(static_cast<int>(p.y), 0, height_ - 1);
     const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
@@ -92,11 +91,34 @@ class RaceWindow : public eng::EngineTest {
   int pixelsOf(eng::Object& car) {
     glm::vec2 lo, hi;
     if (!screenBox(car, lo, hi)) return 0;
-    const std::vector<uint8_t> with = pixels_;
     std::vector<eng::MeshRenderer*> parts = car.getAllInChildren<eng::MeshRenderer>();
-    for (auto* r : parts) r->setEnabled(false);
+    return changedWithout(lo, hi, [&](bool shown) {
+      for (auto* r : parts) r->setEnabled(shown);
+    });
+  }
+
+  // Pixels of a UI element's box that change when the element is hidden.
+  int uiPixels(const std::string& path) {
+    eng::Object* o = engine_->findPath(path);
+    auto r = o ? eng::Ui::of(*engine_).rectOf(*o) : std::nullopt;
+    if (!r) return 0;
+    glm::vec2 c[4];
+    r->corners(c);
+    glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    lo = glm::max(lo, glm::vec2(0.0f));
+    hi = glm::min(hi, glm::vec2(width_ - 1, height_ - 1));
+    return changedWithout(lo, hi, [o](bool shown) { o->setActive(shown); });
+  }
+
+  // Pixels of the box [lo, hi] that change in a frame drawn with something
+  // hidden (show(false)); the frame read before is kept as the current one.
+  template <class Show>
+  int changedWithout(glm::vec2 lo, glm::vec2 hi, Show show) {
+    const std::vector<uint8_t> with = pixels_;
+    show(false);
     drawnFrame();
-    for (auto* r : parts) r->setEnabled(true);
+    show(true);
     int changed = 0;
     for (int y = static_cast<int>(lo.y); y <= static_cast<int>(hi.y); ++y)
       for (int x = static_cast<int>(lo.x); x <= static_cast<int>(hi.x); ++x) {
