@@ -4,6 +4,9 @@
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/software_renderer.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -28,15 +31,30 @@ constexpr const char* kGlName = "an OpenGL 3.3 core";
 constexpr int kGlVersion = kGlMajor * 10 + kGlMinor;  // epoxy's form
 #endif
 
+// Whether Mesa will draw on the processor: no GPU render node to open, or
+// told to. Decided before any context exists, from what the system offers.
+bool mesaDrawsOnProcessor() {
+  if (const char* s = std::getenv("LIBGL_ALWAYS_SOFTWARE"); s && *s && std::strcmp(s, "0") != 0) return true;
+  if (const char* g = std::getenv("GALLIUM_DRIVER"); g && (std::strstr(g, "llvmpipe") || std::strstr(g, "softpipe")))
+    return true;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return false;
+  return true;
+}
 
 }  // namespace
 
 Window::Window(Engine& engine, const Options& options) : engine_(engine) {
   // On X11, SDL's EGL path opens the window and its context faster than GLX
-  // (about a third of the start-up's window time under Mesa). The
-  // environment (SDL_VIDEO_X11_FORCE_EGL=0) still decides, and a system
-  // without EGL falls back to GLX below.
-  SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
+  // (about a third of the start-up's window time under Mesa), so a GPU gets
+  // it. Mesa's CPU rasteriser keeps GLX: there each frame reaches the X
+  // server through shared memory, while its EGL path (Mesa 22) writes every
+  // frame down the X socket, about 4 ms a frame at 1280x720, which costs
+  // more within seconds than the start-up saves. The environment
+  // (SDL_VIDEO_X11_FORCE_EGL) still decides, and a system without EGL falls
+  // back to GLX below.
+  if (!mesaDrawsOnProcessor()) SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("cannot start SDL video: ") + SDL_GetError();
     return;
