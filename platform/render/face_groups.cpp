@@ -86,6 +86,13 @@ FaceGroups FaceGroups::sort(const std::vector<glm::vec3>& positions, std::vector
   return out;
 }
 
+void FaceGroups::offsetBy(uint32_t base) {
+  for (Group& g : groups_) {
+    g.first += base;
+    for (uint32_t& at : g.markAt) at += base;
+  }
+}
+
 std::array<FaceGroups::Run, FaceGroups::kGroups> FaceGroups::facing(const glm::vec3& eye, float handedness) const {
   std::array<Run, kGroups> out{};
   out[kOther] = group(kOther);

@@ -39,6 +39,10 @@ class FaceGroups {
   // the eye, -1 when away.
   std::array<Run, kGroups> facing(const glm::vec3& eye, float handedness) const;
 
+  // Moves every run on by base indices (the groups of a part of a mesh whose
+  // sorted indices start there in the whole).
+  void offsetBy(uint32_t base);
+
   // The whole of a group.
   Run group(int i) const { return {groups_[static_cast<size_t>(i)].first, groups_[static_cast<size_t>(i)].count}; }
 

@@ -17,10 +17,12 @@
 #include "platform/render/frustum.h"
 #include "platform/render/gl/gpu_cache.h"
 #include "platform/render/gl/mesh_programs.h"
+#include "platform/render/gl/occlusion.h"
 #include "platform/render/gl/post.h"
 #include "platform/render/gl/program.h"
 #include "platform/render/gl/shaders.h"
 #include "platform/render/gl/sprite_batch.h"
+#include "platform/render/haze.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/motion_blur_effect.h"
@@ -40,6 +42,8 @@ constexpr float kBlurThreshold = 0.002f;
 // GPU takes eight. It also reads the trail texel by texel: the same values
 // as the filtered read at each texel's centre, for less work.
 std::string blurTaps() { return gl::softwareRenderer() ? "#define BLUR_TAPS 4\n#define TRAIL_FETCH\n" : ""; }
+// A material this opaque or more is drawn with the opaque meshes.
+constexpr float kOpaqueAlpha = 0.999f;
 // Blob shadows float this far above the ground so they never fight with it.
 constexpr float kShadowLift = 0.025f;
 // Turned-away faces between two runs drawn are drawn with them when there are
@@ -59,6 +63,29 @@ struct DrawItem {
   glm::mat4 model;
   const Material* material;
   float distance;  // from the camera, for sorting
+  WorldBox box;
+};
+
+struct Sun {
+  glm::vec3 dir;  // toward the sun
+  glm::vec3 color;
+};
+
+// The scene's light, else a default high in the sky behind the camera.
+Sun sunOf(const Light* light) {
+  if (!light) return Sun{glm::normalize(glm::vec3(0.3f, 0.8f, -0.5f)), glm::vec3(1.0f)};
+  return Sun{-glm::normalize(light->transform().forward()), light->color * light->intensity};
+}
+
+// What leaves a fogged mesh out past the fog's end (see haze.h).
+struct HazeCut {
+  bool on = false;
+  float fogEnd = 0.0f;
+  glm::vec3 eye{0.0f};
+  Sun sun{};
+  bool hides(const Material& m, const WorldBox& box) const {
+    return on && m.fog && lostInHaze(box, eye, fogEnd, sun.dir, sun.color);
+  }
 };
 
 struct ShadowVertex {
@@ -132,6 +159,12 @@ struct Renderer::Impl {
   int nextOverlayId = 1;
 
   Ref<Camera> camera;
+  Frustum frustum{glm::mat4(1.0f)};  // the main camera's, this frame
+  HazeCut haze;
+  // Far meshes hidden behind nearer ones last frame (CPU rasteriser only).
+  gl::Occlusion occlusion;
+  bool occlusionOn = false;
+  std::vector<gl::Occlusion::Question> questions;
   Stats stats;
   bool frameOpen = false;       // render() ran, endOfFrame() not yet
   bool framePresented = false;  // a whole frame has been shown
@@ -148,12 +181,13 @@ struct Renderer::Impl {
   bool ensureGl();
   void releaseGl();
   Camera* findMainCamera();
-  void collect(const Object& o, const Frustum& frustum, const glm::vec3& eye);
+  void collect(const Object& o, const glm::vec3& eye);
   void gatherScene(Camera* cam, float aspect);
-  void drawScene(Camera* cam, glm::ivec2 size);
+  void leaveOutUnseen(const Camera& cam, const glm::vec3& eye);
+  void drawScene(Camera* cam, glm::ivec2 size, bool askOcclusion = false);
   void drawItems(const std::vector<DrawItem>& items);
   void useMeshProgram(gl::MeshProgram& p);
-  void drawFacing(const gl::GpuMesh& mesh, const glm::mat4& model, bool culling);
+  void drawFacing(const gl::GpuMesh& mesh, const glm::mat4& model, const Material& m, bool culling);
   void drawShadows();
   void drawSky(Camera& cam, float aspect);
   void draw2dList();
@@ -232,6 +266,11 @@ bool Renderer::Impl::ensureGl() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetIntegerv(GL_SAMPLES, &windowSamples);
   softwareGl = gl::softwareRenderer();
+  // A GPU draws a hidden mesh faster than it answers whether it is hidden.
+  if (softwareGl) {
+    occlusionOn = occlusion.build(error);
+    if (!occlusionOn) Log::warning("Renderer: far meshes hidden behind near ones are drawn all the same: " + error);
+  }
   blurTargets = std::make_unique<gl::BlurTargets>();
   glReady = true;
   return true;
@@ -242,6 +281,8 @@ void Renderer::Impl::releaseGl() {
   // The window's context must still be current; the runner destroys the
   // renderer before the window.
   blurTargets.reset();
+  occlusion.release();
+  occlusionOn = false;
   meshes.reset();
   textures.reset();
   const GLuint vaos[] = {emptyVao, shadowVao, uiVao};
@@ -266,7 +307,7 @@ Camera* Renderer::Impl::findMainCamera() {
   return nullptr;
 }
 
-void Renderer::Impl::collect(const Object& o, const Frustum& frustum, const glm::vec3& eye) {
+void Renderer::Impl::collect(const Object& o, const glm::vec3& eye) {
   const MeshRenderer* renderer = nullptr;
   for (const auto& b : o.behaviours()) {
     if (b->isDestroyed() || !b->isEnabled()) continue;
@@ -288,17 +329,42 @@ void Renderer::Impl::collect(const Object& o, const Frustum& frustum, const glm:
         // roadside stretch or a road section has its origin far from where it
         // lies, and of the overlapping flat surfaces the one on top comes
         // first. Blended things keep their origins' order, back to front.
-        if (m.color.w < 0.999f)
-          transparent.push_back(DrawItem{gpu, model, &m, glm::length(glm::vec3(model[3]) - eye)});
+        if (m.color.w < kOpaqueAlpha)
+          transparent.push_back(DrawItem{gpu, model, &m, glm::length(glm::vec3(model[3]) - eye), box});
         else
-          opaque.push_back(DrawItem{gpu, model, &m, box.distanceTo(eye)});
+          opaque.push_back(DrawItem{gpu, model, &m, box.distanceTo(eye), box});
       } else {
         ++stats.meshesCulled;
       }
     }
   }
   for (const auto& c : o.children())
-    if (c->activeSelf() && !c->isDestroyed()) collect(*c, frustum, eye);
+    if (c->activeSelf() && !c->isDestroyed()) collect(*c, eye);
+}
+
+// Of the opaque meshes in view, those lost in the haze past the fog's end
+// (only where the sky is drawn behind: blended things would show what lies
+// behind them, so they stay) and, on a CPU rasteriser, far heavy ones hidden
+// behind nearer ones last frame. Every far heavy one is asked about again.
+void Renderer::Impl::leaveOutUnseen(const Camera& cam, const glm::vec3& eye) {
+  haze = HazeCut{cam.clearToSky && cam.fogEnd > cam.fogStart, cam.fogEnd, eye, sunOf(light)};
+  questions.clear();
+  const size_t inView = opaque.size();
+  int occluded = 0;
+  opaque.erase(std::remove_if(opaque.begin(), opaque.end(),
+                              [&](const DrawItem& it) {
+                                if (haze.hides(*it.material, it.box)) return true;
+                                if (!occlusionOn || it.distance < gl::Occlusion::kFrom ||
+                                    it.mesh->indexCount / 3 < gl::Occlusion::kHeavy)
+                                  return false;
+                                questions.push_back({it.material, it.box.center, it.box.halfExtent, it.distance});
+                                const bool hidden = occlusion.hidden(questions.back());
+                                occluded += hidden;
+                                return hidden;
+                              }),
+               opaque.end());
+  stats.meshesCulled += static_cast<int>(inView - opaque.size());
+  stats.meshesOccluded = occluded;
 }
 
 void Renderer::Impl::gatherScene(Camera* cam, float aspect) {
@@ -309,10 +375,11 @@ void Renderer::Impl::gatherScene(Camera* cam, float aspect) {
   light = nullptr;
   stats.meshesCulled = 0;
   if (!cam) return;
-  const Frustum frustum(cam->viewProjection(aspect));
+  frustum = Frustum(cam->viewProjection(aspect));
   const glm::vec3 eye = cam->transform().position();
   for (const auto& root : engine.allRoots())
-    if (root->activeSelf() && !root->isDestroyed()) collect(*root, frustum, eye);
+    if (root->activeSelf() && !root->isDestroyed()) collect(*root, eye);
+  leaveOutUnseen(*cam, eye);
   // Opaque near to far: hidden pixels then fail the depth test before any
   // shading, which matters more on a fill-bound phone (and a software
   // rasteriser) than rebinding buffers. Transparent: far to near.
@@ -342,14 +409,10 @@ void Renderer::Impl::useMeshProgram(gl::MeshProgram& p) {
 
 // With back faces culled, only the part of each group of faces that can face
 // the eye is drawn (runs that meet in one call); the rest would cost its
-// vertex work and then be thrown away.
-void Renderer::Impl::drawFacing(const gl::GpuMesh& mesh, const glm::mat4& model, bool culling) {
-  std::array<FaceGroups::Run, FaceGroups::kGroups> runs;
-  if (culling) {
-    runs = mesh.faces.facing(glm::vec3(glm::inverse(model) * glm::vec4(look.eye, 1.0f)), look.handedness);
-  } else {
-    for (int i = 0; i < FaceGroups::kGroups; ++i) runs[static_cast<size_t>(i)] = mesh.faces.group(i);
-  }
+// vertex work and then be thrown away. Of a mesh cut into pieces, only the
+// pieces in view are drawn.
+void Renderer::Impl::drawFacing(const gl::GpuMesh& mesh, const glm::mat4& model, const Material& m, bool culling) {
+  const glm::vec3 localEye(glm::inverse(model) * glm::vec4(look.eye, 1.0f));
   uint32_t first = 0, count = 0;
   auto flush = [&] {
     if (count == 0) return;
@@ -359,8 +422,8 @@ void Renderer::Impl::drawFacing(const gl::GpuMesh& mesh, const glm::mat4& model,
     stats.triangles += count / 3;
     count = 0;
   };
-  for (const FaceGroups::Run& r : runs) {
-    if (r.count == 0) continue;
+  auto add = [&](const FaceGroups::Run& r) {
+    if (r.count == 0) return;
     if (count > 0 && r.first > first + count) {
       // A short gap of turned-away faces costs the driver less drawn (and
       // culled) than another call.
@@ -369,6 +432,21 @@ void Renderer::Impl::drawFacing(const gl::GpuMesh& mesh, const glm::mat4& model,
     }
     if (count == 0) first = r.first;
     count += r.count;
+  };
+  // The whole mesh passed the view and haze tests in gatherScene(); its
+  // pieces, if more than one, are each tested (the haze's only if opaque).
+  const bool cut = mesh.pieces.size() > 1;
+  const bool solid = m.color.w >= kOpaqueAlpha;
+  for (const MeshPiece& piece : mesh.pieces) {
+    if (cut) {
+      const WorldBox box = worldBox(piece.min, piece.max, model);
+      if (!frustum.intersectsWorldBox(box.center, box.halfExtent) || (solid && haze.hides(m, box))) continue;
+    }
+    if (culling) {
+      for (const FaceGroups::Run& r : piece.faces.facing(localEye, look.handedness)) add(r);
+    } else {
+      for (int i = 0; i < FaceGroups::kGroups; ++i) add(piece.faces.group(i));
+    }
   }
   flush();
 }
@@ -418,7 +496,7 @@ void Renderer::Impl::drawItems(const std::vector<DrawItem>& items) {
     glUniformMatrix4fv(u.model, 1, GL_FALSE, &it.model[0][0]);
     const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-    drawFacing(*it.mesh, it.model, culling);
+    drawFacing(*it.mesh, it.model, m, culling);
   }
   if (flipped) glFrontFace(GL_CW);
   if (!culling) glEnable(GL_CULL_FACE);
@@ -476,7 +554,7 @@ void Renderer::Impl::drawSky(Camera& cam, float aspect) {
   ++stats.drawCalls;
 }
 
-void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size) {
+void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size, bool askOcclusion) {
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -494,9 +572,9 @@ void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size) {
   const bool skyFills = cam->clearToSky && softwareGl;
   glClear(skyFills ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  // The sun: the scene's light, else a default high in the sky behind the camera.
-  const glm::vec3 sunDir = light ? -glm::normalize(light->transform().forward()) : glm::normalize(glm::vec3(0.3f, 0.8f, -0.5f));
-  const glm::vec3 sunColor = light ? light->color * light->intensity : glm::vec3(1.0f);
+  const Sun sun = sunOf(light);
+  const glm::vec3& sunDir = sun.dir;
+  const glm::vec3& sunColor = sun.color;
   const glm::vec2 fog = cam->fogEnd > cam->fogStart ? glm::vec2(cam->fogStart, 1.0f / (cam->fogEnd - cam->fogStart))
                                                     : glm::vec2(0.0f);
   const glm::mat4 vp = cam->viewProjection(aspect);
@@ -531,6 +609,7 @@ void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size) {
                    handednessOf(vp)};
   ++sceneCount;
   drawItems(opaque);
+  if (askOcclusion && occlusionOn) occlusion.ask(questions, eye, vp);
 
   if (cam->clearToSky) {
     skyProgram.use();
@@ -558,14 +637,14 @@ void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size) {
 void Renderer::Impl::composeFrame(Camera* cam, glm::ivec2 size, float blur) {
   if (blur < kBlurThreshold || !cam) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    drawScene(cam, size);
+    drawScene(cam, size, true);
     if (blurTargets) blurTargets->forgetTrail();
     lastBlurred = false;
     return;
   }
   blurTargets->ensure(size, windowSamples);
   blurTargets->bindScene();
-  drawScene(cam, size);
+  drawScene(cam, size, true);
   blurTargets->resolveScene();
   blurTargets->beginBlur();
   blurProgram.use();
@@ -698,6 +777,7 @@ void Renderer::render() {
 
   Camera* cam = m.findMainCamera();
   m.camera = Ref<Camera>(cam);
+  if (m.occlusionOn) m.occlusion.collectAnswers();
   m.gatherScene(cam, aspect);
 
   float blur = 0.0f;

@@ -63,7 +63,8 @@ class Renderer : public Subsystem {
 
   struct Stats {
     int meshesDrawn = 0;
-    int meshesCulled = 0;
+    int meshesCulled = 0;    // out of view, lost in the haze or hidden
+    int meshesOccluded = 0;  // of those, hidden behind nearer ones last frame
     int drawCalls = 0;
     long triangles = 0;  // of the 3D meshes drawn
     bool motionBlur = false;

@@ -202,8 +202,11 @@ TEST_F(RaceWindow, SceneryFreedOnceDrawnIsReusedByAReplayAndMadeAgainForANewWind
   drawnFrame();
   const auto again = scenery();
   ASSERT_EQ(again.size(), first.size());
-  for (size_t i = 0; i < again.size(); ++i)
-    if (first[i]->released) EXPECT_NE(again[i].get(), first[i].get()) << "piece " << i << " made again";
+  for (size_t i = 0; i < again.size(); ++i) {
+    if (first[i]->released) {
+      EXPECT_NE(again[i].get(), first[i].get()) << "piece " << i << " made again";
+    }
+  }
   EXPECT_GE(freedYetDrawn(again), static_cast<int>(again.size()) - 1);
   EXPECT_EQ(renderer_->stats().meshesDrawn, drawn) << "the new window draws the same scene";
 }

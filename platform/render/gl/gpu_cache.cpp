@@ -100,7 +100,7 @@ void MeshCache::upload(const MeshData& m, GpuMesh& g) {
     indices.insert(indices.end(), {a, b, c});
   }
   if (dropped) Log::warning("Renderer: a mesh has " + std::to_string(dropped) + " triangles with bad indices; skipped");
-  g.faces = FaceGroups::sort(m.positions, indices);
+  g.pieces = splitIntoPieces(m.positions, indices);
 
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/gl/gl.h"
 
 #include "platform/core/mesh.h"
-#include "platform/render/face_groups.h"
+#include "platform/render/mesh_pieces.h"
 #include "platform/render/texture.h"
 
 namespace eng::gl {
@@ -25,8 +26,9 @@ struct GpuMesh {
   // otherwise vanish whenever its origin left the screen.
   glm::vec3 boundsMin{0.0f};
   glm::vec3 boundsMax{0.0f};
-  // The index buffer holds the triangles in these groups, by facing.
-  FaceGroups faces;
+  // The index buffer holds the triangles piece by piece (one piece unless
+  // the mesh is a long strip), each piece's in its groups by facing.
+  std::vector<MeshPiece> pieces;
 };
 
 class MeshCache {

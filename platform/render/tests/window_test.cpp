@@ -15,6 +15,7 @@
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/mesh_programs.h"
+#include "platform/render/gl/software_renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/motion_blur_effect.h"
@@ -132,6 +133,85 @@ TEST_F(RenderWindowTest, MeshesOutOfViewAreCulled) {
   EXPECT_EQ(renderer_->stats().meshesDrawn, 1);
   grab();
   EXPECT_GT(at(320, 180).r, at(320, 180).b + 60) << "the cube shows where its vertices are";
+}
+
+// A street of small boxes, heavy enough (2,400 triangles) to be worth
+// asking whether it is hidden, far down the view.
+std::shared_ptr<MeshData> farStreet(const glm::vec3& color) {
+  content::MeshBuilder b;
+  b.setColor(color);
+  for (int i = 0; i < 200; ++i) b.box({(i % 20) * 3.0f - 30.0f, (i / 20) * 3.0f, 0.0f}, {2, 2, 2});
+  return b.build();
+}
+
+TEST_F(RenderWindowTest, AFarMeshHiddenBehindANearOneIsLeftOutAndBackWithinAFrameOfShowing) {
+  buildScene();
+  if (!gl::softwareRenderer()) GTEST_SKIP() << "a GPU draws every mesh";
+  camera_->fogStart = camera_->fogEnd = 0.0f;  // no haze: only the wall hides it
+  cube_->setActive(false);
+  Object& street = engine().createObject("Street");
+  street.add<MeshFilter>(farStreet({0.1f, 0.8f, 0.2f}));
+  street.add<MeshRenderer>();
+  street.transform.setPosition({0, -10, 300});
+  content::MeshBuilder b;
+  b.setColor({0.5f, 0.5f, 0.55f});
+  b.box({0, 0, 0}, {200, 200, 1});
+  Object& wall = engine().createObject("Wall");
+  wall.add<MeshFilter>(b.build());
+  wall.add<MeshRenderer>();
+  wall.transform.setPosition({0, 0, 20});
+
+  frame();
+  EXPECT_EQ(renderer_->stats().meshesOccluded, 0) << "nothing was asked about before the first frame";
+  grab();
+  const std::vector<uint8_t> drawn = pixels_;
+  frame();
+  EXPECT_EQ(renderer_->stats().meshesOccluded, 1) << "hidden behind the wall last frame";
+  grab();
+  EXPECT_EQ(pixels_, drawn) << "leaving it out changes no pixel";
+
+  wall.setActive(false);
+  frame();
+  frame();
+  EXPECT_EQ(renderer_->stats().meshesOccluded, 0);
+  grab();
+  int green = 0;
+  for (int y = 160; y < 192; ++y)
+    for (int x = 290; x < 350; ++x) green += at(x, y).g > at(x, y).r + 60;
+  EXPECT_GT(green, 300) << "the street shows once the wall is gone";
+
+  // Seen again, it stays drawn: a moved mesh is drawn at its first frame.
+  street.transform.setPosition({0, -10, 320});
+  wall.setActive(true);
+  frame();
+  EXPECT_EQ(renderer_->stats().meshesOccluded, 0) << "moved: not asked about at its new place yet";
+}
+
+TEST_F(RenderWindowTest, AFoggedMeshPastTheFogsEndIsLeftOutUnlessTheSunIsBehindIt) {
+  buildScene();
+  camera_->fogStart = 20.0f;
+  camera_->fogEnd = 60.0f;
+  cube_->setActive(false);
+  Object& ahead = engine().createObject("Ahead");
+  ahead.add<MeshFilter>(farStreet({0.8f, 0.8f, 0.8f}));
+  ahead.add<MeshRenderer>();
+  ahead.transform.setPosition({0, -10, 150});
+  Object* sun = engine().findPath("Sun");
+  ASSERT_NE(sun, nullptr);
+  // The sun behind the camera: the street, all past the fog's end, is the sky's colour.
+  sun->transform.setEulerAngles({30.0f, 0.0f, 0.0f});
+  frame();
+  EXPECT_EQ(renderer_->stats().meshesDrawn, 0);
+  EXPECT_EQ(renderer_->stats().meshesCulled, 1);
+  // The sun low ahead: its glow in the sky would show where the street was.
+  sun->transform.setEulerAngles({5.0f, 180.0f, 0.0f});
+  frame();
+  EXPECT_EQ(renderer_->stats().meshesDrawn, 1);
+  // Nearer than the fog's end, it is drawn whatever the sun.
+  sun->transform.setEulerAngles({30.0f, 0.0f, 0.0f});
+  ahead.transform.setPosition({0, -10, 50});
+  frame();
+  EXPECT_EQ(renderer_->stats().meshesDrawn, 1);
 }
 
 TEST_F(RenderWindowTest, TheMainCameraIsTheTaggedOneElseTheFirstThatIsOn) {
