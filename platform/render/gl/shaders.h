@@ -228,7 +228,7 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  fragColor = vColor * texture(uTexture, vUv);
+  fragColor = vColor * textureLod(uTexture, vUv, 0.0);
 }
 )";
 
@@ -262,14 +262,16 @@ void main() {
   // A per-pixel offset of the taps turns the banding of few taps into fine grain.
   float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   vec3 sum = vec3(0.0);
-  for (int i = 0; i < kTaps; ++i) sum += texture(uScene, vUv + stepUv * (float(i) + jitter)).rgb;
+  // textureLod at 0: no texture here has smaller levels, and a CPU
+  // rasteriser works out the level of a plain texture() for every pixel.
+  for (int i = 0; i < kTaps; ++i) sum += textureLod(uScene, vUv + stepUv * (float(i) + jitter), 0.0).rgb;
   vec3 streaked = sum / float(kTaps);
 #ifdef TRAIL_FETCH
   // The trail is the window's size, so each pixel reads its own texel: the
   // filtered read at its centre gives the same value for more work.
   vec3 trail = texelFetch(uHistory, ivec2(gl_FragCoord.xy), 0).rgb;
 #else
-  vec3 trail = texture(uHistory, vUv).rgb;
+  vec3 trail = textureLod(uHistory, vUv, 0.0).rgb;
 #endif
   fragColor = vec4(mix(streaked, trail, uTrail * uAmount * 0.6), 1.0);
 }
@@ -281,7 +283,7 @@ in vec2 vUv;
 uniform sampler2D uSource;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  fragColor = vec4(texture(uSource, vUv).rgb, 1.0);
+  fragColor = vec4(textureLod(uSource, vUv, 0.0).rgb, 1.0);
 }
 )";
 
