@@ -49,9 +49,9 @@ std::vector<MeshPiece> splitIntoPieces(const std::vector<glm::vec3>& positions, 
   for (size_t t = 0; t + 2 < indices.size(); t += 3) {
     const float a = positions[indices[t]][axis], b = positions[indices[t + 1]][axis],
                 c = positions[indices[t + 2]][axis];
-    const float spans = std::max({a, b, c}) - std::min({a, b, c});
-    const int at = spans > step ? -1 : std::clamp(static_cast<int>(((a + b + c) / 3.0f - lo[axis]) / step), 0, count - 1);
-    std::vector<uint32_t>& part = parts[static_cast<size_t>(at + 1)];
+    const bool spans = std::max({a, b, c}) - std::min({a, b, c}) > step;
+    const int at = std::clamp(static_cast<int>(((a + b + c) / 3.0f - lo[axis]) / step), 0, count - 1);
+    std::vector<uint32_t>& part = parts[spans ? 0 : static_cast<size_t>(at) + 1];
     part.insert(part.end(), {indices[t], indices[t + 1], indices[t + 2]});
   }
   std::vector<MeshPiece> pieces;

@@ -69,14 +69,12 @@ void Occlusion::release() {
 
 void Occlusion::collectAnswers() {
   for (auto& [key, e] : entries_) {
-    if (!e.pending) continue;
+    e.hidden = false;
+    if (!e.pending) continue;  // seen from inside its box: not asked
+    e.pending = false;
     GLuint available = 0;
     glGetQueryObjectuiv(e.query, GL_QUERY_RESULT_AVAILABLE, &available);
-    e.pending = false;
-    if (!available) {
-      e.hidden = false;
-      continue;
-    }
+    if (!available) continue;
     GLuint passed = 0;
     glGetQueryObjectuiv(e.query, GL_QUERY_RESULT, &passed);
     e.hidden = passed == 0;
@@ -96,9 +94,10 @@ void Occlusion::ask(const std::vector<Question>& questions, const glm::vec3& eye
     asked.insert(q.key);
     auto [it, fresh] = entries_.try_emplace(q.key);
     Entry& e = it->second;
+    // The answer in force stays until the next frame collects the new one
+    // (a frame drawn again for a screenshot leaves out the same meshes).
     e.center = q.center;
     e.halfExtent = q.halfExtent;
-    e.hidden = false;
     e.pending = false;
     const glm::vec3 grown = q.halfExtent + glm::vec3(kGrow * q.distance);
     if (glm::all(glm::lessThan(glm::abs(eye - q.center), grown))) continue;  // seen from inside

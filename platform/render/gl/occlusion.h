@@ -45,7 +45,8 @@ class Occlusion {
   void release();
 
   // Reads, without waiting, the answers to last frame's questions; one not
-  // answered yet counts as seen. Once a frame, before hidden().
+  // answered yet counts as seen. Once a frame, before hidden(); the answers
+  // stand until the next call.
   void collectAnswers();
   // Whether the thing was hidden at last frame's answer, with the same box.
   bool hidden(const Question& q) const;
@@ -59,7 +60,7 @@ class Occlusion {
     GLuint query = 0;
     glm::vec3 center{0.0f}, halfExtent{0.0f};
     bool pending = false;  // a question awaits its answer
-    bool hidden = false;   // the last answer
+    bool hidden = false;   // the answer in force this frame
   };
   std::unordered_map<const void*, Entry> entries_;
   std::vector<GLuint> spare_;

@@ -169,6 +169,7 @@ TEST_F(RenderWindowTest, AFarMeshHiddenBehindANearOneIsLeftOutAndBackWithinAFram
   EXPECT_EQ(renderer_->stats().meshesOccluded, 1) << "hidden behind the wall last frame";
   grab();
   EXPECT_EQ(pixels_, drawn) << "leaving it out changes no pixel";
+  EXPECT_EQ(renderer_->stats().meshesOccluded, 1) << "the frame drawn again for a screenshot leaves it out too";
 
   wall.setActive(false);
   frame();
