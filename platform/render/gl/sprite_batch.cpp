@@ -30,46 +30,36 @@ in vec4 vColor;
 in vec3 vWorld;
 uniform vec3 uEye;
 uniform vec2 uFog;
+uniform float uKind;   // 0 glow, 1 puff, 2 mark
 layout(location = 0) out vec4 fragColor;
 void main() {
   float r = length(vUv);
-#if defined(GLOW)
-  // A hot core and a wide soft halo.
-  float a = exp(-r * r * 9.0) * 0.85 + exp(-r * r * 2.2) * 0.35;
-  a *= 1.0 - smoothstep(0.8, 1.0, r);
-#elif defined(PUFF)
-  float a = 1.0 - smoothstep(0.25, 1.0, r);
-#else
-  vec2 q = abs(vUv);
-  float a = (1.0 - smoothstep(0.55, 1.0, q.x)) * (1.0 - smoothstep(0.8, 1.0, q.y));
-#endif
+  float a;
+  if (uKind < 0.5) {
+    // A hot core and a wide soft halo.
+    a = exp(-r * r * 9.0) * 0.85 + exp(-r * r * 2.2) * 0.35;
+    a *= 1.0 - smoothstep(0.8, 1.0, r);
+  } else if (uKind < 1.5) {
+    a = 1.0 - smoothstep(0.25, 1.0, r);
+  } else {
+    vec2 q = abs(vUv);
+    a = (1.0 - smoothstep(0.55, 1.0, q.x)) * (1.0 - smoothstep(0.8, 1.0, q.y));
+  }
   a *= vColor.a;
   if (uFog.y > 0.0) a *= 1.0 - clamp((length(uEye - vWorld) - uFog.x) * uFog.y, 0.0, 1.0);
-#if defined(GLOW)
   // Glows are drawn with ONE, ONE: the colour times its strength is added.
-  fragColor = vec4(vColor.rgb * a, 1.0);
-#else
-  fragColor = vec4(vColor.rgb, a);
-#endif
+  fragColor = uKind < 0.5 ? vec4(vColor.rgb * a, 1.0) : vec4(vColor.rgb, a);
 }
 )";
-
-// The three programs: marks, puffs, glows.
-const char* kKindDefines[3] = {"#define MARK\n", "#define PUFF\n", "#define GLOW\n"};
 
 }  // namespace
 
 bool SpriteBatch::build(std::string& error) {
-  for (int k = 0; k < 3; ++k) {
-    KindProgram& p = programs_[k];
-    if (!p.program.build("sprites", kVertex, std::string(kKindDefines[k]) + kFragment, error)) {
-      release();
-      return false;
-    }
-    p.viewProj = p.program.uniform("uViewProj");
-    p.eye = p.program.uniform("uEye");
-    p.fog = p.program.uniform("uFog");
-  }
+  if (!program_.build("sprites", kVertex, kFragment, error)) return false;
+  viewProj_ = program_.uniform("uViewProj");
+  eye_ = program_.uniform("uEye");
+  fog_ = program_.uniform("uFog");
+  kind_ = program_.uniform("uKind");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -87,7 +77,7 @@ bool SpriteBatch::build(std::string& error) {
 }
 
 void SpriteBatch::release() {
-  for (KindProgram& p : programs_) p.program.release();
+  program_.release();
   if (vao_) glDeleteVertexArrays(1, &vao_);
   const GLuint buffers[] = {vbo_, ibo_};
   if (vbo_) glDeleteBuffers(2, buffers);
@@ -128,6 +118,10 @@ int SpriteBatch::draw(const glm::mat4& viewProj, const glm::vec3& eye, const glm
                       glm::vec2 fog) {
   if (sets_.empty() || !vao_) return 0;
   int calls = 0;
+  program_.use();
+  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, &viewProj[0][0]);
+  glUniform3f(eye_, eye.x, eye.y, eye.z);
+  glUniform2f(fog_, fog.x, fog.y);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glEnable(GL_DEPTH_TEST);
@@ -140,11 +134,7 @@ int SpriteBatch::draw(const glm::mat4& viewProj, const glm::vec3& eye, const glm
     if (indices_.empty()) continue;
     if (kind == SpriteSet::Kind::Glow) glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    const KindProgram& p = programs_[kind == SpriteSet::Kind::Mark ? 0 : kind == SpriteSet::Kind::Puff ? 1 : 2];
-    p.program.use();
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3f(p.eye, eye.x, eye.y, eye.z);
-    glUniform2f(p.fog, fog.x, fog.y);
+    glUniform1f(kind_, kind == SpriteSet::Kind::Glow ? 0.0f : kind == SpriteSet::Kind::Puff ? 1.0f : 2.0f);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),

@@ -40,13 +40,8 @@ class SpriteBatch {
   };
   void quads(SpriteSet::Kind kind, const glm::vec3& right, const glm::vec3& up);
 
-  // One program a kind (marks, puffs, glows): a CPU rasteriser would work
-  // out every kind's shape for every pixel of a branching one.
-  struct KindProgram {
-    Program program;
-    GLint viewProj = -1, eye = -1, fog = -1;
-  };
-  KindProgram programs_[3];
+  Program program_;
+  GLint viewProj_ = -1, eye_ = -1, fog_ = -1, kind_ = -1;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::vector<Entry> sets_;
   std::vector<Vertex> vertices_;
