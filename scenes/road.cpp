@@ -13,6 +13,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "scripts/state/levels.h"
+#include "scripts/track/road_cover.h"
 
 using namespace track;
 
@@ -172,6 +173,7 @@ Road buildRoad(eng::Engine& engine, const LevelSpec& level) {
   eng::Object& root = engine.createObject("Road");
 
   const float pivots[2] = {kFirstPivotZ, kSecondPivotZ};
+  eng::MeshRenderer* lowerSurface = nullptr;
   for (int i = 0; i < 2; ++i) {
     eng::Object& patch = engine.createObject(i == 0 ? "Patch1" : "Patch2", &root);
     patch.transform.setLocalPosition({0.0f, 0.0f, pivots[i]});
@@ -181,7 +183,14 @@ Road buildRoad(eng::Engine& engine, const LevelSpec& level) {
     eng::Object& surface = meshObject(engine, patch, "Surface", sectionMesh(level));
     surface.transform.setLocalPosition({0.0f, kSurfaceY[i], kSectionFrom});
     (i == 0 ? road.patch1 : road.patch2) = &patch;
+    if (i == 0) lowerSurface = surface.get<eng::MeshRenderer>();
   }
+  // The first section's surface lies lower: where the second lies over it,
+  // it is left undrawn.
+  auto& cover = root.add<RoadCover>();
+  cover.lower = road.patch1;
+  cover.upper = road.patch2;
+  cover.lowerSurface = lowerSurface;
   meshObject(engine, root, "StartStripe", lineMesh()).transform.setLocalPosition({0.0f, kMarkingY - 0.012f, -0.8f});
   meshObject(engine, root, "FinishStripe", lineMesh())
       .transform.setLocalPosition({0.0f, kMarkingY - 0.012f, kFinishLineZ});

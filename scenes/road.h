@@ -2,7 +2,8 @@
 // The road of a single-player level: the two road sections that the endless
 // road leap-frogs, the fixed markings (start, drift zone, finish), the
 // start-light gantry with its intro clip "Take 001", the finish gantry, and
-// the two start barriers the race manager lowers at the start.
+// the two start barriers the race manager lowers at the start; a RoadCover
+// on the root leaves undrawn the first section where the second lies over it.
 //
 // Section layout: each section is a straight strip of road from 1,500 m
 // behind its pivot to 200 m beyond it; the first pivot at z = 350, the second

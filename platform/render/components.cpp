@@ -28,6 +28,8 @@ void MeshRenderer::describe(Describer& d) {
   d.field("emissive", material.emissive);
   d.field("specular", material.specular);
   d.field("reflectivity", material.reflectivity);
+  d.field("coveredFrom", coveredFrom);
+  d.field("coveredTo", coveredTo);
 }
 
 void BlobShadow::describe(Describer& d) {

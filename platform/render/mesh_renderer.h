@@ -14,6 +14,12 @@ class MeshRenderer : public Behaviour {
   explicit MeshRenderer(const Material& m) : material(m) {}
 
   Material material;
+  // Of a long strip drawn in pieces (mesh_pieces.h): the stretch of its own
+  // z, coveredFrom to coveredTo, that another mesh lies over (one road
+  // section over the other); the pieces wholly inside it are not drawn.
+  // Covers nothing while coveredTo <= coveredFrom.
+  float coveredFrom = 0.0f;
+  float coveredTo = 0.0f;
 
   void describe(Describer& d) override;
 };

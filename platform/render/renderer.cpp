@@ -64,6 +64,7 @@ struct DrawItem {
   const Material* material;
   float distance;  // from the camera, for sorting
   WorldBox box;
+  glm::vec2 covered;  // the stretch of its own z another mesh lies over
 };
 
 struct Sun {
@@ -187,7 +188,7 @@ struct Renderer::Impl {
   void drawScene(Camera* cam, glm::ivec2 size, bool askOcclusion = false);
   void drawItems(const std::vector<DrawItem>& items);
   void useMeshProgram(gl::MeshProgram& p);
-  void drawFacing(const gl::GpuMesh& mesh, const glm::mat4& model, const Material& m, bool culling);
+  void drawFacing(const DrawItem& it, bool culling);
   void drawShadows();
   void drawSky(Camera& cam, float aspect);
   void draw2dList();
@@ -325,14 +326,15 @@ void Renderer::Impl::collect(const Object& o, const glm::vec3& eye) {
       const WorldBox box = worldBox(gpu->boundsMin, gpu->boundsMax, model);
       if (frustum.intersectsWorldBox(box.center, box.halfExtent)) {
         const Material& m = renderer->material;
+        const glm::vec2 covered(renderer->coveredFrom, renderer->coveredTo);
         // Opaque things by the nearest point of their bounds: a merged
         // roadside stretch or a road section has its origin far from where it
         // lies, and of the overlapping flat surfaces the one on top comes
         // first. Blended things keep their origins' order, back to front.
         if (m.color.w < kOpaqueAlpha)
-          transparent.push_back(DrawItem{gpu, model, &m, glm::length(glm::vec3(model[3]) - eye), box});
+          transparent.push_back(DrawItem{gpu, model, &m, glm::length(glm::vec3(model[3]) - eye), box, covered});
         else
-          opaque.push_back(DrawItem{gpu, model, &m, box.distanceTo(eye), box});
+          opaque.push_back(DrawItem{gpu, model, &m, box.distanceTo(eye), box, covered});
       } else {
         ++stats.meshesCulled;
       }
@@ -411,8 +413,9 @@ void Renderer::Impl::useMeshProgram(gl::MeshProgram& p) {
 // the eye is drawn (runs that meet in one call); the rest would cost its
 // vertex work and then be thrown away. Of a mesh cut into pieces, only the
 // pieces in view are drawn.
-void Renderer::Impl::drawFacing(const gl::GpuMesh& mesh, const glm::mat4& model, const Material& m, bool culling) {
-  const glm::vec3 localEye(glm::inverse(model) * glm::vec4(look.eye, 1.0f));
+void Renderer::Impl::drawFacing(const DrawItem& it, bool culling) {
+  const gl::GpuMesh& mesh = *it.mesh;
+  const glm::vec3 localEye(glm::inverse(it.model) * glm::vec4(look.eye, 1.0f));
   uint32_t first = 0, count = 0;
   auto flush = [&] {
     if (count == 0) return;
@@ -434,13 +437,16 @@ void Renderer::Impl::drawFacing(const gl::GpuMesh& mesh, const glm::mat4& model,
     count += r.count;
   };
   // The whole mesh passed the view and haze tests in gatherScene(); its
-  // pieces, if more than one, are each tested (the haze's only if opaque).
+  // pieces, if more than one, are each tested (the haze's only if opaque),
+  // and those wholly under another mesh are left out.
   const bool cut = mesh.pieces.size() > 1;
-  const bool solid = m.color.w >= kOpaqueAlpha;
+  const bool solid = it.material->color.w >= kOpaqueAlpha;
+  const bool covered = it.covered.y > it.covered.x;
   for (const MeshPiece& piece : mesh.pieces) {
     if (cut) {
-      const WorldBox box = worldBox(piece.min, piece.max, model);
-      if (!frustum.intersectsWorldBox(box.center, box.halfExtent) || (solid && haze.hides(m, box))) continue;
+      if (covered && piece.min.z >= it.covered.x && piece.max.z <= it.covered.y) continue;
+      const WorldBox box = worldBox(piece.min, piece.max, it.model);
+      if (!frustum.intersectsWorldBox(box.center, box.halfExtent) || (solid && haze.hides(*it.material, box))) continue;
     }
     if (culling) {
       for (const FaceGroups::Run& r : piece.faces.facing(localEye, look.handedness)) add(r);
@@ -496,7 +502,7 @@ void Renderer::Impl::drawItems(const std::vector<DrawItem>& items) {
     glUniformMatrix4fv(u.model, 1, GL_FALSE, &it.model[0][0]);
     const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-    drawFacing(*it.mesh, it.model, m, culling);
+    drawFacing(it, culling);
   }
   if (flipped) glFrontFace(GL_CW);
   if (!culling) glEnable(GL_CULL_FACE);

@@ -14,6 +14,7 @@
 #include "platform/ui/ui.h"
 #include "platform/core/testing.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/prefs/prefs.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "tools/balance.h"
@@ -252,6 +253,39 @@ namespace {
 // By the start line the drum rolls into the crate and dents it where it hit:
 // the face toward the road goes in, the far face stays, and the crate's
 // mesh asset (shared by every level) is left as it was.
+// The first road section's surface lies under the second's where they
+// overlap and is left undrawn there: in every frame of a race, out and
+// back, the stretch it leaves out is exactly the two sections' overlap,
+// wherever they have leapt (more would leave a hole in the road).
+TEST_F(Levels, TheLowerRoadSectionIsLeftUndrawnOnlyUnderTheUpperOne) {
+  int frames = 0, covered = 0, moves = 0;
+  float lastFrom = 0.0f;
+  tools::RaceSetup setup;
+  setup.eachFrame = [&](eng::Engine& e) {
+    ++frames;
+    const float lower = e.findPath("Road/Patch1")->transform.position().z;
+    const float upper = e.findPath("Road/Patch2")->transform.position().z;
+    const eng::Object* surface = e.findPath("Road/Patch1/Surface");
+    const auto* look = surface->get<eng::MeshRenderer>();
+    const float start = surface->transform.position().z;
+    const float from = start + look->coveredFrom, to = start + look->coveredTo;
+    const float overlapFrom = std::max(lower, upper) + track::kSectionFrom;
+    const float overlapTo = std::min(lower, upper) + track::kSectionTo;
+    if (overlapTo <= overlapFrom) {
+      EXPECT_LE(to, from) << "frame " << frames << ": apart, nothing is left undrawn";
+      return;
+    }
+    ++covered;
+    EXPECT_NEAR(from, overlapFrom, 1e-2f) << "frame " << frames;
+    EXPECT_NEAR(to, overlapTo, 1e-2f) << "frame " << frames;
+    if (covered > 1 && from != lastFrom) ++moves;
+    lastFrom = from;
+  };
+  tools::playRace(engine(), *levelByNumber(1), setup);
+  EXPECT_GT(covered, frames / 2);
+  EXPECT_GE(moves, 2) << "the stretch follows the leaps out and back";
+}
+
 TEST_F(Levels, TheDrumByTheStartDentsTheCrateItRollsInto) {
   load(*levelByNumber(2), 0);
   eng::Object* crate = engine().findPath("StartProps/Crate");

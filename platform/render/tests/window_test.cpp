@@ -188,6 +188,45 @@ TEST_F(RenderWindowTest, AFarMeshHiddenBehindANearOneIsLeftOutAndBackWithinAFram
   EXPECT_EQ(renderer_->stats().meshesOccluded, 0) << "moved: not asked about at its new place yet";
 }
 
+TEST_F(RenderWindowTest, ThePiecesOfAStripWhollyUnderTheCoveredStretchAreLeftOutAndNothingShows) {
+  buildScene();
+  cube_->setActive(false);
+  camera_->transform().setPosition({0, 1.5f, 0});
+  // Two copies of a 1,200 m strip of coloured bands, the second 2 cm above
+  // the first and 400 m further on, as the road's two sections lie: the
+  // first alone under the camera, the second over it from 100 m ahead.
+  content::MeshBuilder b;
+  for (int i = 0; i < 120; ++i) {
+    b.setColor(i % 2 ? glm::vec3(0.8f, 0.2f, 0.2f) : glm::vec3(0.2f, 0.2f, 0.8f));
+    b.box({0, -0.1f, i * 10.0f + 5.0f}, {12.0f, 0.2f, 10.0f});
+  }
+  const auto strip = std::shared_ptr<MeshData>(b.build());
+  Object& lower = engine().createObject("Lower");
+  lower.add<MeshFilter>(strip);
+  auto& lowerLook = lower.add<MeshRenderer>();
+  lower.transform.setPosition({0, 0, -300});
+  Object& upper = engine().createObject("Upper");
+  upper.add<MeshFilter>(strip);
+  upper.add<MeshRenderer>();
+  upper.transform.setPosition({0, 0.02f, 100});
+  frame();
+  grab();
+  const std::vector<uint8_t> whole = pixels_;
+  const long allTriangles = renderer_->stats().triangles;
+
+  lowerLook.coveredFrom = 400.0f;  // the upper copy's start, in the lower's own z
+  lowerLook.coveredTo = 1200.0f;
+  frame();
+  grab();
+  EXPECT_LT(renderer_->stats().triangles, allTriangles * 3 / 4) << "the covered pieces are left out";
+  EXPECT_EQ(pixels_, whole) << "and nothing of them showed";
+
+  lowerLook.coveredFrom = 300.0f;  // more than the other covers: the hole shows
+  frame();
+  grab();
+  EXPECT_NE(pixels_, whole);
+}
+
 TEST_F(RenderWindowTest, AFoggedMeshPastTheFogsEndIsLeftOutUnlessTheSunIsBehindIt) {
   buildScene();
   camera_->fogStart = 20.0f;
