@@ -5,7 +5,7 @@
 // test; the next frame leaves out those whose box was hidden. The rasteriser
 // sets up every corner of a mesh before its depth test throws the pixels
 // away: in the drift turn, the camera facing the buildings beside the road,
-// the far city behind them is a third of the frame's triangles.
+// the far city behind them is two fifths of the frame's triangles.
 //
 // The answer is a frame old, so each box is grown by a share of its distance
 // (what a frame's travel may uncover behind a near building); a mesh not
