@@ -3,8 +3,9 @@
 // turn with the tyres smoking, drawn with every effect on (motion blur at
 // 0.8, the smoke and skid marks, the light glow, the neon, the booster's
 // flame and its glow) against the same frame with all of them off, measured
-// alternately in the same run. The counter "ratio" is on / off (the target
-// is at most 1.25); ratio_sprites and ratio_blur are each part alone.
+// alternately in the same run. The counter "ratio" is on / off;
+// ratio_sprites and ratio_blur are each part alone. The frame times are the
+// median of twelve rounds of three frames of each.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -137,34 +138,38 @@ void BM_RaceFrameEffectsOnVsOff(benchmark::State& state) {
   scene->effects(false, false);
   scene->frames(5);
   scene->shot("effects_off.png");
-  double on = 0.0, off = 0.0, spritesOnly = 0.0, blurOnly = 0.0, onCpu = 0.0, offCpu = 0.0, onMain = 0.0, offMain = 0.0;
+  // Each round times three frames of each kind; the figures are the median
+  // rounds, as the other benchmarks' (a busy machine slows some rounds).
+  std::vector<double> on, off, spritesOnly, blurOnly;
+  double onCpu = 0.0, offCpu = 0.0, onMain = 0.0, offMain = 0.0;
   for (auto _ : state) {
     scene->effects(true, true);
-    on += scene->frames(3, &onCpu, &onMain);
+    on.push_back(scene->frames(3, &onCpu, &onMain));
     scene->effects(false, false);
-    off += scene->frames(3, &offCpu, &offMain);
+    off.push_back(scene->frames(3, &offCpu, &offMain));
     scene->effects(true, false);
-    spritesOnly += scene->frames(3);
+    spritesOnly.push_back(scene->frames(3));
     scene->effects(false, true);
-    blurOnly += scene->frames(3);
+    blurOnly.push_back(scene->frames(3));
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["on_ms"] = on / n;
-  state.counters["off_ms"] = off / n;
-  state.counters["ratio"] = off > 0.0 ? on / off : 0.0;
+  const double onMs = bench::median(on), offMs = bench::median(off);
+  state.counters["on_ms"] = onMs;
+  state.counters["off_ms"] = offMs;
+  state.counters["ratio"] = offMs > 0.0 ? onMs / offMs : 0.0;
   state.counters["on_cpu_ms"] = onCpu / n;
   state.counters["off_cpu_ms"] = offCpu / n;
   state.counters["on_main_ms"] = onMain / n;
   state.counters["off_main_ms"] = offMain / n;
   // What each part adds, against the same plain frame.
-  state.counters["ratio_sprites"] = off > 0.0 ? spritesOnly / off : 0.0;
-  state.counters["ratio_blur"] = off > 0.0 ? blurOnly / off : 0.0;
+  state.counters["ratio_sprites"] = offMs > 0.0 ? bench::median(spritesOnly) / offMs : 0.0;
+  state.counters["ratio_blur"] = offMs > 0.0 ? bench::median(blurOnly) / offMs : 0.0;
   state.counters["sprites"] = static_cast<double>(puffs);
   const eng::Renderer::Stats& st = scene->renderer->stats();
   state.counters["draw_calls"] = st.drawCalls;
   state.counters["triangles"] = static_cast<double>(st.triangles);
-  bench::recordFigure("render.race_frame_effects_ms", on / n);
-  bench::recordFigure("render.race_frame_effects_ratio", off > 0.0 ? on / off : 0.0);
+  bench::recordFigure("render.race_frame_effects_ms", onMs);
+  bench::recordFigure("render.race_frame_effects_ratio", offMs > 0.0 ? onMs / offMs : 0.0);
 }
 
 BENCHMARK(BM_RaceFrameEffectsOnVsOff)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);

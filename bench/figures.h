@@ -5,8 +5,10 @@
 // it had before.
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace bench {
 
@@ -17,6 +19,15 @@ inline void recordFigure(const char* key, double value) {
     std::fprintf(f, "%s\t%.6g\n", key, value);
     std::fclose(f);
   }
+}
+
+// The middle of a set of timings: a busy machine slows some of them, not
+// the work timed.
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
 // Processor time of every thread of this process so far, in milliseconds.

@@ -171,12 +171,6 @@ double nanosecondsPerStep(World& w, int steps) {
   return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / steps;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
 void BM_RaceStepAgainstBare(benchmark::State& state) {
   eng::Log::setQuiet(true);
   constexpr int kBlocks = 41, kBlockSteps = 400;
@@ -200,7 +194,7 @@ void BM_RaceStepAgainstBare(benchmark::State& state) {
     state.SkipWithError("a wheel left the road during the timed steps");
     return;
   }
-  const double r = median(raceNs), b = median(bareNs), br = median(raysNs);
+  const double r = bench::median(raceNs), b = bench::median(bareNs), br = bench::median(raysNs);
   state.counters["race_ns"] = r;
   state.counters["bare_ns"] = b;
   state.counters["bare_rays_ns"] = br;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "bench/figures.h"
 #include "content/meshes/car_mesh.h"
@@ -180,10 +181,19 @@ void runFrames(benchmark::State& state, float blur) {
   for (int i = 0; i < 5; ++i) s->frame();  // uploads and the blur's targets
   s->shot(blur > 0.0f ? "render_blur.png" : "render.png");
   const double cpu0 = bench::processCpuMs();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) s->frame();
-  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+  std::vector<double> frameMs;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    s->frame();
+    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  const double frames = static_cast<double>(std::max<size_t>(frameMs.size(), 1));
+  // The median frame, as the other figures: a busy machine slows some frames.
+  const double ms = bench::median(frameMs);
+  double total = 0.0;
+  for (double f : frameMs) total += f;
+  state.counters["median_ms"] = ms;
+  state.counters["mean_ms"] = total / frames;
   // Every thread's processor time (the rasteriser's too): steadier than the
   // wall time on a busy machine.
   state.counters["cpu_ms"] = (bench::processCpuMs() - cpu0) / frames;
