@@ -22,9 +22,9 @@ inline void recordFigure(const char* key, double value) {
 }
 
 // The middle of a set of timings: a busy machine slows some of them, not
-// the work timed.
+// the work timed. -1 for none.
 inline double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
+  if (v.empty()) return -1.0;
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);

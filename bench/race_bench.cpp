@@ -96,8 +96,7 @@ void BM_FullRace(benchmark::State& state) {
     benchmark::DoNotOptimize(out.playerTime);
   }
   // The median race: a busy machine slows some races, not the game.
-  std::sort(ratios.begin(), ratios.end());
-  const double median = ratios[ratios.size() / 2];
+  const double median = bench::median(ratios);
   const double n = static_cast<double>(frames);
   state.counters["game_s_per_race"] = game / static_cast<double>(state.iterations());
   state.counters["game_s_per_wall_s"] = median;

@@ -88,12 +88,7 @@ Run run(const std::string& game, const std::vector<std::string>& args, const std
   return r;
 }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return -1.0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
+using bench::median;
 
 struct Figures {
   std::vector<double> firstLine, total, rss;

@@ -61,10 +61,10 @@ bool sameLook(const Material& a, const Material& b) {
 struct DrawItem {
   const gl::GpuMesh* mesh;
   glm::mat4 model;
-  const Material* material;
+  const MeshRenderer* renderer;  // its material, and what of it lies covered
   float distance;  // from the camera, for sorting
   WorldBox box;
-  glm::vec2 covered;  // the stretch of its own z another mesh lies over
+  const Material& material() const { return renderer->material; }
 };
 
 struct Sun {
@@ -326,15 +326,14 @@ void Renderer::Impl::collect(const Object& o, const glm::vec3& eye) {
       const WorldBox box = worldBox(gpu->boundsMin, gpu->boundsMax, model);
       if (frustum.intersectsWorldBox(box.center, box.halfExtent)) {
         const Material& m = renderer->material;
-        const glm::vec2 covered(renderer->coveredFrom, renderer->coveredTo);
         // Opaque things by the nearest point of their bounds: a merged
         // roadside stretch or a road section has its origin far from where it
         // lies, and of the overlapping flat surfaces the one on top comes
         // first. Blended things keep their origins' order, back to front.
         if (m.color.w < kOpaqueAlpha)
-          transparent.push_back(DrawItem{gpu, model, &m, glm::length(glm::vec3(model[3]) - eye), box, covered});
+          transparent.push_back(DrawItem{gpu, model, renderer, glm::length(glm::vec3(model[3]) - eye), box});
         else
-          opaque.push_back(DrawItem{gpu, model, &m, box.distanceTo(eye), box, covered});
+          opaque.push_back(DrawItem{gpu, model, renderer, box.distanceTo(eye), box});
       } else {
         ++stats.meshesCulled;
       }
@@ -355,11 +354,11 @@ void Renderer::Impl::leaveOutUnseen(const Camera& cam, const glm::vec3& eye) {
   int occluded = 0;
   opaque.erase(std::remove_if(opaque.begin(), opaque.end(),
                               [&](const DrawItem& it) {
-                                if (haze.hides(*it.material, it.box)) return true;
+                                if (haze.hides(it.material(), it.box)) return true;
                                 if (!occlusionOn || it.distance < gl::Occlusion::kFrom ||
                                     it.mesh->indexCount / 3 < gl::Occlusion::kHeavy)
                                   return false;
-                                questions.push_back({it.material, it.box.center, it.box.halfExtent, it.distance});
+                                questions.push_back({it.renderer, it.box.center, it.box.halfExtent, it.distance});
                                 const bool hidden = occlusion.hidden(questions.back());
                                 occluded += hidden;
                                 return hidden;
@@ -415,7 +414,7 @@ void Renderer::Impl::useMeshProgram(gl::MeshProgram& p) {
 // pieces in view are drawn.
 void Renderer::Impl::drawFacing(const DrawItem& it, bool culling) {
   const gl::GpuMesh& mesh = *it.mesh;
-  const glm::vec3 localEye(glm::inverse(it.model) * glm::vec4(look.eye, 1.0f));
+  const glm::vec3 localEye = culling ? glm::vec3(glm::inverse(it.model) * glm::vec4(look.eye, 1.0f)) : glm::vec3(0.0f);
   uint32_t first = 0, count = 0;
   auto flush = [&] {
     if (count == 0) return;
@@ -440,13 +439,15 @@ void Renderer::Impl::drawFacing(const DrawItem& it, bool culling) {
   // pieces, if more than one, are each tested (the haze's only if opaque),
   // and those wholly under another mesh are left out.
   const bool cut = mesh.pieces.size() > 1;
-  const bool solid = it.material->color.w >= kOpaqueAlpha;
-  const bool covered = it.covered.y > it.covered.x;
+  const Material& m = it.material();
+  const bool solid = m.color.w >= kOpaqueAlpha;
+  const float coveredFrom = it.renderer->coveredFrom, coveredTo = it.renderer->coveredTo;
+  const bool covered = coveredTo > coveredFrom;
   for (const MeshPiece& piece : mesh.pieces) {
     if (cut) {
-      if (covered && piece.min.z >= it.covered.x && piece.max.z <= it.covered.y) continue;
+      if (covered && piece.min.z >= coveredFrom && piece.max.z <= coveredTo) continue;
       const WorldBox box = worldBox(piece.min, piece.max, it.model);
-      if (!frustum.intersectsWorldBox(box.center, box.halfExtent) || (solid && haze.hides(*it.material, box))) continue;
+      if (!frustum.intersectsWorldBox(box.center, box.halfExtent) || (solid && haze.hides(m, box))) continue;
     }
     if (culling) {
       for (const FaceGroups::Run& r : piece.faces.facing(localEye, look.handedness)) add(r);
@@ -466,7 +467,7 @@ void Renderer::Impl::drawItems(const std::vector<DrawItem>& items) {
   bool culling = true;
   const bool sceneFog = look.fog.y > 0.0f;
   for (const DrawItem& it : items) {
-    const Material& m = *it.material;
+    const Material& m = it.material();
     if (const unsigned f = gl::meshFeatures(m, sceneFog); f != features) {
       features = f;
       program = meshPrograms.get(f);

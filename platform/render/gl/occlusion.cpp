@@ -1,7 +1,5 @@
 #include "platform/render/gl/occlusion.h"
 
-#include <unordered_set>
-
 #include <glm/common.hpp>
 
 namespace eng::gl {
@@ -88,12 +86,11 @@ bool Occlusion::hidden(const Question& q) const {
 }
 
 void Occlusion::ask(const std::vector<Question>& questions, const glm::vec3& eye, const glm::mat4& viewProj) {
-  std::unordered_set<const void*> asked;
+  for (auto& [key, e] : entries_) e.asked = false;
   bool stateSet = false;
   for (const Question& q : questions) {
-    asked.insert(q.key);
-    auto [it, fresh] = entries_.try_emplace(q.key);
-    Entry& e = it->second;
+    Entry& e = entries_[q.key];
+    e.asked = true;
     // The answer in force stays until the next frame collects the new one
     // (a frame drawn again for a screenshot leaves out the same meshes).
     e.center = q.center;
@@ -130,7 +127,7 @@ void Occlusion::ask(const std::vector<Question>& questions, const glm::vec3& eye
     glBindVertexArray(0);
   }
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (asked.count(it->first)) {
+    if (it->second.asked) {
       ++it;
       continue;
     }

@@ -59,6 +59,7 @@ class Occlusion {
   struct Entry {
     GLuint query = 0;
     glm::vec3 center{0.0f}, halfExtent{0.0f};
+    bool asked = false;    // in this frame's questions
     bool pending = false;  // a question awaits its answer
     bool hidden = false;   // the answer in force this frame
   };
