@@ -141,16 +141,16 @@ void BM_RaceFrameEffectsOnVsOff(benchmark::State& state) {
   // Each round times three frames of each kind; the figures are the median
   // rounds, as the other benchmarks' (a busy machine slows some rounds).
   std::vector<double> on, off, spritesOnly, blurOnly;
-  double onCpu = 0.0, offCpu = 0.0, onMain = 0.0, offMain = 0.0;
+  double onCpu = 0.0, offCpu = 0.0, onMain = 0.0, offMain = 0.0, spritesCpu = 0.0, blurCpu = 0.0;
   for (auto _ : state) {
     scene->effects(true, true);
     on.push_back(scene->frames(3, &onCpu, &onMain));
     scene->effects(false, false);
     off.push_back(scene->frames(3, &offCpu, &offMain));
     scene->effects(true, false);
-    spritesOnly.push_back(scene->frames(3));
+    spritesOnly.push_back(scene->frames(3, &spritesCpu));
     scene->effects(false, true);
-    blurOnly.push_back(scene->frames(3));
+    blurOnly.push_back(scene->frames(3, &blurCpu));
   }
   const double n = static_cast<double>(state.iterations());
   const double onMs = bench::median(on), offMs = bench::median(off);
@@ -161,6 +161,8 @@ void BM_RaceFrameEffectsOnVsOff(benchmark::State& state) {
   state.counters["off_cpu_ms"] = offCpu / n;
   state.counters["on_main_ms"] = onMain / n;
   state.counters["off_main_ms"] = offMain / n;
+  state.counters["sprites_cpu_ms"] = spritesCpu / n;
+  state.counters["blur_cpu_ms"] = blurCpu / n;
   // What each part adds, against the same plain frame.
   state.counters["ratio_sprites"] = offMs > 0.0 ? bench::median(spritesOnly) / offMs : 0.0;
   state.counters["ratio_blur"] = offMs > 0.0 ? bench::median(blurOnly) / offMs : 0.0;

@@ -53,7 +53,9 @@ glm::vec3 MeshBuilder::placeDir(const glm::vec3& d) const {
   return len > 1e-12f ? n / len : d;
 }
 
-void MeshBuilder::emit(const glm::vec3& p, const glm::vec3& n) {
+void MeshBuilder::emit(const glm::vec3& p, const glm::vec3& n) { mesh_.indices.push_back(emitVertex(p, n)); }
+
+uint32_t MeshBuilder::emitVertex(const glm::vec3& p, const glm::vec3& n) {
   // The colour's bytes, worked out again only when it changed: a building's
   // windows are thousands of vertices in a handful of colours.
   if (!emitColorValid_ || emitColorFor_ != color) {
@@ -61,10 +63,11 @@ void MeshBuilder::emit(const glm::vec3& p, const glm::vec3& n) {
     emitColorFor_ = color;
     emitColorValid_ = true;
   }
-  mesh_.indices.push_back(static_cast<uint32_t>(mesh_.positions.size()));
+  const auto index = static_cast<uint32_t>(mesh_.positions.size());
   mesh_.positions.push_back(p);
   mesh_.normals.push_back(n);
   mesh_.colors.push_back(emitColor_);
+  return index;
 }
 
 bool MeshBuilder::mirrored() const {
@@ -104,6 +107,22 @@ void MeshBuilder::quadFacingAway(const glm::vec3& a, const glm::vec3& b, const g
   const glm::vec3 mid = 0.25f * (a + b + c + d);
   if (glm::dot(n, mid - inside) >= 0.0f) quad(a, b, c, d);
   else quad(d, c, b, a);
+}
+
+void MeshBuilder::panelFacingAway(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                                  const glm::vec3& inside) {
+  const glm::vec3 n = glm::cross(b - a, c - a) + glm::cross(c - a, d - a);
+  const glm::vec3 mid = 0.25f * (a + b + c + d);
+  const bool away = glm::dot(n, mid - inside) >= 0.0f;
+  // The corners in the order quadFacingAway() would draw them, so the two
+  // triangles are its a-b-c and a-c-d, wound the same way.
+  const glm::vec3 p[4] = {place(away ? a : d), place(away ? b : c), place(away ? c : b), place(away ? d : a)};
+  const bool mirrored = this->mirrored();
+  const glm::vec3 normal = mirrored ? faceNormal(p[0], p[2], p[1]) : faceNormal(p[0], p[1], p[2]);
+  uint32_t v[4];
+  for (int i = 0; i < 4; ++i) v[i] = emitVertex(p[i], normal);
+  if (mirrored) mesh_.indices.insert(mesh_.indices.end(), {v[0], v[2], v[1], v[0], v[3], v[2]});
+  else mesh_.indices.insert(mesh_.indices.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
 }
 
 void MeshBuilder::box(const glm::vec3& center, const glm::vec3& size) {

@@ -32,6 +32,11 @@ class MeshBuilder {
   // A quad whose front faces away from `inside`.
   void quadFacingAway(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                       const glm::vec3& inside);
+  // The same with its four corners shared by its two triangles (four
+  // vertices, six indices): for flat panels by the thousand, such as a city's
+  // windows, whose vertex work the renderer then does once a corner.
+  void panelFacingAway(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                       const glm::vec3& inside);
 
   // An axis-aligned box (in the current transform) by its centre and size.
   void box(const glm::vec3& center, const glm::vec3& size);
@@ -66,6 +71,8 @@ class MeshBuilder {
 
  private:
   void emit(const glm::vec3& p, const glm::vec3& n);
+  // A vertex with no index of its own (the caller indexes it).
+  uint32_t emitVertex(const glm::vec3& p, const glm::vec3& n);
   glm::vec3 place(const glm::vec3& p) const;
   glm::vec3 placeDir(const glm::vec3& d) const;
   MeshData mesh_;

@@ -232,9 +232,9 @@ int baysOf(float along) { return std::max(1, static_cast<int>(along / kBayWidth)
 }  // namespace
 
 BuildingSize buildingVertices(const glm::vec3& size) {
-  // Three boxes of six two-triangle faces; a quad per window.
-  const int floors = floorsOf(size);
-  return BuildingSize{3 * 36, static_cast<size_t>(2 * 6 * floors * (baysOf(size.z) + baysOf(size.x)))};
+  // Three boxes of six two-triangle faces; a panel per window, on four faces.
+  const auto windows = static_cast<size_t>(2 * floorsOf(size) * (baysOf(size.z) + baysOf(size.x)));
+  return BuildingSize{3 * 36, 4 * windows, 6 * windows};
 }
 
 void addBuilding(MeshBuilder& walls, MeshBuilder& glass, const glm::vec3& size, const glm::vec3& wall,
@@ -259,10 +259,10 @@ void addBuilding(MeshBuilder& walls, MeshBuilder& glass, const glm::vec3& size, 
         glass.setColor(window * r.range(0.75f, 1.1f));
         const float o = half + 0.03f;
         if (onX)
-          glass.quadFacingAway({sign * o, y0, u0}, {sign * o, y0, u1}, {sign * o, y1, u1}, {sign * o, y1, u0},
+          glass.panelFacingAway({sign * o, y0, u0}, {sign * o, y0, u1}, {sign * o, y1, u1}, {sign * o, y1, u0},
                                {0, y0, 0});
         else
-          glass.quadFacingAway({u0, y0, sign * o}, {u1, y0, sign * o}, {u1, y1, sign * o}, {u0, y1, sign * o},
+          glass.panelFacingAway({u0, y0, sign * o}, {u1, y0, sign * o}, {u1, y1, sign * o}, {u0, y1, sign * o},
                                {0, y0, 0});
       }
   };
@@ -477,18 +477,18 @@ struct Chunk {
       if (op.building) {
         const BuildingSize n = buildingVertices(op.size);
         solidVerts += n.walls;
-        (op.glassGlows ? glowVerts : solidVerts) += n.windows;
+        (op.glassGlows ? glowVerts : solidVerts) += n.windowVertices;
         continue;
       }
       (op.toGlow ? glowVerts : solidVerts) += op.mesh->positions.size();
       (op.toGlow ? glowIdx : solidIdx) += op.mesh->indices.size() / 3 * 3;
     }
-    // Built faces have one index per vertex.
+    // Built walls have one index per vertex.
     for (const Op& op : ops)
       if (op.building) {
         const BuildingSize n = buildingVertices(op.size);
         solidIdx += n.walls;
-        (op.glassGlows ? glowIdx : solidIdx) += n.windows;
+        (op.glassGlows ? glowIdx : solidIdx) += n.windowIndices;
       }
     solid.reserveMore(solidVerts, solidIdx);
     glow.reserveMore(glowVerts, glowIdx);

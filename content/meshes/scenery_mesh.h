@@ -43,9 +43,10 @@ BuildingMeshes building(const glm::vec3& size, const glm::vec3& wall, const glm:
 // their own per block. walls and windows may be one builder.
 void addBuilding(MeshBuilder& walls, MeshBuilder& windows, const glm::vec3& size, const glm::vec3& wall,
                  const glm::vec3& window, uint32_t seed);
-// How many vertices addBuilding gives the walls and the windows (one index each).
+// How many vertices addBuilding gives the walls (one index each) and the
+// windows (four corners and six indices each).
 struct BuildingSize {
-  size_t walls, windows;
+  size_t walls, windowVertices, windowIndices;
 };
 BuildingSize buildingVertices(const glm::vec3& size);
 

@@ -57,6 +57,26 @@ TEST(MeshBuilder, ConvexShapesFaceOutwardAlsoWhenPlacedOrMirrored) {
     expectWellFormed(*box, c.what);
     expectOutward(*box, centre, c.what);
     EXPECT_EQ(box->triangleCount(), 12u) << c.what;
+    // The same box of panels: its corners shared, its triangles the quads'.
+    MeshBuilder quads, panels;
+    quads.transform = panels.transform = c.transform;
+    glm::vec3 k[8];
+    for (int i = 0; i < 8; ++i) k[i] = glm::vec3((i & 1) ? 1.0f : -1.0f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 1.5f : -1.5f);
+    // Each face's corners in both turns, so both windings are met.
+    const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    for (const auto& f : faces) {
+      quads.quadFacingAway(k[f[0]], k[f[1]], k[f[2]], k[f[3]], glm::vec3(0.0f));
+      panels.panelFacingAway(k[f[0]], k[f[1]], k[f[2]], k[f[3]], glm::vec3(0.0f));
+    }
+    const auto q = quads.build(), p = panels.build();
+    expectWellFormed(*p, std::string(c.what) + " panels");
+    expectOutward(*p, centre, std::string(c.what) + " panels");
+    EXPECT_EQ(p->positions.size(), 24u) << c.what;
+    ASSERT_EQ(p->indices.size(), q->indices.size()) << c.what;
+    for (size_t i = 0; i < p->indices.size(); ++i) {
+      EXPECT_NEAR(glm::distance(p->positions[p->indices[i]], q->positions[q->indices[i]]), 0.0f, 1e-5f) << c.what << i;
+      EXPECT_NEAR(glm::dot(p->normals[p->indices[i]], q->normals[q->indices[i]]), 1.0f, 1e-5f) << c.what << i;
+    }
     for (const char* shape : {"cylinder", "sphere"}) {
       MeshBuilder s;
       s.transform = c.transform;
@@ -203,8 +223,9 @@ TEST(BuildingMeshes, MadeInPlaceEqualsTheMeshAppended) {
     const BuildingMeshes b = building(s, wall, window, 3);
     const BuildingSize n = buildingVertices(s);
     EXPECT_EQ(n.walls, b.walls->positions.size());
-    EXPECT_EQ(n.windows, b.windows->positions.size());
-    EXPECT_EQ(b.windows->indices.size(), b.windows->positions.size());
+    EXPECT_EQ(n.windowVertices, b.windows->positions.size());
+    EXPECT_EQ(n.windowIndices, b.windows->indices.size());
+    EXPECT_EQ(b.walls->indices.size(), b.walls->positions.size());
   }
   for (bool apart : {false, true}) {
     MeshBuilder expectWalls, expectGlass;

@@ -38,10 +38,13 @@ namespace {
 constexpr float kBlurThreshold = 0.002f;
 
 // The blur's taps by what draws: a CPU rasteriser pays for every tap of every
-// pixel, so it takes half (the per-pixel jitter keeps four from banding); a
-// GPU takes eight. It also reads the trail texel by texel: the same values
-// as the filtered read at each texel's centre, for less work.
-std::string blurTaps() { return gl::softwareRenderer() ? "#define BLUR_TAPS 4\n#define TRAIL_FETCH\n" : ""; }
+// pixel, so it takes half (the per-pixel jitter keeps four from banding), each
+// the nearest texel; a GPU takes eight, filtered. It also reads the trail
+// texel by texel: the same values as the filtered read at each texel's
+// centre, for less work.
+std::string blurTaps() {
+  return gl::softwareRenderer() ? "#define BLUR_TAPS 4\n#define NEAREST_TAPS\n#define TRAIL_FETCH\n" : "";
+}
 // A material this opaque or more is drawn with the opaque meshes.
 constexpr float kOpaqueAlpha = 0.999f;
 // Blob shadows float this far above the ground so they never fight with it.

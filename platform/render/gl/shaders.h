@@ -262,9 +262,19 @@ void main() {
   // A per-pixel offset of the taps turns the banding of few taps into fine grain.
   float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   vec3 sum = vec3(0.0);
+#ifdef NEAREST_TAPS
+  // Each tap reads the texel it falls in: jittered and averaged, the taps
+  // show no difference a filtered read would smooth, and a CPU rasteriser
+  // does a quarter of the reads. They move toward the centre, so every one
+  // lies on the screen.
+  vec2 stepPx = stepUv * vec2(textureSize(uScene, 0));
+  vec2 firstPx = gl_FragCoord.xy + stepPx * jitter;
+  for (int i = 0; i < kTaps; ++i) sum += texelFetch(uScene, ivec2(firstPx + stepPx * float(i)), 0).rgb;
+#else
   // textureLod at 0: no texture here has smaller levels, and a CPU
   // rasteriser works out the level of a plain texture() for every pixel.
   for (int i = 0; i < kTaps; ++i) sum += textureLod(uScene, vUv + stepUv * (float(i) + jitter), 0.0).rgb;
+#endif
   vec3 streaked = sum / float(kTaps);
 #ifdef TRAIL_FETCH
   // The trail is the window's size, so each pixel reads its own texel: the
