@@ -39,12 +39,11 @@ constexpr float kBlurThreshold = 0.002f;
 
 // The blur's taps by what draws: a CPU rasteriser pays for every tap of every
 // pixel, so it takes half (the per-pixel jitter keeps four from banding), each
-// the nearest texel; a GPU takes eight, filtered. It also reads the trail
-// texel by texel: the same values as the filtered read at each texel's
-// centre, for less work.
-std::string blurTaps() {
-  return gl::softwareRenderer() ? "#define BLUR_TAPS 4\n#define NEAREST_TAPS\n#define TRAIL_FETCH\n" : "";
-}
+// the nearest texel; a GPU takes eight, filtered.
+std::string blurTaps() { return gl::softwareRenderer() ? "#define BLUR_TAPS 4\n#define NEAREST_TAPS\n" : ""; }
+// Of the blur's amount, the share of the last blurred frame each new one
+// keeps: its trail.
+constexpr float kTrailShare = 0.6f;
 // A material this opaque or more is drawn with the opaque meshes.
 constexpr float kOpaqueAlpha = 0.999f;
 // Blob shadows float this far above the ground so they never fight with it.
@@ -144,7 +143,7 @@ struct Renderer::Impl {
   GLint skyInvViewProj = -1, skyCameraPos = -1;
   GLint shadowViewProj = -1, shadowCameraPos = -1, shadowFog = -1;
   GLint uiScreen = -1, uiTexture = -1;
-  GLint blurScene = -1, blurHistory = -1, blurAmount = -1, blurTrail = -1;
+  GLint blurScene = -1, blurAmount = -1;
   std::unique_ptr<gl::MeshCache> meshes;
   std::unique_ptr<gl::TextureCache> textures;
   std::unique_ptr<gl::BlurTargets> blurTargets;
@@ -232,9 +231,7 @@ bool Renderer::Impl::ensureGl() {
   uiScreen = uiProgram.uniform("uScreen");
   uiTexture = uiProgram.uniform("uTexture");
   blurScene = blurProgram.uniform("uScene");
-  blurHistory = blurProgram.uniform("uHistory");
   blurAmount = blurProgram.uniform("uAmount");
-  blurTrail = blurProgram.uniform("uTrail");
 
   meshes = std::make_unique<gl::MeshCache>();
   textures = std::make_unique<gl::TextureCache>();
@@ -656,20 +653,18 @@ void Renderer::Impl::composeFrame(Camera* cam, glm::ivec2 size, float blur) {
   blurTargets->bindScene();
   drawScene(cam, size, true);
   blurTargets->resolveScene();
-  blurTargets->beginBlur();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);  // the full-screen triangle winds the other way
+  blurTargets->beginBlur(blur * kTrailShare);
   blurProgram.use();
   glUniform1i(blurScene, 0);
-  glUniform1i(blurHistory, 1);
   glUniform1f(blurAmount, blur);
-  glUniform1f(blurTrail, blurTargets->hasTrail() ? 1.0f : 0.0f);
   glBindVertexArray(emptyVao);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);  // the full-screen triangle winds the other way
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
   blurTargets->endBlur();
-  if (!blurTargets->blursIntoWindow()) showBlurResult(size);
+  if (blurTargets->blitsToWindow()) blurTargets->blitToWindow();
+  else showBlurResult(size);
   lastBlurred = true;
 }
 

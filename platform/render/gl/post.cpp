@@ -5,16 +5,15 @@ namespace eng::gl {
 BlurTargets::~BlurTargets() { release(); }
 
 void BlurTargets::release() {
-  const GLuint fbos[] = {msaaFbo_, sceneFbo_, trailFbo_[0], trailFbo_[1]};
-  glDeleteFramebuffers(4, fbos);
+  const GLuint fbos[] = {msaaFbo_, sceneFbo_, trailFbo_};
+  glDeleteFramebuffers(3, fbos);
   const GLuint rbs[] = {msaaColor_, msaaDepth_, sceneDepth_};
   glDeleteRenderbuffers(3, rbs);
-  const GLuint texs[] = {sceneTex_, trailTex_[0], trailTex_[1]};
-  glDeleteTextures(3, texs);
+  const GLuint texs[] = {sceneTex_, trailTex_};
+  glDeleteTextures(2, texs);
   msaaFbo_ = msaaColor_ = msaaDepth_ = sceneFbo_ = sceneTex_ = sceneDepth_ = 0;
-  trailFbo_[0] = trailFbo_[1] = trailTex_[0] = trailTex_[1] = 0;
+  trailFbo_ = trailTex_ = 0;
   size_ = glm::ivec2(0);
-  current_ = 0;
   hasTrail_ = false;
 }
 
@@ -57,16 +56,10 @@ void BlurTargets::ensure(glm::ivec2 size, int samples) {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   }
-  // A plain window is copied into one trail; otherwise two are drawn in turn.
-  trailTex_[0] = colorTexture(size);
-  if (!blursIntoWindow()) {
-    trailTex_[1] = colorTexture(size);
-    for (int i = 0; i < 2; ++i) {
-      glGenFramebuffers(1, &trailFbo_[i]);
-      glBindFramebuffer(GL_FRAMEBUFFER, trailFbo_[i]);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, trailTex_[i], 0);
-    }
-  }
+  trailTex_ = colorTexture(size);
+  glGenFramebuffers(1, &trailFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, trailFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, trailTex_, 0);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -80,29 +73,32 @@ void BlurTargets::resolveScene() {
   glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-void BlurTargets::beginBlur() {
-  const int previous = current_;
-  if (blursIntoWindow()) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  } else {
-    current_ = 1 - current_;
-    glBindFramebuffer(GL_FRAMEBUFFER, trailFbo_[current_]);
-  }
+void BlurTargets::beginBlur(float trailShare) {
+  glBindFramebuffer(GL_FRAMEBUFFER, trailFbo_);
   glViewport(0, 0, size_.x, size_.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneTex_);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, hasTrail_ ? trailTex_[previous] : sceneTex_);
-  glActiveTexture(GL_TEXTURE0);
+  if (hasTrail_ && trailShare > 0.0f) {
+    // new = streaks * (1 - share) + trail * share, in the blend stage: it
+    // reads the trail where it is written, for less than a texture read.
+    glEnable(GL_BLEND);
+    glBlendColor(0.0f, 0.0f, 0.0f, trailShare);
+    glBlendFunc(GL_ONE_MINUS_CONSTANT_ALPHA, GL_CONSTANT_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
 }
 
 void BlurTargets::endBlur() {
-  if (blursIntoWindow()) {
-    // The window's back buffer, just drawn, becomes the trail.
-    glBindTexture(GL_TEXTURE_2D, trailTex_[0]);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size_.x, size_.y);
-  }
+  glDisable(GL_BLEND);
   hasTrail_ = true;
+}
+
+void BlurTargets::blitToWindow() {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, trailFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace eng::gl

@@ -232,8 +232,8 @@ void main() {
 }
 )";
 
-// Motion blur: samples toward the centre of the screen (speed streaks) and
-// blends with the trail of the previous frames.
+// Motion blur: samples toward the centre of the screen (speed streaks); the
+// blend stage mixes them with the trail of the previous frames.
 inline constexpr const char* kBlurVertex = R"(
 out vec2 vUv;
 void main() {
@@ -246,9 +246,7 @@ void main() {
 inline constexpr const char* kBlurFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform sampler2D uHistory;
 uniform float uAmount;
-uniform float uTrail;   // 0 on the first blurred frame (no trail yet)
 layout(location = 0) out vec4 fragColor;
 #ifndef BLUR_TAPS
 #define BLUR_TAPS 8
@@ -275,15 +273,7 @@ void main() {
   // rasteriser works out the level of a plain texture() for every pixel.
   for (int i = 0; i < kTaps; ++i) sum += textureLod(uScene, vUv + stepUv * (float(i) + jitter), 0.0).rgb;
 #endif
-  vec3 streaked = sum / float(kTaps);
-#ifdef TRAIL_FETCH
-  // The trail is the window's size, so each pixel reads its own texel: the
-  // filtered read at its centre gives the same value for more work.
-  vec3 trail = texelFetch(uHistory, ivec2(gl_FragCoord.xy), 0).rgb;
-#else
-  vec3 trail = textureLod(uHistory, vUv, 0.0).rgb;
-#endif
-  fragColor = vec4(mix(streaked, trail, uTrail * uAmount * 0.6), 1.0);
+  fragColor = vec4(sum / float(kTaps), 1.0);
 }
 )";
 
