@@ -203,6 +203,9 @@ void BM_RaceStepAgainstBare(benchmark::State& state) {
   bench::recordFigure("physics.ratio_to_bare_rays", r / br);
   bench::recordFigure("physics.ratio_to_bare", r / b);
   bench::recordFigure("physics.race_us", r / 1000.0);
+  // Untouched by the game's code: how fast this host ran in this run (its
+  // speed swings by up to two times from one minute to the next).
+  bench::recordFigure("physics.bare_us", b / 1000.0);
   state.counters["bare_ray_hits"] = static_cast<double>(bareRays.hits) / std::max(1L, bareRays.casts);
 }
 BENCHMARK(BM_RaceStepAgainstBare)->Unit(benchmark::kMillisecond)->Iterations(1);
