@@ -262,9 +262,9 @@ void main() {
   vec3 sum = vec3(0.0);
 #ifdef NEAREST_TAPS
   // Each tap reads the texel it falls in: jittered and averaged, the taps
-  // show no difference a filtered read would smooth, and a CPU rasteriser
-  // does a quarter of the reads. They move toward the centre, so every one
-  // lies on the screen.
+  // smooth each other almost as the filtered reads would, for a quarter of a
+  // CPU rasteriser's reads. They move toward the centre, so every one lies on
+  // the screen.
   vec2 stepPx = stepUv * vec2(textureSize(uScene, 0));
   vec2 firstPx = gl_FragCoord.xy + stepPx * jitter;
   for (int i = 0; i < kTaps; ++i) sum += texelFetch(uScene, ivec2(firstPx + stepPx * float(i)), 0).rgb;
