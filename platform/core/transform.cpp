@@ -8,20 +8,28 @@
 namespace eng {
 namespace {
 float wrap360(float deg) {
-  float r = std::fmod(deg, 360.0f);
+  // fmod leaves a value within one turn as it is: most are.
+  float r = deg > -360.0f && deg < 360.0f ? deg : std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;
   if (r >= 360.0f - 1e-4f) r = 0.0f;  // -0.00001 reads as 0, not 359.99999
   return r;
 }
 }  // namespace
 
-// R = Ry * Rx * Rz: applied to a vector, z turns first, then x, then y.
+// R = Ry * Rx * Rz: applied to a vector, z turns first, then x, then y. The
+// product of the three half-angle turns, written out: wheels, needles and the
+// drivers' arms turn this way every frame.
 glm::quat quatFromEuler(const glm::vec3& d) {
-  glm::vec3 r = glm::radians(d);
-  glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-  return glm::normalize(qy * qx * qz);
+  const glm::vec3 h = glm::radians(d) * 0.5f;
+  const float cx = std::cos(h.x), sx = std::sin(h.x);
+  const float cy = std::cos(h.y), sy = std::sin(h.y);
+  const float cz = std::cos(h.z), sz = std::sin(h.z);
+  // Normalised as the product was: a turn about one axis reads back the
+  // same to the last bit (lessons and remarks compare the needle's angle).
+  return glm::normalize(glm::quat(cy * cx * cz + sy * sx * sz,    // w
+                                  cy * sx * cz + sy * cx * sz,    // x
+                                  sy * cx * cz - cy * sx * sz,    // y
+                                  cy * cx * sz - sy * sx * cz));  // z
 }
 
 glm::vec3 eulerFromQuat(const glm::quat& q) {

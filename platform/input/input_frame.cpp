@@ -40,9 +40,8 @@ const Touch* InputFrame::touch(int fingerId) const {
 
 bool InputFrame::backPressed() const {
   if (keyDown(Key::Escape) || keyDown(Key::Back)) return true;
-  for (size_t b = 0; b < kPadButtons; ++b)
-    if (padBack_[b] && padButtonDown(static_cast<PadButton>(b))) return true;
-  return false;
+  // Asked every frame by whatever screen is up: one mask a pad.
+  return std::any_of(padDown_.begin(), padDown_.end(), [this](const auto& down) { return (down & padBack_).any(); });
 }
 
 bool InputFrame::padButtonDown(PadButton b, int pad) const {
