@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/shots.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -107,15 +108,6 @@ struct EffectsScene {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
   }
 
-  // With DRAGRACE_BENCH_SHOTS set to a folder, the frame as measured is
-  // saved there (before/after comparisons of a change to the drawing).
-  void shot(const char* name) {
-    const char* dir = std::getenv("DRAGRACE_BENCH_SHOTS");
-    if (!dir || !*dir) return;
-    std::string error;
-    if (!renderer->saveScreenshot(std::string(dir) + "/" + name, error)) std::fprintf(stderr, "%s\n", error.c_str());
-  }
-
   ~EffectsScene() {
     if (renderer) renderer->setWindow(nullptr);
     window.reset();
@@ -134,10 +126,10 @@ void BM_RaceFrameEffectsOnVsOff(benchmark::State& state) {
   for (eng::SpriteSet* s : scene->sprites) puffs += s->sprites.size();
   scene->effects(true, true);
   scene->frames(5);  // the blur's targets, the uploads
-  scene->shot("effects_on.png");
+  bench::saveShot(*scene->renderer, "effects_on.png");
   scene->effects(false, false);
   scene->frames(5);
-  scene->shot("effects_off.png");
+  bench::saveShot(*scene->renderer, "effects_off.png");
   // Each round times three frames of each kind; the figures are the median
   // rounds, as the other benchmarks' (a busy machine slows some rounds).
   std::vector<double> on, off, spritesOnly, blurOnly;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/shots.h"
 #include "content/meshes/car_mesh.h"
 #include "content/meshes/road_mesh.h"
 #include "content/meshes/scenery_mesh.h"
@@ -144,15 +145,6 @@ struct BenchScene {
     engine.frame(1.0f / 60.0f);
   }
 
-  // With DRAGRACE_BENCH_SHOTS set to a folder, the frame after the warm-up
-  // is saved there (before/after comparisons of a change to the drawing).
-  void shot(const char* name) {
-    const char* dir = std::getenv("DRAGRACE_BENCH_SHOTS");
-    if (!dir || !*dir) return;
-    std::string error;
-    if (!renderer->saveScreenshot(std::string(dir) + "/" + name, error)) std::fprintf(stderr, "%s\n", error.c_str());
-  }
-
   ~BenchScene() {
     if (renderer) renderer->setWindow(nullptr);
   }
@@ -179,7 +171,7 @@ void runFrames(benchmark::State& state, float blur) {
   s->blur->amount = blur;
   s->z = 0.0f;  // the same frames after the warm-up, whatever ran before
   for (int i = 0; i < 5; ++i) s->frame();  // uploads and the blur's targets
-  s->shot(blur > 0.0f ? "render_blur.png" : "render.png");
+  bench::saveShot(*s->renderer, blur > 0.0f ? "render_blur.png" : "render.png");
   const double cpu0 = bench::processCpuMs();
   std::vector<double> frameMs;
   for (auto _ : state) {

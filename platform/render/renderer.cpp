@@ -163,6 +163,7 @@ struct Renderer::Impl {
 
   Ref<Camera> camera;
   Frustum frustum{glm::mat4(1.0f)};  // the main camera's, this frame
+  Sun sun{};                         // of the scene's light, this frame
   HazeCut haze;
   // Far meshes hidden behind nearer ones last frame (CPU rasteriser only).
   gl::Occlusion occlusion;
@@ -348,7 +349,7 @@ void Renderer::Impl::collect(const Object& o, const glm::vec3& eye) {
 // behind them, so they stay) and, on a CPU rasteriser, far heavy ones hidden
 // behind nearer ones last frame. Every far heavy one is asked about again.
 void Renderer::Impl::leaveOutUnseen(const Camera& cam, const glm::vec3& eye) {
-  haze = HazeCut{cam.clearToSky && cam.fogEnd > cam.fogStart, cam.fogEnd, eye, sunOf(light)};
+  haze = HazeCut{cam.clearToSky && cam.fogEnd > cam.fogStart, cam.fogEnd, eye, sun};
   questions.clear();
   const size_t inView = opaque.size();
   int occluded = 0;
@@ -380,6 +381,7 @@ void Renderer::Impl::gatherScene(Camera* cam, float aspect) {
   const glm::vec3 eye = cam->transform().position();
   for (const auto& root : engine.allRoots())
     if (root->activeSelf() && !root->isDestroyed()) collect(*root, eye);
+  sun = sunOf(light);  // once the light is found; the shaders and the haze test share it
   leaveOutUnseen(*cam, eye);
   // Opaque near to far: hidden pixels then fail the depth test before any
   // shading, which matters more on a fill-bound phone (and a software
@@ -579,7 +581,6 @@ void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size, bool askOcclusion) 
   const bool skyFills = cam->clearToSky && softwareGl;
   glClear(skyFills ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  const Sun sun = sunOf(light);
   const glm::vec3& sunDir = sun.dir;
   const glm::vec3& sunColor = sun.color;
   const glm::vec2 fog = cam->fogEnd > cam->fogStart ? glm::vec2(cam->fogStart, 1.0f / (cam->fogEnd - cam->fogStart))
