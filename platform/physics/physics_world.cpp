@@ -326,6 +326,12 @@ void PhysicsWorld::placeStandalone(Collider& c) {
   c.lastRot_ = t.rotation();
   const int layer = c.body_ ? c.body_->layer : c.layer;
   w.addCollisionObject(&o, 1 << std::clamp(layer, 0, kLayers - 1), maskFor(layer));
+  // Bullet refreshes the box of every awake object each step. A collider
+  // without a body only moves when its transform does, and the sync before
+  // the step refreshes it then; asleep, it still meets every body (a body
+  // never sleeps), as Bullet's own static bodies do. A trigger riding on a
+  // body stays awake: it must meet the standalone colliders too.
+  if (!c.body_) o.setActivationState(ISLAND_SLEEPING);
 }
 
 // ---- the step ----------------------------------------------------------------

@@ -72,6 +72,31 @@ TEST_F(Triggers, StaticCollidersAndTriggersNeverReportEachOther) {
   EXPECT_TRUE(g.get<Recorder>()->entered.empty());
 }
 
+// Colliders without a body rest between steps; what moves or rides on a
+// body must still meet them.
+TEST_F(Triggers, ATriggerRidingOnACarAndAGateMovedAfterTheStartStillReport) {
+  spawn(
+      "Wall",
+      [](Object& o) {
+        o.tag = "Wall";
+        o.add<BoxCollider>().size = glm::vec3(1, 4, 1);
+      },
+      {6, 1, 20});
+  Object& c = car("Player", 0.0f);
+  Object* sensor = c.createChild("Sensor");
+  auto& reach = sensor->add<BoxCollider>();
+  reach.isTrigger = true;
+  reach.size = glm::vec3(14, 1, 1);  // wide enough to sweep past the wall at x = 6
+  sensor->add<Recorder>();
+  Object& g = gate();
+  steps(1);
+  g.transform.setPosition({0, 1, 60});  // moved once the world holds it
+  c.get<Rigidbody>()->setVelocity({0, 0, 20});
+  steps(200);  // 4 s: past the wall, then through the gate
+  EXPECT_EQ(sensor->get<Recorder>()->entered, (std::vector<std::string>{"Wall"}));
+  EXPECT_EQ(g.get<Recorder>()->entered, (std::vector<std::string>{"Player"}));
+}
+
 TEST_F(Triggers, ACollisionReportsContactsToBothSides) {
   Object& ground = floor();
   ground.add<Recorder>();
