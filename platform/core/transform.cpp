@@ -14,6 +14,18 @@ float wrap360(float deg) {
   if (r >= 360.0f - 1e-4f) r = 0.0f;  // -0.00001 reads as 0, not 359.99999
   return r;
 }
+
+// A wheel or a needle turns about one or two axes; the others stay at zero,
+// whose cosine and sine need no call.
+void halfTurn(float h, float& c, float& s) {
+  if (h == 0.0f) {
+    c = 1.0f;
+    s = h;  // keeps the sign of a -0, as sin would
+  } else {
+    c = std::cos(h);
+    s = std::sin(h);
+  }
+}
 }  // namespace
 
 // R = Ry * Rx * Rz: applied to a vector, z turns first, then x, then y. The
@@ -21,9 +33,10 @@ float wrap360(float deg) {
 // drivers' arms turn this way every frame.
 glm::quat quatFromEuler(const glm::vec3& d) {
   const glm::vec3 h = glm::radians(d) * 0.5f;
-  const float cx = std::cos(h.x), sx = std::sin(h.x);
-  const float cy = std::cos(h.y), sy = std::sin(h.y);
-  const float cz = std::cos(h.z), sz = std::sin(h.z);
+  float cx, sx, cy, sy, cz, sz;
+  halfTurn(h.x, cx, sx);
+  halfTurn(h.y, cy, sy);
+  halfTurn(h.z, cz, sz);
   // Normalised as the product was: a turn about one axis reads back the
   // same to the last bit (lessons and remarks compare the needle's angle).
   return glm::normalize(glm::quat(cy * cx * cz + sy * sx * sz,    // w

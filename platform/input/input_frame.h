@@ -4,6 +4,7 @@
 // from the queued events at the start of every frame. The game reads it
 // through Input, which shows an empty frame instead while a modal overlay
 // (an advert card) has the screen.
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -36,6 +37,9 @@ class InputFrame {
   bool keyUp(Key k) const { return keyUp_[index(k)]; }
   bool key(Key k) const { return keyHeld_[index(k)]; }
   bool anyKeyDown() const { return keyDown_.any(); }
+  bool anyPadButtonDown() const {
+    return std::any_of(padDown_.begin(), padDown_.end(), [](const auto& down) { return down.any(); });
+  }
   // 0 left, 1 right, 2 middle; other numbers read false.
   bool mouseButtonDown(int button) const;
   bool mouseButtonUp(int button) const;

@@ -196,10 +196,7 @@ void Ui::shortcuts() {
     if (!held && s) s->keyHeld_ = false;
     return !held;
   });
-  bool anyPad = false;
-  for (size_t b = 0; b < static_cast<size_t>(PadButton::Count); ++b)
-    anyPad = anyPad || in.padButtonDown(static_cast<PadButton>(b));
-  if (!in.anyKeyDown() && !anyPad) return;
+  if (!in.anyKeyDown() && !in.anyPadButtonDown()) return;
   std::vector<Selectable*> bound;
   for (Canvas* c : rootCanvases()) shortcutVisit(c->object(), bound);
   std::vector<Ref<Selectable>> pressed;
