@@ -15,13 +15,6 @@
 
 namespace eng {
 
-struct Sprite {
-  glm::vec3 position{0.0f};
-  float size = 1.0f;          // metres across
-  glm::vec4 color{1.0f};      // alpha scales the whole sprite
-  glm::vec3 along{0.0f};      // flat marks only: the mark's length axis (zero: square)
-};
-
 class SpriteSet : public Behaviour {
   ENG_BEHAVIOUR(SpriteSet)
 
@@ -31,6 +24,15 @@ class SpriteSet : public Behaviour {
     Puff,  // blended, a soft disc facing the camera (smoke)
     Mark,  // blended, a soft-edged patch lying flat on the ground (skid marks)
   };
+  // One of the set's sprites. Its own name within the set: eng::Sprite is
+  // the picture an Image shows.
+  struct Sprite {
+    glm::vec3 position{0.0f};
+    float size = 1.0f;      // metres across
+    glm::vec4 color{1.0f};  // alpha scales the whole sprite
+    glm::vec3 along{0.0f};  // flat marks only: the mark's length axis (zero: square)
+  };
+
   Kind kind = Kind::Glow;
   bool worldSpace = false;  // positions in world space; else in the object's own axes
   std::vector<Sprite> sprites;

@@ -83,7 +83,7 @@ void TyreSmoke::update() {
     size_t keep = 0;
     for (size_t i = 0; i < puffs_.size() && i < set->sprites.size(); ++i) {
       Puff p = puffs_[i];
-      eng::Sprite s = set->sprites[i];
+      eng::SpriteSet::Sprite s = set->sprites[i];
       p.age += dt;
       if (p.age >= kPuffLife) continue;
       p.velocity *= std::max(0.0f, 1.0f - 1.8f * dt);  // the air slows it

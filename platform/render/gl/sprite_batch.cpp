@@ -89,7 +89,7 @@ void SpriteBatch::quads(SpriteSet::Kind kind, const glm::vec3& right, const glm:
   indices_.clear();
   for (const Entry& e : sets_) {
     if (e.set->kind != kind) continue;
-    for (const Sprite& s : e.set->sprites) {
+    for (const SpriteSet::Sprite& s : e.set->sprites) {
       if (s.color.w <= 0.0f || s.size <= 0.0f) continue;
       const glm::vec3 c = e.set->worldSpace ? s.position : glm::vec3(e.model * glm::vec4(s.position, 1.0f));
       glm::vec3 a, b;  // half extents along the quad's two axes
