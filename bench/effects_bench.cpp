@@ -6,7 +6,7 @@
 // alternately in the same run. The counter "ratio" is on / off;
 // ratio_sprites and ratio_blur are each part alone. The frame times are the
 // median of twelve rounds of three frames of each.
-#include <SDL2/SDL.h>
+#include "platform/sdl/sdl_library.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -100,7 +100,7 @@ struct EffectsScene {
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < n; ++i) {
       SDL_Event e;
-      while (SDL_PollEvent(&e)) window->handleEvent(e);
+      while (eng::sdl().PollEvent(&e)) window->handleEvent(e);
       engine.frame(1.0f / 60.0f);
     }
     if (cpuMs) *cpuMs += (bench::processCpuMs() - cpu0) / n;

@@ -4,7 +4,7 @@
 // props, each its own draw) with the race HUD, the camera driving down the
 // road; then the same with the motion blur at 0.8. The ratio of the two is
 // what the blur costs.
-#include <SDL2/SDL.h>
+#include "platform/sdl/sdl_library.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -137,7 +137,7 @@ struct BenchScene {
 
   void frame() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) window->handleEvent(e);
+    while (eng::sdl().PollEvent(&e)) window->handleEvent(e);
     z += kDriveSpeed / 60.0f;
     if (z > kRoadLength - 300.0f) z = 0.0f;
     rig->transform.setPosition({2.5f, 0.0f, z});

@@ -1,6 +1,6 @@
 #include "platform/app/loading_screen.h"
 
-#include <SDL2/SDL.h>
+#include "platform/sdl/sdl_library.h"
 
 #include <utility>
 
@@ -23,7 +23,7 @@ LoadingFrame& loadingFrame() {
 // would hold the work up for nothing (the browser shows frames its own way).
 void presentsWait(bool wait) {
 #ifndef __EMSCRIPTEN__
-  SDL_GL_SetSwapInterval(wait ? 1 : 0);
+  sdl().GL_SetSwapInterval(wait ? 1 : 0);
 #else
   (void)wait;
 #endif

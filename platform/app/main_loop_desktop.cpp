@@ -1,4 +1,4 @@
-#include <SDL2/SDL.h>
+#include "platform/sdl/sdl_library.h"
 
 #include <chrono>
 
@@ -31,7 +31,7 @@ int runInteractiveLoop(std::unique_ptr<WindowSession> session) {
     const float realDt = std::chrono::duration<float>(now - last).count();
     last = now;
     engine.frame(realDt);
-    if (session->window.minimised()) SDL_Delay(kMinimisedFrameDelayMs);
+    if (session->window.minimised()) sdl().Delay(kMinimisedFrameDelayMs);
   }
   return 0;
 }

@@ -1,4 +1,4 @@
-#include <SDL2/SDL.h>
+#include "platform/sdl/sdl_library.h"
 
 #include "platform/app/main_loop.h"
 #include "platform/core/engine.h"
@@ -21,7 +21,7 @@ bool WindowSession::loadingGoesOn() {
 
 void WindowSession::pumpEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (sdl().PollEvent(&e)) {
     window.handleEvent(e);
     handleSdlEvent(e);
     if (e.type == SDL_QUIT) engine.quit();

@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/audio/audio_listener.h"
@@ -79,6 +80,12 @@ void Audio::setOutput(AudioOutput output) { gOutput = output; }
 AudioOutput Audio::output() { return gOutput; }
 
 Audio::Audio(Engine& engine) : engine_(engine) {
+  // A loopback mix needs none of OpenAL Soft's device backends, yet at its
+  // first call it starts every one it knows unless told which: PulseAudio and
+  // JACK, some thirty libraries and a call to the sound server, in every
+  // headless run. It reads the list once a process; the player's own
+  // ALSOFT_DRIVERS still wins.
+  if (gOutput != AudioOutput::Speakers) setenv("ALSOFT_DRIVERS", "null", 0);
   if (gOutput == AudioOutput::Speakers) {
     device_ = openSpeakers();
     loopback_ = false;

@@ -1,6 +1,6 @@
 // The SDL side of input: SDL's events become the engine's queued events.
 // Only this file knows SDL's types.
-#include <SDL.h>
+#include "platform/sdl/sdl_library.h"
 
 #include <map>
 
@@ -87,8 +87,8 @@ int mouseButtonFromSdl(Uint8 b) {
 }
 
 void sdlTextInput(bool on) {
-  if (on) SDL_StartTextInput();
-  else SDL_StopTextInput();
+  if (on) sdl().StartTextInput();
+  else sdl().StopTextInput();
 }
 
 // Per process: the platform's finger ids and open pads.
@@ -121,9 +121,9 @@ int fingerFor(SDL_FingerID id, bool reserveZero, bool create) {
 // pixels than window coordinates), then to bottom-up.
 glm::vec2 windowToScreen(const Engine& engine, Uint32 windowId, int x, int y) {
   float sx = 1.0f, sy = 1.0f;
-  if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+  if (SDL_Window* w = sdl().GetWindowFromID(windowId)) {
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(w, &ww, &wh);
+    sdl().GetWindowSize(w, &ww, &wh);
     if (ww > 0 && wh > 0) {
       sx = static_cast<float>(engine.app.screenWidth) / static_cast<float>(ww);
       sy = static_cast<float>(engine.app.screenHeight) / static_cast<float>(wh);
@@ -133,23 +133,23 @@ glm::vec2 windowToScreen(const Engine& engine, Uint32 windowId, int x, int y) {
 }
 
 void openPad(int deviceIndex) {
-  if (!SDL_IsGameController(deviceIndex)) return;
+  if (!sdl().IsGameController(deviceIndex)) return;
   auto& s = state();
   for (int slot = 0; slot < Input::kMaxPads; ++slot) {
     if (s.pads[slot]) continue;
-    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    SDL_GameController* pad = sdl().GameControllerOpen(deviceIndex);
     if (!pad) {
-      Log::warning(std::string("gamepad could not be opened: ") + SDL_GetError());
+      Log::warning(std::string("gamepad could not be opened: ") + sdl().GetError());
       return;
     }
-    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    SDL_JoystickID id = sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(pad));
     if (s.padSlots.count(id)) {  // already open (SDL reports pads present at start twice)
-      SDL_GameControllerClose(pad);
+      sdl().GameControllerClose(pad);
       return;
     }
     s.pads[slot] = pad;
     s.padSlots[id] = slot;
-    Log::info(std::string("gamepad ") + std::to_string(slot + 1) + ": " + SDL_GameControllerName(pad));
+    Log::info(std::string("gamepad ") + std::to_string(slot + 1) + ": " + sdl().GameControllerName(pad));
     return;
   }
 }
@@ -158,7 +158,7 @@ void closePad(SDL_JoystickID id) {
   auto& s = state();
   auto it = s.padSlots.find(id);
   if (it == s.padSlots.end()) return;
-  SDL_GameControllerClose(s.pads[it->second]);
+  sdl().GameControllerClose(s.pads[it->second]);
   s.pads[it->second] = nullptr;
   s.padSlots.erase(it);
 }
@@ -169,8 +169,8 @@ void start() {
   s.started = true;
   Input::setTextInputHook(&sdlTextInput);
   // Pads present at start arrive as device-added events once this is up.
-  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    Log::warning(std::string("no gamepad support: ") + SDL_GetError());
+  if (!sdl().WasInit(SDL_INIT_GAMECONTROLLER) && sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::warning(std::string("no gamepad support: ") + sdl().GetError());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "platform/render/window.h"
 
-#include <SDL2/SDL.h>
+#include "platform/sdl/sdl_library.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/software_renderer.h"
 
@@ -54,21 +54,22 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
   // more within seconds than the start-up saves. The environment
   // (SDL_VIDEO_X11_FORCE_EGL) still decides, and a system without EGL falls
   // back to GLX below.
-  if (!mesaDrawsOnProcessor()) SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error_ = std::string("cannot start SDL video: ") + SDL_GetError();
+  if (!openSdl(error_)) return;
+  if (!mesaDrawsOnProcessor()) sdl().SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
+  if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error_ = std::string("cannot start SDL video: ") + sdl().GetError();
     return;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::string(driver) == "x11" && SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
-    if (SDL_GL_LoadLibrary(nullptr) == 0) {
+  const char* driver = sdl().GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "x11" && sdl().GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
+    if (sdl().GL_LoadLibrary(nullptr) == 0) {
       glLoaded_ = true;
     } else {
-      Log::warning(std::string("Window: no EGL (") + SDL_GetError() + "), opening the window through GLX");
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_OVERRIDE);
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error_ = std::string("cannot start SDL video: ") + SDL_GetError();
+      Log::warning(std::string("Window: no EGL (") + sdl().GetError() + "), opening the window through GLX");
+      sdl().QuitSubSystem(SDL_INIT_VIDEO);
+      sdl().SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_OVERRIDE);
+      if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = std::string("cannot start SDL video: ") + sdl().GetError();
         return;
       }
     }
@@ -86,33 +87,33 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
   if (!open(options, 0, probe)) return;
   // A CPU rasteriser pays 2 to 2.7 times the frame for 4x multisampling: plain edges there.
   if (probe && !gl::softwareRenderer()) {
-    SDL_GL_DeleteContext(context_);
-    SDL_DestroyWindow(window_);
+    sdl().GL_DeleteContext(context_);
+    sdl().DestroyWindow(window_);
     context_ = nullptr;
     window_ = nullptr;
     // No multisampled visual: plain edges are better than no window.
     if (!open(options, options.samples, false, true) && !open(options, 0, false)) return;
   } else if (probe && !options.hidden) {
-    SDL_ShowWindow(window_);
+    sdl().ShowWindow(window_);
   }
 #endif
   // Without vsync (some virtual displays) the loop simply runs free.
-  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  sdl().GL_SetSwapInterval(options.vsync ? 1 : 0);
   fullscreen_ = options.fullscreen;
   syncSize();
 }
 
 bool Window::open(const Options& options, int samples, bool hidden, bool quiet) {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlProfile);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlProfile);
+  sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  sdl().GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  sdl().GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
   flags |= options.hidden || hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -121,11 +122,11 @@ bool Window::open(const Options& options, int samples, bool hidden, bool quiet) 
   // The page's canvas fills the screen; it draws at the device's pixel ratio.
   flags |= SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+  window_ = sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
   auto fail = [&](std::string why) {
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (context_) sdl().GL_DeleteContext(context_);
+    if (window_) sdl().DestroyWindow(window_);
     context_ = nullptr;
     window_ = nullptr;
     if (quiet) return false;
@@ -133,9 +134,9 @@ bool Window::open(const Options& options, int samples, bool hidden, bool quiet) 
     closeVideo();
     return false;
   };
-  if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) return fail(std::string("cannot create ") + kGlName + " context: " + SDL_GetError());
+  if (!window_) return fail(std::string("cannot open a window: ") + sdl().GetError());
+  context_ = sdl().GL_CreateContext(window_);
+  if (!context_) return fail(std::string("cannot create ") + kGlName + " context: " + sdl().GetError());
 #ifndef DRAGRACE_GLES
   if (epoxy_gl_version() < kGlVersion)
     return fail("OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
@@ -145,9 +146,9 @@ bool Window::open(const Options& options, int samples, bool hidden, bool quiet) 
 }
 
 Window::~Window() {
-  if (context_) SDL_GL_DeleteContext(context_);
+  if (context_) sdl().GL_DeleteContext(context_);
   if (window_) {
-    SDL_DestroyWindow(window_);
+    sdl().DestroyWindow(window_);
     closeVideo();
   }
 }
@@ -158,14 +159,14 @@ void Window::closeVideo() {
   // Mesa hands that stale display (keyed by the closed X connection's
   // address, which the next connection can reuse) to a later window, whose
   // surface then cannot be made ("Could not create GLES window surface").
-  if (glLoaded_) SDL_GL_UnloadLibrary();
+  if (glLoaded_) sdl().GL_UnloadLibrary();
   glLoaded_ = false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::handleEvent(const SDL_Event& e) {
   if (!window_) return;
-  if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
+  if (e.type == SDL_WINDOWEVENT && e.window.windowID == sdl().GetWindowID(window_)) {
     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
         e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
       syncSize();
@@ -176,8 +177,8 @@ void Window::handleEvent(const SDL_Event& e) {
 
 void Window::setFullscreen(bool on) {
   if (!window_ || on == fullscreen_) return;
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    Log::warning(std::string("Window: cannot switch fullscreen: ") + SDL_GetError());
+  if (sdl().SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::warning(std::string("Window: cannot switch fullscreen: ") + sdl().GetError());
     return;
   }
   fullscreen_ = on;
@@ -186,16 +187,16 @@ void Window::setFullscreen(bool on) {
 
 void Window::resize(int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return;
-  SDL_SetWindowSize(window_, width, height);
+  sdl().SetWindowSize(window_, width, height);
   syncSize();
 }
 
-bool Window::minimised() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+bool Window::minimised() const { return window_ && (sdl().GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
 
 glm::ivec2 Window::drawableSize() const {
   if (!window_ || minimised()) return glm::ivec2(0);
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  sdl().GL_GetDrawableSize(window_, &w, &h);
   return glm::ivec2(w, h);
 }
 
@@ -209,11 +210,11 @@ void Window::syncSize() {
 }
 
 void Window::makeCurrent() {
-  if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);
+  if (window_ && context_) sdl().GL_MakeCurrent(window_, context_);
 }
 
 void Window::present() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (window_) sdl().GL_SwapWindow(window_);
 }
 
 }  // namespace eng

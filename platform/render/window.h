@@ -46,7 +46,6 @@ class Window {
   glm::ivec2 drawableSize() const;
   void makeCurrent();
   void present();
-  SDL_Window* sdl() const { return window_; }
 
  private:
   // Opens the window and its context; on failure leaves neither, and unless

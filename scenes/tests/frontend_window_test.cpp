@@ -2,7 +2,7 @@
 // by their pixels and kept as artifacts: artifacts/menu_privacy.png,
 // menu_main.png, menu_settings.png, menu_portrait.png, levels_carousel.png
 // and levels_portrait.png.
-#include <SDL2/SDL.h>
+#include "platform/sdl/sdl_library.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,7 +65,7 @@ class FrontEndWindow : public eng::EngineTest {
   void drawnFrames(int n = 1) {
     for (int i = 0; i < n; ++i) {
       SDL_Event e;
-      while (SDL_PollEvent(&e)) window_->handleEvent(e);
+      while (eng::sdl().PollEvent(&e)) window_->handleEvent(e);
       frames(1);
     }
     ASSERT_TRUE(renderer_->readFrame(pixels_, width_, height_));

@@ -2,7 +2,7 @@
 // A single-player race scene in a real window (under Xvfb) for the effect tests: the race
 // runs headless up to the moment that is looked at, then a window opens and
 // frames are drawn and read back by their pixels.
-#include <SDL2/SDL.h>
+#include "platform/sdl/sdl_library.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,7 +56,7 @@ class RaceWindow : public eng::EngineTest {
 
   void drawnFrame() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) window_->handleEvent(e);
+    while (eng::sdl().PollEvent(&e)) window_->handleEvent(e);
     frames(1);
     ASSERT_TRUE(renderer_->readFrame(pixels_, width_, height_));
   }

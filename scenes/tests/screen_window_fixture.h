@@ -2,7 +2,7 @@
 // A real window (under Xvfb) over a scene of the build list, for tests that
 // look at what a player sees: the frame's pixels, what changes when one
 // object is hidden, and the screen rectangle of a UI element.
-#include <SDL2/SDL.h>
+#include "platform/sdl/sdl_library.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,7 +49,7 @@ class ScreenWindow : public eng::EngineTest {
 
   void drawnFrame() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) window_->handleEvent(e);
+    while (eng::sdl().PollEvent(&e)) window_->handleEvent(e);
     frames(1);
     ASSERT_TRUE(renderer_->readFrame(pixels_, width_, height_));
   }

@@ -1,6 +1,6 @@
 // Window tests (run under Xvfb): a real window and GL context draw a small
 // scene, and the frame is checked by its pixels.
-#include <SDL2/SDL.h>
+#include "platform/sdl/sdl_library.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -68,7 +68,7 @@ class RenderWindowTest : public EngineTest {
 
   void frame() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) window_->handleEvent(e);
+    while (sdl().PollEvent(&e)) window_->handleEvent(e);
     frames(1);
   }
 
@@ -321,7 +321,7 @@ TEST_F(RenderWindowTest, ResizingUpdatesTheScreenSizeAndThe2dCanvas) {
   frame();
   window_->resize(800, 450);
   for (int i = 0; i < 20 && window_->drawableSize() != glm::ivec2(800, 450); ++i) {
-    SDL_Delay(10);
+    sdl().Delay(10);
     frame();
   }
   frame();

@@ -4,7 +4,7 @@
 // events, find() returns the bounding box of the pixels that pass a test.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
+#include "platform/sdl/sdl_library.h"
 
 #include <algorithm>
 #include <functional>
@@ -52,7 +52,7 @@ class UiWindowFixture : public EngineTest {
   }
   void frame() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) window_->handleEvent(e);
+    while (sdl().PollEvent(&e)) window_->handleEvent(e);
     frames(1);
   }
   PixelBox find(const std::function<bool(int r, int g, int b)>& want) {
