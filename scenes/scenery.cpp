@@ -60,17 +60,21 @@ eng::Object& buildScenery(eng::Engine& engine, const LevelSpec& level) {
   // The roadside and the backdrop are drawOnly: once drawn, their vertices
   // live on in the renderer's GPU copies alone. A renderer that no longer
   // holds those (another window's) gets them made again.
+  //
+  // A run that draws nothing (headless) leaves them unmade, as if drawn;
+  // should a run that draws come next, they are made then.
   static int madeFor = -1;
   static std::vector<Piece> made;
+  const bool drawn = engine.app.drawsFrames;
   const eng::Renderer* renderer = engine.findSubsystem<eng::Renderer>();
   const bool drawable = std::all_of(made.begin(), made.end(), [&](const Piece& p) {
     return !p.mesh->released || (renderer && renderer->holdsGpuCopy(p.mesh));
   });
-  if (madeFor != level.number || !drawable) {
+  if (madeFor != level.number || (drawn && !drawable)) {
     made.clear();
-    eng::content::addBackdrop(land, theme, kSceneryFromZ, kSceneryToZ, seedOf(level));
+    eng::content::addBackdrop(land, theme, kSceneryFromZ, kSceneryToZ, seedOf(level), drawn);
     eng::content::addRoadside(land, theme, eng::content::themedRoad(theme), kSceneryFromZ, kSceneryToZ,
-                              seedOf(level));
+                              seedOf(level), drawn);
     made = harvest(land);
     madeFor = level.number;
     return root;

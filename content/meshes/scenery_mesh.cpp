@@ -62,6 +62,15 @@ std::shared_ptr<const MeshData> drawOnly(std::shared_ptr<MeshData> mesh) {
   return mesh;
 }
 
+// A drawOnly mesh in a run that draws nothing: as it is once drawn, its
+// vertices gone, and never made.
+std::shared_ptr<const MeshData> unmade() {
+  auto mesh = std::make_shared<MeshData>();
+  mesh->drawOnly = true;
+  mesh->released = true;
+  return mesh;
+}
+
 }  // namespace
 
 // --- Props -------------------------------------------------------------------
@@ -470,8 +479,11 @@ struct Chunk {
   MeshBuilder glow;
   std::shared_ptr<MeshData> solidMesh, glowMesh;  // made; null when empty
 
-  void make() {
-    // Each mesh's final size first: no growing copies, no copy to shrink.
+  struct Sizes {
+    size_t solidVerts = 0, solidIdx = 0, glowVerts = 0, glowIdx = 0;
+  };
+  // What the two meshes will hold.
+  Sizes sizes() const {
     size_t solidVerts = 0, solidIdx = 0, glowVerts = 0, glowIdx = 0;
     for (const Op& op : ops) {
       if (op.building) {
@@ -490,8 +502,14 @@ struct Chunk {
         solidIdx += n.walls;
         (op.glassGlows ? glowIdx : solidIdx) += n.windowIndices;
       }
-    solid.reserveMore(solidVerts, solidIdx);
-    glow.reserveMore(glowVerts, glowIdx);
+    return {solidVerts, solidIdx, glowVerts, glowIdx};
+  }
+
+  void make() {
+    // Each mesh's final size first: no growing copies, no copy to shrink.
+    const Sizes n = sizes();
+    solid.reserveMore(n.solidVerts, n.solidIdx);
+    glow.reserveMore(n.glowVerts, n.glowIdx);
     for (const Op& op : ops) {
       if (op.building) {
         MeshBuilder& glass = op.glassGlows ? glow : solid;
@@ -519,7 +537,8 @@ constexpr size_t kChunkThreads = 4;
 
 }  // namespace
 
-void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFrom, float zTo, uint32_t seed) {
+void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFrom, float zTo, uint32_t seed,
+                 bool drawn) {
   Rng rng(seed);
   if (zTo < zFrom) std::swap(zFrom, zTo);
   const Props props = propsFor(t);
@@ -619,7 +638,7 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
 
   // The chunks' meshes, made side by side by a few threads, this one
   // among them (each thread that allocates keeps a heap of its own).
-  {
+  if (drawn) {
     std::vector<Chunk*> all;
     for (auto& [index, c] : chunks) all.push_back(&c);
     const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kChunkThreads);
@@ -636,20 +655,21 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
   Material glow;
   glow.unlit = true;
   for (auto& [index, c] : chunks) {
-    if (c.solidMesh) {
+    const Chunk::Sizes n = drawn ? Chunk::Sizes{} : c.sizes();
+    if (c.solidMesh || n.solidVerts > 0) {
       Object& o = *parent.createChild("Roadside");
-      o.add<MeshFilter>(drawOnly(std::move(c.solidMesh)));
+      o.add<MeshFilter>(drawn ? drawOnly(std::move(c.solidMesh)) : unmade());
       o.add<MeshRenderer>(solid);
     }
-    if (c.glowMesh) {
+    if (c.glowMesh || n.glowVerts > 0) {
       Object& o = *parent.createChild("RoadsideLights");
-      o.add<MeshFilter>(drawOnly(std::move(c.glowMesh)));
+      o.add<MeshFilter>(drawn ? drawOnly(std::move(c.glowMesh)) : unmade());
       o.add<MeshRenderer>(glow);
     }
   }
 }
 
-void addBackdrop(Object& parent, const Theme& t, float zFrom, float zTo, uint32_t seed) {
+void addBackdrop(Object& parent, const Theme& t, float zFrom, float zTo, uint32_t seed, bool drawn) {
   Rng rng(seed);
   if (zTo < zFrom) std::swap(zFrom, zTo);
   const float mid = 0.5f * (zFrom + zTo);
@@ -677,15 +697,17 @@ void addBackdrop(Object& parent, const Theme& t, float zFrom, float zTo, uint32_
                  6);
     }
   };
-  for (float side : {-1.0f, 1.0f})
-    for (float z = zFrom - 900.0f; z < zTo + 900.0f; z += rng.range(120.0f, 220.0f))
-      peak({side * rng.range(850.0f, 1150.0f), -5.0f, z}, rng.range(160.0f, 320.0f), rng.range(90.0f, 260.0f));
-  for (float end : {zFrom - 1100.0f, zTo + 1100.0f})
-    for (float x = -900.0f; x <= 900.0f; x += rng.range(160.0f, 260.0f))
-      peak({x, -5.0f, end + rng.range(-80.0f, 80.0f)}, rng.range(160.0f, 300.0f), rng.range(80.0f, 220.0f));
+  if (drawn) {
+    for (float side : {-1.0f, 1.0f})
+      for (float z = zFrom - 900.0f; z < zTo + 900.0f; z += rng.range(120.0f, 220.0f))
+        peak({side * rng.range(850.0f, 1150.0f), -5.0f, z}, rng.range(160.0f, 320.0f), rng.range(90.0f, 260.0f));
+    for (float end : {zFrom - 1100.0f, zTo + 1100.0f})
+      for (float x = -900.0f; x <= 900.0f; x += rng.range(160.0f, 260.0f))
+        peak({x, -5.0f, end + rng.range(-80.0f, 80.0f)}, rng.range(160.0f, 300.0f), rng.range(80.0f, 220.0f));
+  }
   {
     Object& m = *parent.createChild("Mountains");
-    m.add<MeshFilter>(drawOnly(std::move(peaks).build()));
+    m.add<MeshFilter>(drawn ? drawOnly(std::move(peaks).build()) : unmade());
     Material mat;
     mat.fog = false;
     m.add<MeshRenderer>(mat);
@@ -694,7 +716,7 @@ void addBackdrop(Object& parent, const Theme& t, float zFrom, float zTo, uint32_
   if (!t.night) {
     MeshBuilder clouds;
     const glm::vec3 white = mix(glm::vec3(1.0f), t.skyHorizon, 0.25f);
-    for (int i = 0; i < 28; ++i) {
+    for (int i = 0; drawn && i < 28; ++i) {
       const glm::vec3 c(rng.range(-1400.0f, 1400.0f), rng.range(260.0f, 420.0f), rng.range(zFrom - 800, zTo + 800));
       for (int puff = 0; puff < 4; ++puff) {
         clouds.setColor(white * rng.range(0.93f, 1.0f));
@@ -703,7 +725,7 @@ void addBackdrop(Object& parent, const Theme& t, float zFrom, float zTo, uint32_
       }
     }
     Object& o = *parent.createChild("Clouds");
-    o.add<MeshFilter>(drawOnly(std::move(clouds).build()));
+    o.add<MeshFilter>(drawn ? drawOnly(std::move(clouds).build()) : unmade());
     Material mat;
     mat.unlit = true;
     mat.fog = false;

@@ -83,11 +83,15 @@ RoadLook themedRoad(const Theme& theme);
 // Props along both sides of the road from zFrom to zTo, merged into a few
 // meshes per stretch of road (few draw calls, culled by stretch), as
 // children of parent. The same seed gives the same roadside. The meshes are
-// drawOnly: the renderer frees their vertices once it has drawn them.
-void addRoadside(Object& parent, const Theme& theme, const RoadLook& road, float zFrom, float zTo, uint32_t seed);
+// drawOnly: the renderer frees their vertices once it has drawn them. For a
+// run that draws nothing (drawn false) they are never made: the same
+// objects get empty meshes, as drawn ones are once on the GPU.
+void addRoadside(Object& parent, const Theme& theme, const RoadLook& road, float zFrom, float zTo, uint32_t seed,
+                 bool drawn = true);
 
 // The ground plane, mountains on the horizon and clouds, around the stretch
-// of road from zFrom to zTo. The mountains and clouds are drawOnly.
-void addBackdrop(Object& parent, const Theme& theme, float zFrom, float zTo, uint32_t seed);
+// of road from zFrom to zTo. The mountains and clouds are drawOnly, made
+// only when drawn, as the roadside's.
+void addBackdrop(Object& parent, const Theme& theme, float zFrom, float zTo, uint32_t seed, bool drawn = true);
 
 }  // namespace eng::content

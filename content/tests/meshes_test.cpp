@@ -289,5 +289,40 @@ TEST_F(RoadsideTest, EveryThemeKeepsItsPropsOffTheRoadAndRepeatsWithTheSameSeed)
   EXPECT_EQ(levelTheme(12).name, levelTheme(1).name) << "levels wrap";
 }
 
+// A run that draws nothing places the same objects, each holding an empty
+// drawOnly mesh, as a drawn one holds once it is on the GPU.
+TEST_F(RoadsideTest, UndrawnTheSameObjectsStandWithTheirMeshesUnmade) {
+  const RoadLook road;
+  for (int level : {1, 3, 9}) {  // trees and rocks; a forest; the night city, its windows glowing
+    const Theme& t = levelTheme(level);
+    Object& drawn = engine().createObject("Drawn");
+    Object& undrawn = engine().createObject("Undrawn");
+    addBackdrop(drawn, t, -100.0f, 600.0f, 42);
+    addRoadside(drawn, t, road, -100.0f, 600.0f, 42);
+    addBackdrop(undrawn, t, -100.0f, 600.0f, 42, false);
+    addRoadside(undrawn, t, road, -100.0f, 600.0f, 42, false);
+    ASSERT_EQ(drawn.children().size(), undrawn.children().size()) << t.name;
+    for (size_t i = 0; i < drawn.children().size(); ++i) {
+      const Object& a = *drawn.children()[i];
+      const Object& b = *undrawn.children()[i];
+      EXPECT_EQ(a.name, b.name) << t.name << " " << i;
+      EXPECT_EQ(a.transform.localPosition(), b.transform.localPosition()) << a.name;
+      const auto made = a.get<MeshFilter>()->sharedMesh();
+      const auto unmade = b.get<MeshFilter>()->sharedMesh();
+      ASSERT_TRUE(made && unmade) << a.name;
+      EXPECT_FALSE(made->positions.empty()) << a.name;
+      EXPECT_EQ(unmade->drawOnly, made->drawOnly) << a.name;
+      if (made->drawOnly) {
+        EXPECT_TRUE(unmade->released && unmade->positions.empty() && unmade->indices.empty()) << a.name;
+      } else {
+        EXPECT_EQ(unmade->positions, made->positions) << a.name << ": only drawOnly meshes are left unmade";
+      }
+    }
+    engine().destroy(drawn);
+    engine().destroy(undrawn);
+    frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace eng::content

@@ -130,6 +130,7 @@ void loadFirstScene(Engine& engine, const RunOptions& opts) {
 
 int runHeadless(Engine& engine, const RunOptions& opts) {
   engine.app.launchUrls = false;  // a headless run never opens a browser
+  engine.app.drawsFrames = false;
   loadFirstScene(engine, opts);
   if (!opts.script.empty()) {
     std::string text;

@@ -25,6 +25,10 @@ class Application {
   bool openURL(const std::string& url);
   bool launchUrls = true;
   std::vector<std::string> openedUrls;
+
+  // Whether anything will draw the frames. A headless run says no, and the
+  // meshes only a renderer reads (MeshData::drawOnly) are then never made.
+  bool drawsFrames = true;
 };
 
 }  // namespace eng

@@ -286,6 +286,30 @@ TEST_F(Levels, TheLowerRoadSectionIsLeftUndrawnOnlyUnderTheUpperOne) {
   EXPECT_GE(moves, 2) << "the stretch follows the leaps out and back";
 }
 
+// A headless run leaves the scenery's drawn-only meshes unmade; the next
+// load that draws makes them.
+TEST_F(Levels, TheSceneryIsMadeOnlyForARunThatDraws) {
+  auto roadsideVertices = [&] {
+    size_t n = 0, pieces = 0;
+    for (const auto& o : engine().allRoots())
+      if (o->name == "Scenery")
+        for (eng::MeshFilter* f : o->getAllInChildren<eng::MeshFilter>())
+          if (f->object().name == "Roadside") {
+            n += f->sharedMesh()->positions.size();
+            ++pieces;
+          }
+    EXPECT_GT(pieces, 0u);
+    return n;
+  };
+  engine().app.drawsFrames = false;
+  load(*levelByNumber(2), 0);  // another level first: nothing of level 1 is left to reuse
+  load(*levelByNumber(1), 0);
+  EXPECT_EQ(roadsideVertices(), 0u) << "nothing draws it, so nothing makes it";
+  engine().app.drawsFrames = true;
+  load(*levelByNumber(1), 0);
+  EXPECT_GT(roadsideVertices(), 0u) << "a run that draws sees the roadside";
+}
+
 TEST_F(Levels, TheDrumByTheStartDentsTheCrateItRollsInto) {
   load(*levelByNumber(2), 0);
   eng::Object* crate = engine().findPath("StartProps/Crate");
