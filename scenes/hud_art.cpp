@@ -5,6 +5,7 @@
 #include <cmath>
 #include <future>
 #include <mutex>
+#include <vector>
 
 #include <glm/common.hpp>
 #include <glm/vec4.hpp>
@@ -132,13 +133,22 @@ eng::SpritePtr paintDial(const DialScale& scale) {
   // picture stays as made, transparent.
   const glm::vec4 face = shade(100.0f, 0.0f);
   const float c = static_cast<float>(kSize) * 0.5f;
-  for (int py = 0; py < kSize; ++py)
-    for (int px = 0; px < kSize; ++px) {
-      const float x = px + 0.5f - c, y = c - (py + 0.5f);
-      const float r2 = x * x + y * y;
-      if (r2 >= 252.5f * 252.5f) continue;
-      tex->setPixel(px, py, r2 > 22.5f * 22.5f && r2 < 175.0f * 175.0f ? face : shade(x, y));
-    }
+  // Every fourth row to each of four hands (the ring's pixels lie evenly
+  // among them): a level waits for the dial once its own building is done.
+  constexpr int kHands = 4;
+  auto paintRows = [&](int first) {
+    for (int py = first; py < kSize; py += kHands)
+      for (int px = 0; px < kSize; ++px) {
+        const float x = px + 0.5f - c, y = c - (py + 0.5f);
+        const float r2 = x * x + y * y;
+        if (r2 >= 252.5f * 252.5f) continue;
+        tex->setPixel(px, py, r2 > 22.5f * 22.5f && r2 < 175.0f * 175.0f ? face : shade(x, y));
+      }
+  };
+  std::vector<std::future<void>> hands;
+  for (int h = 1; h < kHands; ++h) hands.push_back(std::async(eng::kLaterLaunch, paintRows, h));
+  paintRows(0);
+  for (auto& h : hands) h.get();
   tex->touch();
   return eng::makeSprite("dial", tex);
 }
