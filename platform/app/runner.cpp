@@ -10,6 +10,7 @@
 #include "platform/app/script_end.h"
 #if DRAGRACE_HAS_AUDIO
 #include "platform/app/sound_script.h"
+#include "platform/audio/audio.h"
 #endif
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -131,6 +132,9 @@ void loadFirstScene(Engine& engine, const RunOptions& opts) {
 int runHeadless(Engine& engine, const RunOptions& opts) {
   engine.app.launchUrls = false;  // a headless run never opens a browser
   engine.app.drawsFrames = false;
+#if DRAGRACE_HAS_AUDIO
+  Audio::openAhead();
+#endif
   loadFirstScene(engine, opts);
   if (!opts.script.empty()) {
     std::string text;

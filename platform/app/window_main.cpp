@@ -58,6 +58,9 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
   // the window opens.
   LoadSteps steps = firstSceneSteps(engine, opts);
   steps.startWorker();
+  // So do the speakers; they are the engine's once it plays anything.
+  Audio::setOutput(AudioOutput::Speakers);
+  Audio::openAhead();
 
   Window::Options wo;
   wo.width = opts.width;
@@ -79,8 +82,8 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
   // scene is made behind it, one stretch of work between its redraws.
   session->loading = std::make_unique<LoadingScreen>(renderer, std::move(steps), wo.vsync);
   session->loading->show();
-  // The speakers open before anything can sound (the scene's build is a step).
-  Audio::setOutput(AudioOutput::Speakers);
+  // The speakers are the engine's before anything can sound (the scene's
+  // build is a step).
   engine.subsystem<Audio>();
 
   if (!opts.script.empty()) {

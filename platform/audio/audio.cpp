@@ -11,6 +11,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/later.h"
 #include "platform/core/log.h"
 
 namespace eng {
@@ -79,23 +80,44 @@ std::unique_ptr<Audio::Device> Audio::openSpeakers() {
 void Audio::setOutput(AudioOutput output) { gOutput = output; }
 AudioOutput Audio::output() { return gOutput; }
 
-Audio::Audio(Engine& engine) : engine_(engine) {
+Audio::Opening Audio::open(AudioOutput output) {
+  Opening o;
+  o.output = output;
   // A loopback mix needs none of OpenAL Soft's device backends, yet at its
   // first call it starts every one it knows unless told which: PulseAudio and
   // JACK, some thirty libraries and a call to the sound server, in every
   // headless run. It reads the list once a process; the player's own
   // ALSOFT_DRIVERS still wins.
-  if (gOutput != AudioOutput::Speakers) setenv("ALSOFT_DRIVERS", "null", 0);
-  if (gOutput == AudioOutput::Speakers) {
-    device_ = openSpeakers();
-    loopback_ = false;
-    if (!device_) Log::warning("audio: no sound device could be opened; the game runs silent");
+  if (output != AudioOutput::Speakers) setenv("ALSOFT_DRIVERS", "null", 0);
+  if (output == AudioOutput::Speakers) {
+    o.device = openSpeakers();
+    o.loopback = false;
+    o.speakersFailed = !o.device;
   }
-  if (!device_) {
-    device_ = openLoopback();
-    loopback_ = true;
-    if (!device_) Log::warning("audio: OpenAL has no loopback device; sources keep their state without sound");
+  if (!o.device) {
+    o.device = openLoopback();
+    o.loopback = true;
   }
+  return o;
+}
+
+std::future<Audio::Opening>& Audio::ahead() {
+  static std::future<Opening> pending;
+  return pending;
+}
+
+void Audio::openAhead() {
+  if (!ahead().valid()) ahead() = std::async(kLaterLaunch, &Audio::open, gOutput);
+}
+
+Audio::Audio(Engine& engine) : engine_(engine) {
+  Opening o;
+  if (ahead().valid()) o = ahead().get();
+  if (o.output != gOutput || !o.device) o = open(gOutput);  // asked for another device since
+  device_ = std::move(o.device);
+  loopback_ = o.loopback;
+  if (o.speakersFailed) Log::warning("audio: no sound device could be opened; the game runs silent");
+  if (!device_) Log::warning("audio: OpenAL has no loopback device; sources keep their state without sound");
   if (!device_) return;
   makeCurrent();
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);

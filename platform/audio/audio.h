@@ -13,6 +13,7 @@
 // Sources play in real time: freezing the game (time scale 0) leaves them
 // running; the game pauses them itself where it wants silence.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,11 @@ class Audio : public Subsystem {
   // for the speakers before its engine plays anything).
   static void setOutput(AudioOutput output);
   static AudioOutput output();
+  // Starts opening that device on a worker thread, for the next engine's
+  // audio to take: making a context takes 7-10 ms (OpenAL Soft clears its
+  // voices), which then passes beside the first scene's building. The
+  // runners call it once, after setOutput.
+  static void openAhead();
 
   bool hasDevice() const { return device_ != nullptr; }
   bool isLoopback() const { return loopback_; }
@@ -89,6 +95,15 @@ class Audio : public Subsystem {
   struct Device;  // the OpenAL handles, kept out of this header
   static std::unique_ptr<Device> openLoopback();
   static std::unique_ptr<Device> openSpeakers();
+  // The device for an output: the speakers fall back to the loopback mix.
+  struct Opening {
+    AudioOutput output = AudioOutput::Loopback;
+    std::unique_ptr<Device> device;  // null: none could be opened
+    bool loopback = true;
+    bool speakersFailed = false;
+  };
+  static Opening open(AudioOutput output);
+  static std::future<Opening>& ahead();  // openAhead's, until an engine takes it
 
   Engine& engine_;
   std::unique_ptr<Device> device_;  // null: no OpenAL, silent

@@ -65,6 +65,27 @@ TEST_F(AudioTest, TestsMixIntoMemory) {
   EXPECT_TRUE(audio().isLoopback());
 }
 
+// The runners open the device while the first scene is built; the engine
+// takes it, unless it was since asked for another kind.
+TEST_F(AudioTest, ADeviceOpenedAheadIsTheEnginesUnlessTheOutputChanged) {
+  Audio::openAhead();
+  auto& s = source(sineClip(1.0f));
+  s.play();
+  ASSERT_TRUE(audio().hasDevice());
+  EXPECT_TRUE(audio().isLoopback());
+  EXPECT_GT(listen().both(), 0.1) << "the device opened ahead mixes what plays";
+
+  Audio::openAhead();  // a loopback mix, and then the speakers are asked for
+  Audio::setOutput(AudioOutput::Speakers);
+  {
+    Engine other;
+    Audio& a = other.subsystem<Audio>();
+    EXPECT_TRUE(a.hasDevice());
+    EXPECT_FALSE(a.isLoopback()) << "the speakers (OpenAL's null device under the tests)";
+  }
+  Audio::setOutput(AudioOutput::Loopback);
+}
+
 struct VolumeCase {
   float sourceVolume;
   float globalVolume;
