@@ -53,6 +53,7 @@ namespace {
 class Finder : public Describer {
  public:
   explicit Finder(std::string_view want, bool listing = false) : want_(want), listing_(listing) {}
+  bool wants(std::string_view name) const override { return listing_ || name == want_; }
   void field(std::string_view name, FieldRef ref) override {
     if (listing_) fields.emplace_back(name);
     if (name == want_ && !fieldFound) fieldFound = std::move(ref);

@@ -51,12 +51,18 @@ class Describer {
   virtual void field(std::string_view name, FieldRef ref) = 0;
   virtual void op(std::string_view name, std::function<void()> fn) = 0;
 
+  // Whether this describer takes the field or operation of that name: a
+  // lookup of one name (the script's, every frame) makes no handles for the
+  // others.
+  virtual bool wants(std::string_view /*name*/) const { return true; }
+
   template <class T>
   void field(std::string_view name, T& v) {
-    field(name, fieldRef(v));
+    if (wants(name)) field(name, fieldRef(v));
   }
   template <class C>
   void op(std::string_view name, void (C::*fn)()) {
+    if (!wants(name)) return;
     C* self = static_cast<C*>(self_);
     op(name, [self, fn] { (self->*fn)(); });
   }
