@@ -87,10 +87,19 @@ class RayTester {
     }
   }
 
-  // The slab test in the box's own axes.
+  // The slab test in the box's own axes. A box that is not turned (the
+  // road's sections) needs only the shift: the same numbers, to the bit.
   void testBox(const btCollisionObject* obj, const btVector3& half, const btTransform& pose, int child) {
-    const btTransform inv = pose.inverse();
-    const btVector3 a = inv * from_, b = inv * to_;
+    const bool turned = !(pose.getBasis() == btMatrix3x3::getIdentity());
+    btVector3 a, b;
+    if (turned) {
+      const btTransform inv = pose.inverse();
+      a = inv * from_;
+      b = inv * to_;
+    } else {
+      a = from_ - pose.getOrigin();
+      b = to_ - pose.getOrigin();
+    }
     const btVector3 d = b - a;
     btScalar enter = 0, leave = 1;
     int axis = -1;
@@ -117,7 +126,7 @@ class RayTester {
     if (axis < 0) return;  // starts inside: not a hit on the surface
     btVector3 n(0, 0, 0);
     n[axis] = sign;
-    take(obj, static_cast<float>(enter), pose.getBasis() * n, child);
+    take(obj, static_cast<float>(enter), turned ? pose.getBasis() * n : n, child);
   }
 
   btVector3 from_, to_;

@@ -2,6 +2,8 @@
 // the constraint locks, layers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/physics/tests/physics_fixture.h"
 
 namespace eng::testing {
@@ -198,6 +200,17 @@ TEST_F(Bodies, RaycastHitsALongRoadSectionExactly) {
   }
   RaycastHit miss;
   EXPECT_FALSE(world().raycast({2.5f, 0.62f, 820.0f}, {0, -1, 0}, 0.96f, miss)) << "past its end";
+
+  // A turned box is hit on its turned face: a 2 m cube at x = 10, turned
+  // 45 degrees about y, shows its edge toward -x at 10 - sqrt(2).
+  Object& crate = spawn("Crate", [](Object& o) { o.add<BoxCollider>().size = glm::vec3(2); }, {10, 5, 0});
+  crate.transform.setEulerAngles({0, 45, 0});
+  steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(world().raycast({0, 5, 0.5f}, {1, 0, 0}, 20.0f, hit));
+  EXPECT_NEAR(hit.point.x, 10.0f - std::sqrt(2.0f) + 0.5f, 1e-3f) << "half a metre off the edge, on the face";
+  EXPECT_NEAR(hit.normal.x, -std::sqrt(0.5f), 1e-4f);
+  EXPECT_NEAR(hit.normal.z, std::sqrt(0.5f), 1e-4f);
 }
 
 TEST_F(Bodies, TheWorldIsMadeForItsEngineOnFirstUse) {
