@@ -80,15 +80,21 @@ std::unique_ptr<Audio::Device> Audio::openSpeakers() {
 void Audio::setOutput(AudioOutput output) { gOutput = output; }
 AudioOutput Audio::output() { return gOutput; }
 
+namespace {
+// A loopback mix needs none of OpenAL Soft's device backends, yet at its
+// first call it starts every one it knows unless told which: PulseAudio and
+// JACK, some thirty libraries and a call to the sound server, in every
+// headless run. It reads the list once a process; the player's own
+// ALSOFT_DRIVERS still wins. Called on the game's thread, before any worker
+// could read the environment.
+void leaveOutTheBackends(AudioOutput output) {
+  if (output != AudioOutput::Speakers) setenv("ALSOFT_DRIVERS", "null", 0);
+}
+}  // namespace
+
 Audio::Opening Audio::open(AudioOutput output) {
   Opening o;
   o.output = output;
-  // A loopback mix needs none of OpenAL Soft's device backends, yet at its
-  // first call it starts every one it knows unless told which: PulseAudio and
-  // JACK, some thirty libraries and a call to the sound server, in every
-  // headless run. It reads the list once a process; the player's own
-  // ALSOFT_DRIVERS still wins.
-  if (output != AudioOutput::Speakers) setenv("ALSOFT_DRIVERS", "null", 0);
   if (output == AudioOutput::Speakers) {
     o.device = openSpeakers();
     o.loopback = false;
@@ -107,13 +113,18 @@ std::future<Audio::Opening>& Audio::ahead() {
 }
 
 void Audio::openAhead() {
-  if (!ahead().valid()) ahead() = std::async(kLaterLaunch, &Audio::open, gOutput);
+  if (ahead().valid()) return;
+  leaveOutTheBackends(gOutput);
+  ahead() = std::async(kLaterLaunch, &Audio::open, gOutput);
 }
 
 Audio::Audio(Engine& engine) : engine_(engine) {
   Opening o;
   if (ahead().valid()) o = ahead().get();
-  if (o.output != gOutput || !o.device) o = open(gOutput);  // asked for another device since
+  if (o.output != gOutput || !o.device) {  // none opened ahead, or another kind asked for since
+    leaveOutTheBackends(gOutput);
+    o = open(gOutput);
+  }
   device_ = std::move(o.device);
   loopback_ = o.loopback;
   if (o.speakersFailed) Log::warning("audio: no sound device could be opened; the game runs silent");

@@ -123,7 +123,7 @@ bool Window::open(const Options& options, int samples, bool hidden, bool quiet) 
   flags |= SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
   window_ = sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                             options.height, flags);
+                               options.height, flags);
   auto fail = [&](std::string why) {
     if (context_) sdl().GL_DeleteContext(context_);
     if (window_) sdl().DestroyWindow(window_);
