@@ -28,11 +28,11 @@ bool loadSdlFrom(const char* file, SdlApi& api, std::string& error) {
     error = std::string("cannot load SDL2 (") + file + "): " + (why ? why : "unknown error");
     return false;
   }
-#define ENG_SDL_LOOKUP(name)                                                               \
-  api.name = reinterpret_cast<decltype(api.name)>(dlsym(lib, "SDL_" #name));              \
-  if (!api.name) {                                                                         \
+#define ENG_SDL_LOOKUP(name)                                                                  \
+  api.name = reinterpret_cast<decltype(api.name)>(dlsym(lib, "SDL_" #name));                  \
+  if (!api.name) {                                                                            \
     error = std::string(file) + " has no SDL_" #name ": not the SDL2 the game was built for"; \
-    return false;                                                                          \
+    return false;                                                                             \
   }
   ENG_SDL_FUNCTIONS(ENG_SDL_LOOKUP)
 #undef ENG_SDL_LOOKUP
