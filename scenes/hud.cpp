@@ -18,7 +18,7 @@
 #include "platform/vehicle/rpm_dashboard.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_controls.h"
-#include "scenes/hud_art.h"
+#include "content/pictures/hud_art.h"
 #include "scenes/scene_text.h"
 #include "scripts/state/levels.h"
 #include "scripts/state/roster.h"

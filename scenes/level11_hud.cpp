@@ -15,7 +15,7 @@
 #include "platform/ui/ui_build.h"
 #include "platform/vehicle/rpm_dashboard.h"
 #include "platform/vehicle/vehicle_controls.h"
-#include "scenes/hud_art.h"
+#include "content/pictures/hud_art.h"
 #include "scenes/scene_text.h"
 #include "scripts/multiplayer/game_mngermul.h"
 #include "scripts/multiplayer/two_player_readout.h"

@@ -14,7 +14,7 @@
 #include "platform/render/look_at_follower.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/car_factory.h"
-#include "scenes/dial_painting.h"
+#include "content/pictures/dial_painting.h"
 #include "scenes/level11_hud.h"
 #include "scenes/road.h"
 #include "scenes/scenery.h"

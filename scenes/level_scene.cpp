@@ -12,7 +12,7 @@
 #include "platform/render/look_at_follower.h"
 #include "platform/render/sprite_set.h"
 #include "scenes/car_factory.h"
-#include "scenes/dial_painting.h"
+#include "content/pictures/dial_painting.h"
 #include "scenes/hud.h"
 #include "scripts/state/levels.h"
 #include "scenes/road.h"

@@ -9,7 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/ui_build.h"
 #include "scenes/front_music.h"
-#include "scenes/level_cards.h"
+#include "content/pictures/level_cards.h"
 #include "scenes/scene_text.h"
 #include "scripts/state/levels.h"
 #include "scripts/frontend/card_depth.h"

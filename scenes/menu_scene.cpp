@@ -11,7 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/ui_build.h"
 #include "scenes/front_music.h"
-#include "scenes/menu_art.h"
+#include "content/pictures/menu_art.h"
 #include "scenes/scene_text.h"
 #include "scenes/text_bake.h"
 #include "scripts/frontend/daily_reward_script.h"

@@ -20,7 +20,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui_build.h"
 #include "scenes/front_music.h"
-#include "scenes/garage_art.h"
+#include "content/pictures/garage_art.h"
 #include "scenes/scene_text.h"
 #include "scripts/garage/store.h"
 #include "scripts/state/roster.h"

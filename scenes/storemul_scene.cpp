@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/ui_build.h"
 #include "scenes/front_music.h"
-#include "scenes/garage_art.h"
+#include "content/pictures/garage_art.h"
 #include "scenes/store_scene.h"
 #include "scripts/frontend/loading_bar.h"
 #include "scripts/garage/select_caption.h"

@@ -4,7 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/ui_build.h"
-#include "scenes/coach_art.h"
+#include "content/pictures/coach_art.h"
 #include "scenes/level_scene.h"
 #include "scripts/race/game_mnger.h"
 #include "scripts/race/toturial_manager.h"

@@ -1,9 +1,16 @@
-// The house's layers never reach upward: the engine (platform/) knows nothing
-// of the game; the game's behaviours (scripts/) use only the engine and each
-// other; the art made by code (content/) knows no behaviour and no scene; and
-// an engine module adds its script commands without the app's headers, which
-// sit above every other module. Every #include line of every source file is
-// checked against that.
+// The house's layers never reach upward. From the bottom:
+//   platform/  the engine: knows nothing of the game (its tests may draw the
+//              game's meshes, so a platform test may include content/);
+//   content/   the art made by code: the engine only, no behaviour, no scene;
+//   scripts/   the game's behaviours: the engine, each other, and of content/
+//              only the sounds (content/audio/sounds.h), which a behaviour plays;
+//   scenes/    the scene builders: wire all of the above (their tests race
+//              with the tools' bot and balance run);
+//   tools/     the dyno, the balance run, the bot: over the scenes;
+//   game/      main(): over everything; nothing includes it.
+// And an engine module adds its script commands without the app's headers,
+// which sit above every other module. Every #include line of every source
+// file is checked against that.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,23 +27,41 @@ namespace fs = std::filesystem;
 struct Rule {
   std::string from;  // folder of the including file
   std::string to;    // folder it may not include from
+  std::string allowed = "";  // ...except this header ("" none)
+  bool testsExempt = false;  // ...except from a tests/ folder
 };
 
 // The included path may not start with `to` when the file's path starts with `from`.
 const std::vector<Rule> kRules = {
-    {"platform/", "scripts/"}, {"platform/", "scenes/"}, {"platform/", "tools/"},
-    {"scripts/", "scenes/"},   {"scripts/", "tools/"},   {"content/", "scripts/"},
-    {"content/", "scenes/"},   {"content/", "tools/"},
+    {"platform/", "content/", "", true},
+    {"platform/", "scripts/"},
+    {"platform/", "scenes/"},
+    {"platform/", "tools/"},
+    {"platform/", "game/"},
+    {"content/", "scripts/"},
+    {"content/", "scenes/"},
+    {"content/", "tools/"},
+    {"content/", "game/"},
+    {"scripts/", "content/", "content/audio/sounds.h"},
+    {"scripts/", "scenes/"},
+    {"scripts/", "tools/"},
+    {"scripts/", "game/"},
+    {"scenes/", "tools/", "", true},
+    {"scenes/", "game/"},
+    {"tools/", "game/"},
 };
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool inTests(const std::string& file) { return file.find("/tests/") != std::string::npos; }
 
 // What is wrong with one include of one file ("" when nothing): `file` and
 // `included` are paths from the top of the project.
 std::string judge(const std::string& file, const std::string& included) {
-  for (const Rule& r : kRules)
-    if (startsWith(file, r.from) && startsWith(included, r.to))
-      return file + " includes " + included + ": " + r.from + " may not reach up into " + r.to;
+  for (const Rule& r : kRules) {
+    if (!startsWith(file, r.from) || !startsWith(included, r.to)) continue;
+    if (included == r.allowed || (r.testsExempt && inTests(file))) continue;
+    return file + " includes " + included + ": " + r.from + " may not reach up into " + r.to;
+  }
   // platform/app is the top of the engine: the other engine modules stay below it.
   if (startsWith(file, "platform/") && !startsWith(file, "platform/app/") && startsWith(included, "platform/app/"))
     return file + " includes " + included + ": only platform/app may use the app's headers";
@@ -59,7 +84,7 @@ std::vector<std::string> includesOf(std::istream& in) {
 // Every broken rule under root, one line each.
 std::vector<std::string> violations(const fs::path& root) {
   std::vector<std::string> out;
-  for (const char* top : {"platform", "scripts", "content", "scenes", "tools"}) {
+  for (const char* top : {"platform", "scripts", "content", "scenes", "tools", "game"}) {
     if (!fs::exists(root / top)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
       const fs::path& p = entry.path();
@@ -110,6 +135,20 @@ TEST(Layers, TheCheckerCatchesAnIncludeThatReachesUp) {
       {"platform/core/o.cpp", "// #include \"scripts/state/keys.h\" was here once", false},
       {"platform/render/gl/p.h", "#include <epoxy/gl.h>", true},
       {"platform/render/gl/gl.h", "#include <epoxy/gl.h>", false},
+      {"platform/render/q.cpp", "#include \"content/meshes/mesh_builder.h\"", true},
+      {"platform/render/tests/r_test.cpp", "#include \"content/meshes/mesh_builder.h\"", false},
+      {"content/pictures/s.cpp", "#include \"scenes/hud.h\"", true},
+      {"scripts/car/t.cpp", "#include \"content/audio/sounds.h\"", false},
+      {"scripts/car/u.cpp", "#include \"content/meshes/car_mesh.h\"", true},
+      {"scripts/garage/v.cpp", "#include \"content/pictures/garage_art.h\"", true},
+      {"scripts/car/w.cpp", "#include \"content/audio/sounds.hpp\"", true},
+      {"scenes/x.cpp", "#include \"tools/race_bot.h\"", true},
+      {"scenes/tests/y_test.cpp", "#include \"tools/race_bot.h\"", false},
+      {"scenes/z.cpp", "#include \"content/pictures/level_cards.h\"", false},
+      {"tools/aa.cpp", "#include \"game/main.h\"", true},
+      {"scenes/ab.cpp", "#include \"game/main.h\"", true},
+      {"game/main.cpp", "#include \"tools/tools.h\"", false},
+      {"game/main.cpp", "#include \"scenes/build_list.h\"", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.line);

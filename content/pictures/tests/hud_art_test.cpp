@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "scenes/hud_art.h"
+#include "content/pictures/hud_art.h"
 
 namespace {
 

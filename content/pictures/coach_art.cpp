@@ -1,4 +1,4 @@
-#include "scenes/coach_art.h"
+#include "content/pictures/coach_art.h"
 
 #include <algorithm>
 #include <cmath>

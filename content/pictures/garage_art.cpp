@@ -1,4 +1,4 @@
-#include "scenes/garage_art.h"
+#include "content/pictures/garage_art.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "scenes/hud_art.h"
+#include "content/pictures/hud_art.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/later.h"
-#include "scenes/dial_painting.h"
+#include "content/pictures/dial_painting.h"
 
 namespace hud {
 

@@ -1,4 +1,4 @@
-#include "scenes/level_cards.h"
+#include "content/pictures/level_cards.h"
 
 #include <algorithm>
 #include <array>
