@@ -145,13 +145,13 @@ void buildLevelSelect(eng::Engine& engine) {
 
   // The bottom fifth of the screen is for the controls; flicks are above it.
   eng::Button& turnLeft = button(canvas, "Previous", ui::Bottom, {-490, 36}, {220, 140}, "\u25C0", kCalm, Key::Left,
-                                 levels, "next", 64.0f);
+                                 levels, "turnNext", 64.0f);
   turnLeft.padButton = PadButton::DpadLeft;
   eng::Button& start = button(canvas, "Start", ui::Bottom, {0, 36}, {480, 140}, "START", kGo, Key::Return, levels, "load", 72.0f);
   start.padButton = PadButton::A;
   levels.nxt = &start;
   eng::Button& turnRight = button(canvas, "NextCard", ui::Bottom, {490, 36}, {220, 140}, "\u25B6", kCalm, Key::Right,
-                                  levels, "Back", 64.0f);
+                                  levels, "turnBack", 64.0f);
   turnRight.padButton = PadButton::DpadRight;
   button(canvas, "Back", ui::TopLeft, {40, -36}, {260, 120}, "BACK", kGrey, Key::None, levels, "prev", 48.0f);
   label(canvas, "BackKey", ui::TopLeft, {40, -162}, {260, 40}, "Esc / (B)", 30.0f, false);

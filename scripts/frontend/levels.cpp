@@ -57,6 +57,8 @@ void Levels::describe(eng::Describer& d) {
   d.field("LoadingScreen", LoadingScreen);
   d.op("next", &Levels::next);
   d.op("Back", &Levels::Back);
+  d.op("turnNext", &Levels::turnNext);
+  d.op("turnBack", &Levels::turnBack);
   d.op("load", &Levels::load);
   d.op("prev", &Levels::prev);
   d.op("disabling", &Levels::disabling);
@@ -146,6 +148,27 @@ void Levels::Back() {
   playAtCamera(Swipe);
   n = n == 0 ? kCards - 1 : n - 1;
   placeCards(true);
+}
+
+// A control's turn raises the flag a flick the same way would (next follows
+// a flick towards larger x) and lets the cards settle 2 s later, as a touch
+// that ends does. Without it the ring would turn unseen once the cards had
+// settled: START would load another level than the one drawn in front.
+void Levels::setMoving(bool towardsRight) {
+  Right = towardsRight;
+  left = !towardsRight;
+  cancelInvoke("disabling");
+  invoke("disabling", kSettleTime);
+}
+
+void Levels::turnNext() {
+  setMoving(true);
+  next();
+}
+
+void Levels::turnBack() {
+  setMoving(false);
+  Back();
 }
 
 void Levels::startFront(int z) {

@@ -80,6 +80,10 @@ class Levels : public eng::Behaviour {
 
   void next();
   void Back();
+  // The arrow controls: a turn as a flick makes it, the cards set moving
+  // (next and Back alone only change where they are bound for).
+  void turnNext();
+  void turnBack();
   void startFront(int z);
   void load();
   void prev();
@@ -98,6 +102,7 @@ class Levels : public eng::Behaviour {
   void Ended4(int fingerID, glm::vec2 touchPosition);
   void Cancelled4(int fingerID, glm::vec2 touchPosition);
   void placeCards(bool descending);
+  void setMoving(bool towardsRight);
   void playAtCamera(const eng::AudioClipPtr& clip);
 
   std::shared_ptr<eng::AsyncLoad> loading_;
