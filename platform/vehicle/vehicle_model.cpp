@@ -158,184 +158,234 @@ void VehicleModel::stepEngine(float dt) {
 
 // ---- the step --------------------------------------------------------------------
 
+struct VehicleModel::Step {
+  const HandlingParams* hp = nullptr;
+  float dt = 0.0f;
+  btTransform pose;
+  btVector3 up, fwd, centre, v, w;
+  float speed = 0.0f;
+  float steerDeg = 0.0f;
+  btQuaternion steerTurn;
+  float wheelMass = 0.0f;  // each tyre's share, for the no-overshoot limits
+  float rayLength = 0.0f;
+  std::array<RayHit, kWheels> hits;
+  std::array<float, kWheels> spring{};
+};
+
 void VehicleModel::step(btRigidBody& body, const btCollisionWorld& world, int rayMask, float dt) {
+  Step s = readBody(body, dt);
+  stepEngine(dt);
+  // Suspension first: the loads decide how much every tyre can grip.
+  stepSuspension(s, body, world, rayMask);
+  const float tyreYaw = applyTyres(s, body);
+  scrubSlide(s, body);
+  applyAir(s, body);
+  applyBoost(s, body);
+  assistYaw(s, body, tyreYaw);
+}
+
+VehicleModel::Step VehicleModel::readBody(const btRigidBody& body, float dt) {
   throttle = clamp01(throttle);
   brake = clamp01(brake);
   handbrake = clamp01(handbrake);
   steer = std::clamp(steer, -1.0f, 1.0f);
-  const HandlingParams& hp = handlingParams(preset_);
 
-  const btTransform& pose = body.getCenterOfMassTransform();
-  const btMatrix3x3& basis = pose.getBasis();
-  const btVector3 up = basis.getColumn(1);
-  const btVector3 fwd = basis.getColumn(2);
-  const btVector3 centre = pose.getOrigin();
-  const btVector3 v = body.getLinearVelocity();
-  const btVector3 w = body.getAngularVelocity();
-  forwardSpeed_ = static_cast<float>(v.dot(fwd));
-  const float speed = static_cast<float>(v.length());
-  speedKmh_ = speed * 3.6f;
+  Step s;
+  s.hp = &handlingParams(preset_);
+  s.dt = dt;
+  s.pose = body.getCenterOfMassTransform();
+  const btMatrix3x3& basis = s.pose.getBasis();
+  s.up = basis.getColumn(1);
+  s.fwd = basis.getColumn(2);
+  s.centre = s.pose.getOrigin();
+  s.v = body.getLinearVelocity();
+  s.w = body.getAngularVelocity();
+  forwardSpeed_ = static_cast<float>(s.v.dot(s.fwd));
+  s.speed = static_cast<float>(s.v.length());
+  speedKmh_ = s.speed * 3.6f;
 
-  stepEngine(dt);
+  const HandlingParams& hp = *s.hp;
+  const float fade = hp.steerFadeSpeed > 0.0f ? 1.0f / (1.0f + s.speed / hp.steerFadeSpeed) : 1.0f;
+  s.steerDeg = steer * hp.maxSteerDeg * fade;
+  s.steerTurn = btQuaternion(s.up, glm::radians(s.steerDeg));
+  s.wheelMass = spec_.mass / static_cast<float>(kWheels);
+  s.rayLength = kSuspensionTravel + spec_.wheelRadius;
+  return s;
+}
 
-  const float fade = hp.steerFadeSpeed > 0.0f ? 1.0f / (1.0f + speed / hp.steerFadeSpeed) : 1.0f;
-  const float steerDeg = steer * hp.maxSteerDeg * fade;
-  const btQuaternion steerTurn(up, glm::radians(steerDeg));
-  const float wheelMass = spec_.mass / static_cast<float>(kWheels);  // each tyre's share, for the no-overshoot limits
-  const float rayLength = kSuspensionTravel + spec_.wheelRadius;
-
-  // Suspension first: the loads decide how much every tyre can grip.
-  std::array<RayHit, kWheels> hits;
-  std::array<bool, kWheels> wasGrounded{}, onRoad{};
-  std::array<float, kWheels> spring{};
+void VehicleModel::stepSuspension(Step& s, const btRigidBody& body, const btCollisionWorld& world, int rayMask) {
+  const float rayLength = s.rayLength;
+  std::array<bool, kWheels> onRoad{};
   std::array<btVector3, kWheels> rayFrom, rayTo;
   for (int i = 0; i < kWheels; ++i) {
     const glm::vec3 local = glm::vec3(wheels_[i].center.x, hardpointHeight_, wheels_[i].center.z - com_.z);
-    rayFrom[i] = pose * toBt(local);
-    rayTo[i] = rayFrom[i] - up * rayLength;
+    rayFrom[i] = s.pose * toBt(local);
+    rayTo[i] = rayFrom[i] - s.up * rayLength;
   }
-  castRays(world, rayFrom.data(), rayTo.data(), kWheels, hits.data(), onRoad.data(), &body, rayMask);
+  castRays(world, rayFrom.data(), rayTo.data(), kWheels, s.hits.data(), onRoad.data(), &body, rayMask);
   for (int i = 0; i < kWheels; ++i) {
     WheelState& ws = wheels_[i];
-    wasGrounded[i] = ws.grounded;
+    const bool wasGrounded = ws.grounded;
     ws.grounded = onRoad[i];
-    const float dist = ws.grounded ? hits[i].fraction * rayLength : rayLength;
+    const float dist = ws.grounded ? s.hits[i].fraction * rayLength : rayLength;
     const float comp = ws.grounded ? rayLength - dist : 0.0f;
     // A wheel that has just come down has no speed of compression yet.
-    const float rate = wasGrounded[i] && ws.grounded ? (comp - compression_[i]) / dt : 0.0f;
+    const float rate = wasGrounded && ws.grounded ? (comp - compression_[i]) / s.dt : 0.0f;
     compression_[i] = comp;
     float f = springRate_ * comp + damperRate_ * rate;
     if (comp > kSuspensionTravel) f += kBumpStopRate * springRate_ * (comp - kSuspensionTravel);
-    spring[i] = ws.grounded ? f : 0.0f;
+    s.spring[i] = ws.grounded ? f : 0.0f;
     ws.center.y = hardpointHeight_ + com_.y - (std::min(dist, rayLength) - spec_.wheelRadius);
-    ws.steerDeg = i < 2 ? steerDeg : 0.0f;
+    ws.steerDeg = i < 2 ? s.steerDeg : 0.0f;
   }
   for (int axle = 0; axle < 2; ++axle) {
     const int l = axle * 2, r = l + 1;
     const float bar = antiRoll_ * (compression_[l] - compression_[r]);
-    if (wheels_[l].grounded) spring[l] += bar;
-    if (wheels_[r].grounded) spring[r] -= bar;
+    if (wheels_[l].grounded) s.spring[l] += bar;
+    if (wheels_[r].grounded) s.spring[r] -= bar;
   }
+}
 
-  float tyreYaw = 0.0f;  // the tyres' turning moment about the vertical, for the assist
+float VehicleModel::applyTyres(const Step& s, btRigidBody& body) {
+  float tyreYaw = 0.0f;
   for (int i = 0; i < kWheels; ++i) {
     WheelState& ws = wheels_[i];
     const bool front = i < 2;
-    const float load = std::max(0.0f, spring[i]);
+    const float load = std::max(0.0f, s.spring[i]);
     ws.load = load;
     const float rearLock = front ? 0.0f : handbrake;
-    const float spin = forwardSpeed_ / spec_.wheelRadius * dt * (1.0f - rearLock);
+    const float spin = forwardSpeed_ / spec_.wheelRadius * s.dt * (1.0f - rearLock);
     ws.spinDeg = std::fmod(ws.spinDeg + glm::degrees(spin), 360.0f);
     if (!ws.grounded || load <= 0.0f) continue;
 
-    const RayHit& hit = hits[i];
+    const RayHit& hit = s.hits[i];
     const btVector3 n = hit.normal.normalized();
-    const btVector3 at = hit.point - centre;
+    const btVector3 at = hit.point - s.centre;
     body.applyForce(n * load, at);
 
-    btVector3 heading = front ? quatRotate(steerTurn, fwd) : fwd;
+    btVector3 heading = front ? quatRotate(s.steerTurn, s.fwd) : s.fwd;
     heading = (heading - n * heading.dot(n));
     if (heading.length2() < 1e-8f) continue;
     heading.normalize();
     const btVector3 side = n.cross(heading);
-    const btVector3 vc = v + w.cross(at);
-    const float vl = static_cast<float>(vc.dot(heading));
-    const float vs = static_cast<float>(vc.dot(side));
-
-    const float grip = spec_.grip * (front ? hp.frontGrip : hp.rearGrip);
-    const float limit = grip * load;
-
-    // Along the wheel: drive, rolling resistance, brakes.
-    const float driveShare = front ? spec_.frontDrive * 0.5f : (1.0f - spec_.frontDrive) * 0.5f;
-    float fx = driveForce_ * driveShare;
-    const float resist = spec_.rollingResistance * load + brake * kAbsShare * limit;
-    fx += std::clamp(stopping(vl, wheelMass, dt), -resist, resist);
-
-    // Across: the slip angle's pull, saturating at the grip.
-    const float slip = std::atan2(vs, std::max(std::abs(vl), 0.5f));
-    float fy = -limit * std::clamp(slip / glm::radians(kSlipPeakDeg), -1.0f, 1.0f);
-    const float noOvershoot = std::abs(stopping(vs, wheelMass, dt));
-    fy = std::clamp(fy, -noOvershoot, noOvershoot);
-
-    const float total = std::hypot(fx, fy);
-    if (total > limit && total > 0.0f) {
-      fx *= limit / total;
-      fy *= limit / total;
-    }
-    btVector3 force = heading * fx + side * fy;
-
-    if (rearLock > 0.0f) {
-      // A locked wheel slides: friction against its motion over the road,
-      // the same whichever way it points.
-      const btVector3 slide = heading * vl + side * vs;
-      const float slideSpeed = static_cast<float>(slide.length());
-      btVector3 locked(0, 0, 0);
-      if (slideSpeed > 1e-4f) {
-        const float f = std::min(hp.handbrakeSlide * limit, slideSpeed * wheelMass / dt);
-        locked = slide * (-f / slideSpeed);
-      }
-      force = force * (1.0f - rearLock) + locked * rearLock;
-    }
+    const btVector3 vc = s.v + s.w.cross(at);
+    const btVector3 force = tyreForce(s, i, load, heading, side, vc);
     body.applyForce(force, at);
     // As Bullet turns it into torque: a locked axis carries no force, so
     // none of its moment either.
     tyreYaw += static_cast<float>(at.cross(force * body.getLinearFactor()).y());
   }
+  return tyreYaw;
+}
 
-  // Slide scrub: a car travelling sideways beyond its tyres' peak slip
-  // angle sheds that sideways speed fast, the way a car sliding through a
-  // handbrake turn bleeds its speed. Friction alone (about 1 g) could not
-  // stop a car from race speed within the turn; the scrub does, and more so
-  // the faster it slides. Through the centre of mass: a pull at the road
-  // this strong would roll the car over.
-  if (hp.slideScrub > 0.0f) {
-    const btVector3 vertical(0, 1, 0);
-    btVector3 flatFwd = fwd - vertical * fwd.y();
-    const btVector3 flatV = v - vertical * v.y();
-    int grounded = 0;
-    for (const WheelState& ws : wheels_) grounded += ws.grounded ? 1 : 0;
-    if (flatFwd.length2() > 1e-8f && grounded > 0) {
-      flatFwd.normalize();
-      const btVector3 across = flatV - flatFwd * flatV.dot(flatFwd);
-      const float acrossSpeed = static_cast<float>(across.length());
-      // Only the slide beyond the peak: cornering on grip is untouched.
-      const float gripped = static_cast<float>(flatV.length()) * std::sin(glm::radians(kSlipPeakDeg));
-      const float sliding = acrossSpeed - gripped;
-      if (sliding > 0.0f) {
-        const float onRoad = static_cast<float>(grounded) / static_cast<float>(kWheels);
-        const float f = std::min(hp.slideScrub * onRoad, 1.0f / dt) * sliding * spec_.mass;
-        body.applyCentralForce(across * (-f / acrossSpeed));
-      }
+// One tyre's force over the road: along the wheel (drive, rolling resistance,
+// brakes) and across it (the slip angle), inside the friction circle; a rear
+// wheel held by the handbrake slides instead.
+btVector3 VehicleModel::tyreForce(const Step& s, int i, float load, const btVector3& heading, const btVector3& side,
+                                  const btVector3& vc) const {
+  const HandlingParams& hp = *s.hp;
+  const float dt = s.dt, wheelMass = s.wheelMass;
+  const bool front = i < 2;
+  const float rearLock = front ? 0.0f : handbrake;
+  const float vl = static_cast<float>(vc.dot(heading));
+  const float vs = static_cast<float>(vc.dot(side));
+
+  const float grip = spec_.grip * (front ? hp.frontGrip : hp.rearGrip);
+  const float limit = grip * load;
+
+  // Along the wheel: drive, rolling resistance, brakes.
+  const float driveShare = front ? spec_.frontDrive * 0.5f : (1.0f - spec_.frontDrive) * 0.5f;
+  float fx = driveForce_ * driveShare;
+  const float resist = spec_.rollingResistance * load + brake * kAbsShare * limit;
+  fx += std::clamp(stopping(vl, wheelMass, dt), -resist, resist);
+
+  // Across: the slip angle's pull, saturating at the grip.
+  const float slip = std::atan2(vs, std::max(std::abs(vl), 0.5f));
+  float fy = -limit * std::clamp(slip / glm::radians(kSlipPeakDeg), -1.0f, 1.0f);
+  const float noOvershoot = std::abs(stopping(vs, wheelMass, dt));
+  fy = std::clamp(fy, -noOvershoot, noOvershoot);
+
+  const float total = std::hypot(fx, fy);
+  if (total > limit && total > 0.0f) {
+    fx *= limit / total;
+    fy *= limit / total;
+  }
+  btVector3 force = heading * fx + side * fy;
+
+  if (rearLock > 0.0f) {
+    // A locked wheel slides: friction against its motion over the road,
+    // the same whichever way it points.
+    const btVector3 slide = heading * vl + side * vs;
+    const float slideSpeed = static_cast<float>(slide.length());
+    btVector3 locked(0, 0, 0);
+    if (slideSpeed > 1e-4f) {
+      const float f = std::min(hp.handbrakeSlide * limit, slideSpeed * wheelMass / dt);
+      locked = slide * (-f / slideSpeed);
     }
+    force = force * (1.0f - rearLock) + locked * rearLock;
   }
+  return force;
+}
 
-  // Air.
-  btVector3 air = -v * (0.5f * kAirDensity * spec_.dragArea * speed);
-  air -= up * (spec_.downforce * forwardSpeed_ * forwardSpeed_);
+// Slide scrub: a car travelling sideways beyond its tyres' peak slip angle
+// sheds that sideways speed fast, the way a car sliding through a handbrake
+// turn bleeds its speed. Friction alone (about 1 g) could not stop a car
+// from race speed within the turn; the scrub does, and more so the faster it
+// slides. Through the centre of mass: a pull at the road this strong would
+// roll the car over.
+void VehicleModel::scrubSlide(const Step& s, btRigidBody& body) const {
+  const HandlingParams& hp = *s.hp;
+  if (hp.slideScrub <= 0.0f) return;
+  const btVector3 vertical(0, 1, 0);
+  btVector3 flatFwd = s.fwd - vertical * s.fwd.y();
+  const btVector3 flatV = s.v - vertical * s.v.y();
+  int grounded = 0;
+  for (const WheelState& ws : wheels_) grounded += ws.grounded ? 1 : 0;
+  if (flatFwd.length2() <= 1e-8f || grounded == 0) return;
+  flatFwd.normalize();
+  const btVector3 across = flatV - flatFwd * flatV.dot(flatFwd);
+  const float acrossSpeed = static_cast<float>(across.length());
+  // Only the slide beyond the peak: cornering on grip is untouched.
+  const float gripped = static_cast<float>(flatV.length()) * std::sin(glm::radians(kSlipPeakDeg));
+  const float sliding = acrossSpeed - gripped;
+  if (sliding <= 0.0f) return;
+  const float onRoad = static_cast<float>(grounded) / static_cast<float>(kWheels);
+  const float f = std::min(hp.slideScrub * onRoad, 1.0f / s.dt) * sliding * spec_.mass;
+  body.applyCentralForce(across * (-f / acrossSpeed));
+}
+
+// Air: drag against the motion, downforce with the square of the speed.
+void VehicleModel::applyAir(const Step& s, btRigidBody& body) const {
+  btVector3 air = -s.v * (0.5f * kAirDensity * spec_.dragArea * s.speed);
+  air -= s.up * (spec_.downforce * forwardSpeed_ * forwardSpeed_);
   body.applyCentralForce(air);
+}
 
-  if (boostLeft_ > 0.0f) {
-    btVector3 push = fwd - btVector3(0, 1, 0) * fwd.y();
-    if (push.length2() > 1e-8f) body.applyCentralForce(push.normalized() * spec_.boostForce);
-    boostLeft_ = std::max(0.0f, boostLeft_ - dt);
-  }
+// The booster pushes along the car, level with the ground.
+void VehicleModel::applyBoost(const Step& s, btRigidBody& body) {
+  if (boostLeft_ <= 0.0f) return;
+  btVector3 push = s.fwd - btVector3(0, 1, 0) * s.fwd.y();
+  if (push.length2() > 1e-8f) body.applyCentralForce(push.normalized() * spec_.boostForce);
+  boostLeft_ = std::max(0.0f, boostLeft_ - s.dt);
+}
 
-  // Yaw assist: close on the yaw rate the steering asks for, taking over the
-  // share of the turning that its authority gives it from the tyres.
-  if (hp.yawAuthority > 0.0f) {
-    float reach = clamp01(speed / kAssistSpeed);
-    if (preset_ == HandlingPreset::SemiArcade) reach = std::max(reach, throttle * handbrake);  // a power slide
-    // Grippier tyres bite harder at full lock: the rate scales with the grip.
-    const float bite = std::clamp(spec_.grip / kReferenceGrip, 0.85f, 1.25f);
-    // A fast slide swings slowly; the car comes round as the scrub slows it.
-    const float swing = hp.yawFadeSpeed > 0.0f ? 1.0f / (1.0f + speed / hp.yawFadeSpeed) : 1.0f;
-    const float target = steer * glm::radians(hp.yawRateDeg) * bite * reach * swing;
-    const float iyy = inertia().y;
-    const float yawRate = static_cast<float>(w.y());
-    float torque = iyy * (target - yawRate) / std::max(hp.yawResponse, dt) - tyreYaw;
-    torque = std::clamp(torque, -iyy * kMaxYawAccel, iyy * kMaxYawAccel);
-    body.applyTorque(btVector3(0, torque * hp.yawAuthority, 0));
-  }
+// Yaw assist: close on the yaw rate the steering asks for, taking over the
+// share of the turning that its authority gives it from the tyres.
+void VehicleModel::assistYaw(const Step& s, btRigidBody& body, float tyreYaw) const {
+  const HandlingParams& hp = *s.hp;
+  if (hp.yawAuthority <= 0.0f) return;
+  float reach = clamp01(s.speed / kAssistSpeed);
+  if (preset_ == HandlingPreset::SemiArcade) reach = std::max(reach, throttle * handbrake);  // a power slide
+  // Grippier tyres bite harder at full lock: the rate scales with the grip.
+  const float bite = std::clamp(spec_.grip / kReferenceGrip, 0.85f, 1.25f);
+  // A fast slide swings slowly; the car comes round as the scrub slows it.
+  const float swing = hp.yawFadeSpeed > 0.0f ? 1.0f / (1.0f + s.speed / hp.yawFadeSpeed) : 1.0f;
+  const float target = steer * glm::radians(hp.yawRateDeg) * bite * reach * swing;
+  const float iyy = inertia().y;
+  const float yawRate = static_cast<float>(s.w.y());
+  float torque = iyy * (target - yawRate) / std::max(hp.yawResponse, s.dt) - tyreYaw;
+  torque = std::clamp(torque, -iyy * kMaxYawAccel, iyy * kMaxYawAccel);
+  body.applyTorque(btVector3(0, torque * hp.yawAuthority, 0));
 }
 
 }  // namespace eng

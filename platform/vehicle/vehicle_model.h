@@ -15,6 +15,7 @@
 #include "platform/vehicle/handling.h"
 
 class btRigidBody;
+class btVector3;
 class btCollisionWorld;
 
 namespace eng {
@@ -67,9 +68,23 @@ class VehicleModel {
   void step(btRigidBody& body, const btCollisionWorld& world, int rayMask, float dt);
 
  private:
+  // What one step reads from the body and hands from one of its parts to
+  // the next (the rays' hits, the springs' loads).
+  struct Step;
+
   void beginShift();
   float wheelRpm(int gear) const;  // engine speed the wheels ask for in that gear
+  // The step's parts, in the order they run.
+  Step readBody(const btRigidBody& body, float dt);
   void stepEngine(float dt);
+  void stepSuspension(Step& s, const btRigidBody& body, const btCollisionWorld& world, int rayMask);
+  float applyTyres(const Step& s, btRigidBody& body);  // the tyres' turning moment, for the assist
+  btVector3 tyreForce(const Step& s, int wheel, float load, const btVector3& heading, const btVector3& side,
+                      const btVector3& contactVelocity) const;
+  void scrubSlide(const Step& s, btRigidBody& body) const;
+  void applyAir(const Step& s, btRigidBody& body) const;
+  void applyBoost(const Step& s, btRigidBody& body);
+  void assistYaw(const Step& s, btRigidBody& body, float tyreYaw) const;
 
   CarSpec spec_;
   HandlingPreset preset_ = HandlingPreset::Fun;
