@@ -21,6 +21,7 @@ void AdCard::advance(float realSeconds) {
   if (state_ != State::Open || realSeconds <= 0.0f) return;
   elapsed_ += realSeconds;
   if (kind_ == AdKind::Rewarded && elapsed_ >= kRewardedSeconds) state_ = State::Watched;
+  else if (closeRequested_ && closable()) state_ = State::Closed;
 }
 
 bool AdCard::closable() const {
@@ -28,6 +29,7 @@ bool AdCard::closable() const {
 }
 
 bool AdCard::requestClose() {
+  if (state_ == State::Open) closeRequested_ = true;
   if (!closable()) return false;
   state_ = State::Closed;
   return true;

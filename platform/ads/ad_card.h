@@ -2,7 +2,9 @@
 // One advert card of the house provider, as a state machine in real time: the
 // desktop has no ad network, so the game advertises its own two-player mode.
 //
-//   interstitial: shown until closed; the close control works after 2 s.
+//   interstitial: shown until closed; the close control works after 2 s. A
+//                 close asked for sooner is kept and closes the card the
+//                 moment it may.
 //   rewarded:     a 5 s countdown; it ends by itself as watched, or closes
 //                 early as not watched (the close control works at once:
 //                 skipping is the player's choice, the reward is the price).
@@ -35,11 +37,14 @@ class AdCard {
 
   // Real seconds pass (never game time: results freeze the time scale).
   void advance(float realSeconds);
-  // The close control or the back key. False while it cannot close yet.
+  // The close control or the back key. False while it cannot close yet; the
+  // request then stands and the card closes once the lock has run out.
   bool requestClose();
 
   AdKind kind() const { return kind_; }
   bool open() const { return state_ == State::Open; }
+  bool closed() const { return state_ == State::Closed; }
+  bool closeRequested() const { return closeRequested_; }
   bool closable() const;
   // A rewarded card that ran its full length (false until it has ended).
   bool watched() const { return state_ == State::Watched; }
@@ -51,6 +56,7 @@ class AdCard {
   AdKind kind_;
   State state_ = State::Open;
   float elapsed_ = 0.0f;
+  bool closeRequested_ = false;
 };
 
 }  // namespace eng

@@ -31,6 +31,7 @@ const glm::vec4 kBody{0.80f, 0.84f, 0.92f, 1.0f};
 const glm::vec4 kTextShadow{0.0f, 0.0f, 0.0f, 0.45f};
 const glm::vec4 kTrack{0.04f, 0.05f, 0.08f, 1.0f};
 const glm::vec4 kCloseColor = Button::kDefaultColor;
+const glm::vec4 kLockedColor{0.55f, 0.55f, 0.58f, 1.0f};  // "Close in N"
 const glm::vec4 kSkipColor{0.36f, 0.42f, 0.55f, 1.0f};  // skipping costs the reward: no call to action
 
 // The art: two cars side by side on a strip of road, racing to a chequered line.
@@ -173,8 +174,10 @@ void AdOverlay::fill(const AdCardView& v) {
   parts_.countdown->object().setActive(!v.countdown.empty());
   parts_.progress->setActive(rewarded);
   parts_.progressFill->fillAmount = v.progress;
-  parts_.close->interactable = v.closeEnabled;
-  parts_.close->color = rewarded ? kSkipColor : kCloseColor;
+  // Always pressable: a press during "Close in N" stands until the card may
+  // close. Until then the plate reads as off.
+  parts_.close->interactable = true;
+  parts_.close->color = rewarded ? kSkipColor : v.closeEnabled ? kCloseColor : kLockedColor;
   parts_.closeLabel->text = v.closeLabel;
 }
 

@@ -98,6 +98,7 @@ void AdService::endOfFrame() {
   card_->advance(t - cardClock_);
   cardClock_ = t;
   if (card_->watched()) closeCard(true);
+  else if (card_->closed()) closeCard(false);  // a close asked for during the lock
 }
 
 void AdService::sceneUnloading() {

@@ -12,6 +12,11 @@
 // often either; the requests in between are counted and show nothing. The
 // rewarded video, which the player asks for, always shows.
 //
+// A card on screen stops the game under it, as a real interstitial takes the
+// screen and the app stops behind it: holdsGame() tells the frame loop to
+// leave game time, timed calls, routines and the scene's steps where they are
+// (and the audio to pause) until the card closes.
+//
 // A run without a window (headless, tests) shows nothing: it counts the
 // requests, and a rewarded video answers with the outcome the script chose
 // (watched, unless `ads rewarded close`).
@@ -51,8 +56,10 @@ class AdService : public Subsystem {
   void setShowsCards(bool shows) { showsCards_ = shows; }
   bool showsCards() const { return showsCards_; }
   bool showing() const { return card_.has_value(); }
-  // While a card is up the game gets no pointer, touch or key input.
+  // While a card is up the game gets no pointer, touch or key input, and
+  // stands still.
   bool blocksInput() const { return showing(); }
+  bool holdsGame() const override { return showing(); }
   std::optional<AdCardView> view() const;
   // The card's close control, or the back key while a card is up.
   bool requestClose();

@@ -165,8 +165,23 @@ int Audio::playingSources() const {
   return static_cast<int>(std::count_if(sources_.begin(), sources_.end(), [](auto* s) { return s->isPlaying(); }));
 }
 
+void Audio::gameHeld(bool held) {
+  held_ = held;
+  if (held) return;  // the sources pause in this frame's endOfFrame
+  std::vector<AudioSource*> resume;
+  resume.swap(heldSources_);
+  for (AudioSource* s : resume)
+    if (s->isPaused()) s->unPause();
+}
+
 void Audio::endOfFrame() {
   makeCurrent();
+  if (held_)
+    for (AudioSource* s : sources_)
+      if (s->isPlaying()) {
+        s->pause();
+        heldSources_.push_back(s);
+      }
   // A loopback device mixes only in render(), which pushes everything first:
   // until then OpenAL's copy of the settings is read by nobody.
   if (!loopback_) pushToDevice();
@@ -225,7 +240,10 @@ void Audio::advanceSources(float seconds) {
 }
 
 void Audio::addSource(AudioSource& s) { sources_.push_back(&s); }
-void Audio::removeSource(AudioSource& s) { std::erase(sources_, &s); }
+void Audio::removeSource(AudioSource& s) {
+  std::erase(sources_, &s);
+  std::erase(heldSources_, &s);
+}
 void Audio::addListener(AudioListener& l) { listeners_.push_back(&l); }
 void Audio::removeListener(AudioListener& l) { std::erase(listeners_, &l); }
 

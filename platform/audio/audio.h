@@ -66,6 +66,10 @@ class Audio : public Subsystem {
   // go to OpenAL (a loopback device gets them when it renders), finished
   // sources stop, and finished one-shots go away.
   void endOfFrame() override;
+  // While the game is held (an advert card) every playing source pauses,
+  // those that start under the card too; they play on where they were when
+  // the hold ends. Sources the game paused itself stay paused.
+  void gameHeld(bool held) override;
 
  private:
   friend class AudioSource;
@@ -114,6 +118,8 @@ class Audio : public Subsystem {
   float pushedGain_ = 1.0f;
   glm::vec3 pushedPosition_{0.0f}, pushedForward_{0.0f}, pushedUp_{0.0f};
   std::vector<AudioSource*> sources_;
+  bool held_ = false;
+  std::vector<AudioSource*> heldSources_;  // paused by the hold, to play on after it
   std::vector<AudioListener*> listeners_;
   std::unordered_map<uint64_t, Upload> uploads_;  // by clip id
 };

@@ -305,6 +305,10 @@ void Engine::frame(float realDt) {
   // inside a frame or before the first one.
   int due = scenes.takeDueLoad();
   if (due >= 0) loadNow(due);
+  if (updateHold()) {
+    heldFrame(realDt);
+    return;
+  }
   int fixedSteps = time.beginFrame(realDt);
 
   runPendingStarts();
@@ -325,6 +329,30 @@ void Engine::frame(float realDt) {
   eachLiveStep(kGuiList, Behaviour::kIdleGui, [](Behaviour& b) { b.gui(); });
   eachSubsystem([&](Subsystem* s) { s->guiPass(); });
   resumeRoutines(WaitKind::EndOfFrame);
+  eachSubsystem([&](Subsystem* s) { s->endOfFrame(); });
+  runDestruction();
+}
+
+bool Engine::updateHold() {
+  bool held = false;
+  eachSubsystem([&](Subsystem* s) { held = held || s->holdsGame(); });
+  if (held != held_) {
+    held_ = held;
+    eachSubsystem([&](Subsystem* s) { s->gameHeld(held); });
+  }
+  return held;
+}
+
+// A held frame draws the scene where it stands and lets the subsystems that
+// hold it (the advert card) run on real time; nothing of the game moves. A
+// scene asked for before the hold is still built, so it waits under the card
+// at its first frame. We chose to stop the steps rather than run them at a
+// zero frame time: behaviours that read real or unscaled time would
+// otherwise run on behind the card.
+void Engine::heldFrame(float realDt) {
+  time.beginHeldFrame(realDt);
+  eachSubsystem([&](Subsystem* s) { s->render(); });
+  eachSubsystem([&](Subsystem* s) { s->guiPass(); });
   eachSubsystem([&](Subsystem* s) { s->endOfFrame(); });
   runDestruction();
 }

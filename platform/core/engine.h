@@ -158,6 +158,8 @@ class Engine {
   void callEnabled(Behaviour& b);
   void callDisabled(Behaviour& b);
   void runPendingStarts();
+  bool updateHold();  // true while a subsystem holds the game
+  void heldFrame(float realDt);
   void runTimedCalls();
   void resumeRoutines(WaitKind kind);
   void resume(RoutineSlot& slot);
@@ -195,6 +197,7 @@ class Engine {
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
   bool live_ = true;
   bool quit_ = false;
+  bool held_ = false;  // an advert card stops the game (Subsystem::holdsGame)
   float volume_ = 1.0f;
 };
 

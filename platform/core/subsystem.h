@@ -15,6 +15,11 @@ class Subsystem {
   virtual void endOfFrame() {}           // after end-of-frame routines (present, screenshots)
   virtual void sceneUnloading() {}       // before the old scene's objects go
   virtual void sceneLoaded() {}          // after the new scene's creations
+  // A subsystem that holds the game (an advert card on screen) stops game
+  // time and the scene's steps; every subsystem hears when the hold begins
+  // and ends (the audio pauses what is playing, and plays it on after).
+  virtual bool holdsGame() const { return false; }
+  virtual void gameHeld(bool /*held*/) {}
 };
 
 }  // namespace eng

@@ -22,6 +22,13 @@ int Time::beginFrame(float realDt) {
   return steps;
 }
 
+void Time::beginHeldFrame(float realDt) {
+  realtime_ += std::max(realDt, 0.0f);
+  ++frameCount_;
+  unscaledDeltaTime_ = 0.0f;
+  deltaTime_ = 0.0f;
+}
+
 void Time::beginFixedStep() {
   inFixedStep_ = true;
   fixedTime_ += kFixedStep;

@@ -29,6 +29,10 @@ class Time {
   // Frame loop only: starts a frame of the given real duration and returns
   // the number of fixed steps due in it.
   int beginFrame(float realDt);
+  // A frame while the game is held (an advert card on screen): real time and
+  // the frame count move on; game time, the scene's clock and the fixed steps
+  // stand where they were.
+  void beginHeldFrame(float realDt);
   void beginFixedStep();
   void endFixedStep() { inFixedStep_ = false; }
   void reset();

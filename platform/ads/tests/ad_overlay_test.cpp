@@ -135,16 +135,28 @@ TEST_F(AdOverlayTest, CardShowsWhatTheServicesCardSaysAndGoesWithIt) {
   }
 }
 
-TEST_F(AdOverlayTest, CloseControlClicksOnlyOnceTheCardAllowsIt) {
+// A tap on "Close in N" is not lost: the card goes the moment its lock ends.
+TEST_F(AdOverlayTest, CloseTappedDuringTheLockClosesTheCardWhenItMay) {
   ads().showInterstitial();
   frame();
+  EXPECT_EQ(closeLabel(), "Close in 2");
   tap(centre(closeControl().object()));
   EXPECT_TRUE(ads().showing()) << "an interstitial is locked for its first 2 s";
-  EXPECT_FALSE(closeControl().interactable);
-  EXPECT_EQ(closeLabel(), "Close in 2");
+  seconds(1.9f);
+  EXPECT_TRUE(ads().showing());
+  seconds(0.2f);
+  EXPECT_FALSE(ads().showing());
+  frame();
+  EXPECT_FALSE(overlay().object()->activeSelf());
+  EXPECT_FALSE(input().blocked());
+}
+
+TEST_F(AdOverlayTest, CloseControlTappedAfterTheLockClosesAtOnce) {
+  ads().showInterstitial();
+  frame();
   seconds(2.0f);
-  EXPECT_TRUE(closeControl().interactable);
   EXPECT_EQ(closeLabel(), "Close [Esc]");
+  EXPECT_TRUE(ads().showing()) << "nothing asked it to close";
   tap(centre(closeControl().object()));
   EXPECT_FALSE(ads().showing());
   EXPECT_FALSE(overlay().object()->activeSelf());
@@ -230,6 +242,12 @@ TEST_F(AdOverlayTest, BackKeyClosesAClosableCardAndNeverReachesTheGame) {
     pressBack();
     EXPECT_TRUE(ads().showing()) << "not closable yet";
     seconds(2.0f);
+    EXPECT_FALSE(ads().showing()) << "the press during the lock closed it once it could";
+    clock::advance(AdService::kInterstitialGapSeconds);
+    ads().showInterstitial();
+    frame();
+    seconds(2.0f);
+    EXPECT_TRUE(ads().showing()) << "a card nobody asked to close stays up";
     pressBack();
     EXPECT_FALSE(ads().showing());
     EXPECT_FALSE(overlay().object()->activeSelf());

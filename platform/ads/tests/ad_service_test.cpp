@@ -10,6 +10,8 @@
 
 #include "platform/ads/ad_service.h"
 #include "platform/core/clock.h"
+#include "platform/core/describe.h"
+#include "platform/core/routine.h"
 #include "platform/core/testing.h"
 
 namespace eng {
@@ -48,15 +50,78 @@ TEST_F(AdServiceTest, InterstitialBlocksInputAndClosesOnlyAfterTwoRealSeconds) {
   EXPECT_FALSE(ads().view()->closeEnabled);
 
   seconds(1.9f);
-  EXPECT_FALSE(ads().requestClose());
+  EXPECT_FALSE(ads().view()->closeEnabled);
   EXPECT_TRUE(ads().blocksInput());
   seconds(0.2f);
+  ASSERT_TRUE(ads().view());
   EXPECT_TRUE(ads().view()->closeEnabled);
   EXPECT_TRUE(ads().requestClose());
   EXPECT_FALSE(ads().showing());
   EXPECT_FALSE(ads().blocksInput());
   EXPECT_FALSE(ads().view());
   EXPECT_EQ(ads().interstitialRequests(), 1);
+}
+
+// The game under a card stands still, as an app does under a real network's
+// interstitial: a race must not run on, unseen, behind it. It carries on from
+// where it stood once the card is closed.
+class Runner : public Behaviour {
+  ENG_BEHAVIOUR(Runner)
+ public:
+  int updates = 0, fixedSteps = 0, ticks = 0, routineSteps = 0;
+  void describe(Describer& d) override { d.op("tick", &Runner::tick); }
+  void update() override { ++updates; }
+  void fixedStep() override { ++fixedSteps; }
+  void tick() { ++ticks; }
+};
+
+TEST_F(AdServiceTest, ACardOnScreenHoldsTheGameWhereItStands) {
+  struct Case {
+    const char* what;
+    bool window;  // a window draws cards; a headless run only counts them
+    bool held;
+  };
+  for (Case c : {Case{"window", true, true}, Case{"headless", false, false}}) {
+    SCOPED_TRACE(c.what);
+    ads().setShowsCards(c.window);
+    Runner& r = engine().createObject(std::string("Runner ") + c.what).add<Runner>();
+    frames(1);
+    r.invoke("tick", 1.0f);
+    r.startRoutine([](int* n) -> Routine {
+      co_await waitSeconds(0.5f);
+      ++*n;
+    }(&r.routineSteps));
+    const float gameTime = engine().time.time();
+    const long frame = engine().time.frameCount();
+    const float real = engine().time.realtimeSinceStartup();
+    const int updates = r.updates, fixed = r.fixedSteps;
+
+    ads().showInterstitial();
+    seconds(3.0f);
+    EXPECT_EQ(engine().time.frameCount(), frame + 180) << "frames go on: the card is drawn";
+    EXPECT_NEAR(engine().time.realtimeSinceStartup(), real + 3.0f, 1e-3f);
+    if (c.held) {
+      EXPECT_EQ(engine().time.time(), gameTime);
+      EXPECT_EQ(r.updates, updates);
+      EXPECT_EQ(r.fixedSteps, fixed);
+      EXPECT_EQ(r.ticks, 0) << "a timed call due under the card waits";
+      EXPECT_EQ(r.routineSteps, 0);
+      ASSERT_TRUE(ads().requestClose());
+      seconds(0.6f);
+      EXPECT_NEAR(engine().time.time(), gameTime + 0.6f, 1e-3f) << "game time goes on from where it stood";
+      EXPECT_EQ(r.routineSteps, 1);
+      EXPECT_EQ(r.ticks, 0);
+      seconds(0.5f);
+      EXPECT_EQ(r.ticks, 1);
+    } else {
+      EXPECT_FALSE(ads().showing());
+      EXPECT_NEAR(engine().time.time(), gameTime + 3.0f, 1e-3f);
+      EXPECT_EQ(r.ticks, 1);
+      EXPECT_EQ(r.routineSteps, 1);
+      EXPECT_GT(r.fixedSteps, fixed + 100);
+    }
+    clock::advance(120.0);  // past the interstitials' gap for the next case
+  }
 }
 
 // Every pause asks for a card; the house provider shows one at most every

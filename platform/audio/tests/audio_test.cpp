@@ -131,6 +131,43 @@ TEST_F(AudioTest, PauseSilencesAndResumeCarriesOn) {
   EXPECT_FALSE(s.isPlaying());
 }
 
+// Something that stops the game (an advert card) for as long as `on`.
+struct GameHold : Subsystem {
+  explicit GameHold(Engine&) {}
+  bool on = false;
+  bool holdsGame() const override { return on; }
+};
+
+TEST_F(AudioTest, AHeldGameIsSilentAndPlaysOnWhereItStoodAfterwards) {
+  auto& music = source(sineClip(2.0f), /*loop=*/false);
+  auto& pausedByGame = source(sineClip(2.0f, 660.0f));
+  auto& startedUnderTheCard = source(sineClip(2.0f, 880.0f));
+  startedUnderTheCard.playOnAwake = true;
+  startedUnderTheCard.object().setActive(false);
+  music.play();
+  pausedByGame.play();
+  pausedByGame.pause();
+  frames(1);
+  GameHold& hold = engine().subsystem<GameHold>();
+  hold.on = true;
+  frames(1);
+  startedUnderTheCard.object().setActive(true);  // a scene built under the card
+  frames(1);
+  EXPECT_LT(listen().both(), 1e-4) << "nothing is heard under the card";
+  const float musicAt = music.time();
+  frames(30);
+  EXPECT_NEAR(music.time(), musicAt, 1e-3);
+
+  hold.on = false;
+  frames(1);
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_TRUE(startedUnderTheCard.isPlaying());
+  EXPECT_TRUE(pausedByGame.isPaused()) << "what the game paused stays paused";
+  EXPECT_GT(listen().both(), 0.05);
+  EXPECT_GT(music.time(), musicAt);
+  EXPECT_LT(music.time(), musicAt + 0.5f) << "it plays on; it does not start over";
+}
+
 TEST_F(AudioTest, PlayStartsOverAndNeedsAClip) {
   auto& s = source(sineClip(2.0f), false);
   s.play();
