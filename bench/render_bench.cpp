@@ -26,6 +26,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/motion_blur_effect.h"
 #include "platform/render/renderer.h"
+#include "scripts/state/roster.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_build.h"
@@ -93,9 +94,9 @@ struct BenchScene {
     addMesh(world, "Lamps", gantry.lamps, lamps, {0, 0, 0});
 
     Object& player = engine.createObject("Player");
-    content::addCarModel(player, content::carLook(0));
+    content::addCarModel(player, roster::kCars[0].look);
     Object& opponent = engine.createObject("Opponent");
-    content::addCarModel(opponent, content::carLook(3));
+    content::addCarModel(opponent, roster::kCars[3].look);
     opponent.transform.setPosition({-2.5f, 0, 2});
     player.transform.setPosition({2.5f, 0, 0});
     meshes += 14;  // seven parts a car

@@ -1,6 +1,7 @@
 #include "scenes/car_factory.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -86,35 +87,31 @@ constexpr glm::vec3 kTwoLookPoint{0.0f, -1.1f, 4.0f};  // where the camera aims,
 
 // ---- shared meshes: built once per process ----
 
-// The ten roster looks are kept for the whole run: every race scene shows
-// them. A level's repainted opponent (its name carries the paint, see
-// opponentLook) is kept only until another level asks for its own, so leaving
-// a level frees its opponent once the scene that used it is gone; a replay of
-// the same level reuses it.
+// The roster's looks are kept for the whole run: every race scene shows
+// them. A level's repainted opponent (a look of its own, see opponentLook) is
+// kept only until another level asks for its own, so leaving a level frees
+// its opponent once the scene that used it is gone; a replay of the same
+// level reuses it.
 const CarMeshes& lookMeshes(const CarLook& look) {
-  static std::map<std::string, std::unique_ptr<const CarMeshes>> roster;
-  static std::string repaintName;
+  static std::array<std::unique_ptr<const CarMeshes>, roster::kCarCount> kept;
+  static CarLook repaintLook;
   static std::unique_ptr<const CarMeshes> repaint;
-  if (look.name.find('#') != std::string::npos) {
-    if (!repaint || repaintName != look.name) {
-      repaint = std::make_unique<const CarMeshes>(eng::content::buildCarMeshes(look));
-      repaintName = look.name;
-    }
-    return *repaint;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (&look != &roster::kCars[i].look) continue;
+    if (!kept[i]) kept[i] = std::make_unique<const CarMeshes>(eng::content::buildCarMeshes(look));
+    return *kept[i];
   }
-  auto& slot = roster[look.name];
-  if (!slot) slot = std::make_unique<const CarMeshes>(eng::content::buildCarMeshes(look));
-  return *slot;
+  if (!repaint || !(repaintLook == look)) {
+    repaint = std::make_unique<const CarMeshes>(eng::content::buildCarMeshes(look));
+    repaintLook = look;
+  }
+  return *repaint;
 }
 
 // The opponent wears the level's paint on its model's shape.
 CarLook opponentLook(const LevelSpec& level) {
-  CarLook look = eng::content::carLook(level.opponentCar);
+  CarLook look = roster::car(level.opponentCar).look;
   look.paint = level.opponentColor;
-  char tag[16];
-  std::snprintf(tag, sizeof tag, "#%02x%02x%02x", static_cast<int>(look.paint.x * 255.0f),
-                static_cast<int>(look.paint.y * 255.0f), static_cast<int>(look.paint.z * 255.0f));
-  look.name += tag;
   return look;
 }
 
@@ -459,7 +456,7 @@ eng::Object& buildPlayerCar(eng::Engine& engine, int rosterIndex, const LevelSpe
   auto& chase = car.add<lookat>();
   car.add<positionsing>().Pic = marker;
 
-  const CarLook& look = eng::content::carLook(rosterIndex);
+  const CarLook& look = roster::car(rosterIndex).look;
   // Lightly tinted glass on the player's car, so the driver shows inside.
   eng::Material glass = eng::content::glassMaterial();
   glass.color.w = 0.62f;
@@ -484,7 +481,7 @@ eng::Object& buildTwoPlayerCar(eng::Engine& engine, int rosterIndex, int player,
   car.get<eng::VehicleController>()->secondPlayer = second;
   car.add<positionsingmul>().Pic = marker;
 
-  const CarLook& look = eng::content::carLook(rosterIndex);
+  const CarLook& look = roster::car(rosterIndex).look;
   eng::Material glass = eng::content::glassMaterial();
   glass.color.w = 0.62f;
   addLook(car, look, glass);

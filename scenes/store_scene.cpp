@@ -68,14 +68,17 @@ glm::vec3 lookAngles(glm::vec3 from, glm::vec3 at) {
 
 std::shared_ptr<const eng::MeshData> floorMesh() {
   static const auto m = [] {
+    // As long as the row of cars, with room to spare at both ends.
+    const float middle = kCarSpacing * (0.5f * static_cast<float>(roster::kCarCount - 1));
+    const float length = kCarSpacing * static_cast<float>(roster::kCarCount) + 60.0f;
     eng::content::MeshBuilder b;
     b.setColor(eng::content::hex(0x2b2e35));
-    b.box({kCarSpacing * 4.5f, -0.05f, 6.0f}, {kCarSpacing * 10.0f + 60.0f, 0.1f, 60.0f});
+    b.box({middle, -0.05f, 6.0f}, {length, 0.1f, 60.0f});
     // A back wall, far enough not to crowd the cars, with a lit skirting.
     b.setColor(eng::content::hex(0x1c1f26));
-    b.box({kCarSpacing * 4.5f, 4.0f, 9.0f}, {kCarSpacing * 10.0f + 60.0f, 8.0f, 0.4f});
+    b.box({middle, 4.0f, 9.0f}, {length, 8.0f, 0.4f});
     b.setColor(eng::content::hex(0x8a6a3a));
-    b.box({kCarSpacing * 4.5f, 0.35f, 8.75f}, {kCarSpacing * 10.0f + 60.0f, 0.12f, 0.1f});
+    b.box({middle, 0.35f, 8.75f}, {length, 0.12f, 0.1f});
     return std::shared_ptr<const eng::MeshData>(b.build());
   }();
   return m;
@@ -268,7 +271,7 @@ Showroom buildShowroom(eng::Engine& engine, eng::Behaviour& garage) {
     Object& car = *stand.createChild(std::string(roster::kCars[static_cast<size_t>(j)].key));
     car.transform.setLocalPosition({0.0f, 0.06f, 0.0f});
     car.transform.setLocalEulerAngles({0.0f, kCarYaw, 0.0f});
-    eng::content::addCarModel(car, eng::content::carLook(j));
+    eng::content::addCarModel(car, roster::kCars[static_cast<size_t>(j)].look);
 
     Object& tag = *stand.createChild("PriceTag");
     tag.transform.setLocalPosition({0.0f, 2.05f, 0.0f});

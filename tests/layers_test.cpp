@@ -3,7 +3,9 @@
 //              game's meshes, so a platform test may include content/);
 //   content/   the art made by code: the engine only, no behaviour, no scene;
 //   scripts/   the game's behaviours: the engine, each other, and of content/
-//              only the sounds (content/audio/sounds.h), which a behaviour plays;
+//              only the sounds a behaviour plays (content/audio/sounds.h) and
+//              the plain numbers of a look and an engine's voice, which the
+//              car roster's records hold (car_look.h, engine_voice.h);
 //   scenes/    the scene builders: wire all of the above (their tests race
 //              with the tools' bot and balance run);
 //   tools/     the dyno, the balance run, the bot: over the scenes;
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -27,13 +30,13 @@ namespace fs = std::filesystem;
 struct Rule {
   std::string from;  // folder of the including file
   std::string to;    // folder it may not include from
-  std::string allowed = "";  // ...except this header ("" none)
+  std::vector<std::string> allowed = {};  // ...except these headers
   bool testsExempt = false;  // ...except from a tests/ folder
 };
 
 // The included path may not start with `to` when the file's path starts with `from`.
 const std::vector<Rule> kRules = {
-    {"platform/", "content/", "", true},
+    {"platform/", "content/", {}, true},
     {"platform/", "scripts/"},
     {"platform/", "scenes/"},
     {"platform/", "tools/"},
@@ -42,11 +45,11 @@ const std::vector<Rule> kRules = {
     {"content/", "scenes/"},
     {"content/", "tools/"},
     {"content/", "game/"},
-    {"scripts/", "content/", "content/audio/sounds.h"},
+    {"scripts/", "content/", {"content/audio/sounds.h", "content/meshes/car_look.h", "content/audio/engine_voice.h"}},
     {"scripts/", "scenes/"},
     {"scripts/", "tools/"},
     {"scripts/", "game/"},
-    {"scenes/", "tools/", "", true},
+    {"scenes/", "tools/", {}, true},
     {"scenes/", "game/"},
     {"tools/", "game/"},
 };
@@ -59,7 +62,8 @@ bool inTests(const std::string& file) { return file.find("/tests/") != std::stri
 std::string judge(const std::string& file, const std::string& included) {
   for (const Rule& r : kRules) {
     if (!startsWith(file, r.from) || !startsWith(included, r.to)) continue;
-    if (included == r.allowed || (r.testsExempt && inTests(file))) continue;
+    if (std::find(r.allowed.begin(), r.allowed.end(), included) != r.allowed.end()) continue;
+    if (r.testsExempt && inTests(file)) continue;
     return file + " includes " + included + ": " + r.from + " may not reach up into " + r.to;
   }
   // platform/app is the top of the engine: the other engine modules stay below it.
@@ -140,6 +144,9 @@ TEST(Layers, TheCheckerCatchesAnIncludeThatReachesUp) {
       {"content/pictures/s.cpp", "#include \"scenes/hud.h\"", true},
       {"scripts/car/t.cpp", "#include \"content/audio/sounds.h\"", false},
       {"scripts/car/u.cpp", "#include \"content/meshes/car_mesh.h\"", true},
+      {"scripts/state/u2.h", "#include \"content/meshes/car_look.h\"", false},
+      {"scripts/state/u3.h", "#include \"content/audio/engine_voice.h\"", false},
+      {"scripts/state/u4.h", "#include \"content/meshes/scenery_mesh.h\"", true},
       {"scripts/garage/v.cpp", "#include \"content/pictures/garage_art.h\"", true},
       {"scripts/car/w.cpp", "#include \"content/audio/sounds.hpp\"", true},
       {"scenes/x.cpp", "#include \"tools/race_bot.h\"", true},

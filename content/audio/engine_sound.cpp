@@ -1,9 +1,8 @@
-// Engine sounds: one loop per car of the roster, each with its own character
-// (cylinders, exhaust resonances, roughness, a supercharger's whine), made as
-// the engine at a steady speed. The game plays it looping and raises the
+// Engine sounds: a loop made from a car's voice (cylinders, exhaust
+// resonances, roughness, a supercharger's whine), the engine at a steady
+// speed. The game plays it looping and raises the
 // pitch with rpm.
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "content/audio/sounds.h"
@@ -20,38 +19,12 @@ using namespace synth;
 constexpr float kLoopRpm = 3000.0f;
 constexpr float kLoopSeconds = 2.0f;
 
-struct EngineVoice {
-  const char* name;
-  int cylinders;
-  float formants[3];   // exhaust resonances, Hz
-  float formantQ;
-  float roughness;     // 0..1: uneven firing and cycle-to-cycle variation
-  float rumble;        // 0..1: the once-a-cycle lope of a big engine
-  float brightness;    // low-pass corner of the whole, Hz
-  float whine;         // 0..1: supercharger or turbo whine
-  float whineRatio;    // whine frequency over the firing frequency
-};
-
-// Roster order, cheapest first: the later cars are bigger and angrier.
-constexpr std::array<EngineVoice, kEngineVoices> kVoices = {{
-    {"gtr", 6, {320, 900, 2100}, 2.5f, 0.25f, 0.15f, 4200, 0.35f, 7.0f},
-    {"hatch", 4, {280, 1100, 2600}, 2.0f, 0.35f, 0.10f, 5000, 0.10f, 6.0f},
-    {"coupe", 6, {260, 780, 1900}, 2.5f, 0.20f, 0.20f, 4000, 0.05f, 5.0f},
-    {"muscle", 8, {180, 520, 1400}, 3.0f, 0.55f, 0.60f, 3000, 0.00f, 5.0f},
-    {"rally", 4, {350, 1300, 3000}, 2.2f, 0.45f, 0.15f, 5500, 0.45f, 8.0f},
-    {"gt", 8, {220, 640, 1700}, 2.8f, 0.35f, 0.40f, 3600, 0.25f, 4.5f},
-    {"v10", 10, {300, 850, 2300}, 3.2f, 0.20f, 0.20f, 5200, 0.05f, 6.0f},
-    {"super", 8, {240, 700, 1800}, 3.0f, 0.30f, 0.35f, 4200, 0.60f, 4.0f},
-    {"hyper", 12, {330, 950, 2500}, 3.5f, 0.15f, 0.10f, 6000, 0.30f, 3.5f},
-    {"dragster", 8, {160, 480, 1200}, 3.0f, 0.70f, 0.80f, 2800, 0.70f, 3.0f},
-}};
-
-Buffer makeEngine(const EngineVoice& v, uint32_t seed) {
+Buffer makeEngine(const EngineVoice& v) {
   const int n = samplesFor(kLoopSeconds);
   const float cycleHz = kLoopRpm / 120.0f;  // four strokes: one cycle per two turns
   const int cycles = static_cast<int>(std::lround(cycleHz * kLoopSeconds));
   const float firingHz = cycleHz * static_cast<float>(v.cylinders);
-  Noise noise(seed);
+  Noise noise(v.beat);
 
   // Each cylinder fires a little early or late, and a little harder or
   // softer, the same every cycle (the engine's own beat); every firing also
@@ -149,15 +122,11 @@ float enginePitch(float rpm) {
 }
 
 namespace make {
-eng::AudioClipPtr engineLoop(int carIndex) {
-  int i = ((carIndex % kEngineVoices) + kEngineVoices) % kEngineVoices;
-  return eng::AudioClip::fromFloat(engineLoopName(i), makeEngine(kVoices[i], 1000u + static_cast<uint32_t>(i)));
+eng::AudioClipPtr engineLoop(std::string_view name, const EngineVoice& voice) {
+  return eng::AudioClip::fromFloat(engineLoopName(name), makeEngine(voice));
 }
 
-std::string engineLoopName(int carIndex) {
-  int i = ((carIndex % kEngineVoices) + kEngineVoices) % kEngineVoices;
-  return std::string("engine_") + kVoices[i].name;
-}
+std::string engineLoopName(std::string_view name) { return "engine_" + std::string(name); }
 
 int engineLoopFrames() { return samplesFor(kLoopSeconds); }
 }  // namespace make

@@ -1,8 +1,10 @@
 // Every sound is synthesised on first use and kept for the process.
 #include "content/audio/sounds.h"
 
-#include <array>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <string>
 
 namespace sounds {
 
@@ -40,15 +42,18 @@ eng::AudioClipPtr menuMusic() {
   return clip;
 }
 
-eng::AudioClipPtr engineLoop(int carIndex) {
+eng::AudioClipPtr engineLoop(std::string_view name, const EngineVoice& voice) {
   static std::mutex mutex;
-  static std::array<eng::AudioClipPtr, kEngineVoices> clips;
-  int i = ((carIndex % kEngineVoices) + kEngineVoices) % kEngineVoices;
+  static std::map<std::string, eng::AudioClipPtr, std::less<>> clips;
   std::lock_guard lock(mutex);
-  if (!clips[i])
-    clips[i] = eng::AudioClip::later(make::engineLoopName(i), make::engineLoopFrames(), 1,
-                                     [i] { return make::engineLoop(i)->samples(); });
-  return clips[i];
+  auto it = clips.find(name);
+  if (it == clips.end()) {
+    const std::string key(name);
+    it = clips.emplace(key, eng::AudioClip::later(make::engineLoopName(name), make::engineLoopFrames(), 1,
+                                                  [key, voice] { return make::engineLoop(key, voice)->samples(); }))
+             .first;
+  }
+  return it->second;
 }
 
 }  // namespace sounds

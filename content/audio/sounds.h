@@ -6,7 +6,9 @@
 // One-shots are mono (they can be placed in the world); the music is stereo.
 // Loops (engine, tyre screech, menu music) join without a click.
 #include <string>
+#include <string_view>
 
+#include "content/audio/engine_voice.h"
 #include "platform/audio/audio_clip.h"
 
 namespace sounds {
@@ -29,13 +31,12 @@ eng::AudioClipPtr gearChange();   // clunk and blow-off valve
 eng::AudioClipPtr boost();        // the booster's rush
 eng::AudioClipPtr tyreScreech();  // loops
 
-// The engine of a car by roster index (0..9; others wrap round): a loop of
-// the engine at a steady speed. Play it looping and set the source's pitch
-// to enginePitch(rpm) every frame.
-constexpr int kEngineVoices = 10;
+// A car's engine (its voice, from its roster record; `name` is the car's
+// key, one clip a name): a loop of the engine at a steady speed. Play it
+// looping and set the source's pitch to enginePitch(rpm) every frame.
 // Made on a worker thread, like the music: a race's first frame does not
 // wait for its two engines.
-eng::AudioClipPtr engineLoop(int carIndex);
+eng::AudioClipPtr engineLoop(std::string_view name, const EngineVoice& voice);
 float enginePitch(float rpm);
 
 // The front end's music: a 48 s loop of chords, bass, drums and melody.
@@ -56,8 +57,8 @@ eng::AudioClipPtr gearChange();
 eng::AudioClipPtr boost();
 eng::AudioClipPtr tyreScreech();
 int tyreScreechFrames();  // its length, known before it is made
-eng::AudioClipPtr engineLoop(int carIndex);
-std::string engineLoopName(int carIndex);
+eng::AudioClipPtr engineLoop(std::string_view name, const EngineVoice& voice);
+std::string engineLoopName(std::string_view name);
 int engineLoopFrames();  // the length of every engine loop, known before it is made
 eng::AudioClipPtr menuMusic();
 int menuMusicFrames();  // its length, known before it is made

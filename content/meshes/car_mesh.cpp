@@ -287,94 +287,7 @@ std::shared_ptr<MeshData> buildWheel(const CarLook& k) {
   return std::move(b).build();
 }
 
-CarLook makeLook(const char* name, unsigned paint, unsigned accent, unsigned rim) {
-  CarLook k;
-  k.name = name;
-  k.paint = hex(paint);
-  k.accent = hex(accent);
-  k.rim = hex(rim);
-  return k;
-}
-
-std::vector<CarLook> rosterLooks() {
-  std::vector<CarLook> v;
-  {  // 0: a grand tourer, the starter car: silver, squat and wide.
-    CarLook k = makeLook("gtr", 0xb9bec4, 0x1c1d20, 0x2a2b2e);
-    k.length = 4.7f, k.width = 1.95f, k.wheelbase = 2.78f;
-    k.roofHeight = 1.36f, k.spoiler = CarLook::Spoiler::Wing;
-    v.push_back(k);
-  }
-  {  // 1: a tuner coupe in deep blue.
-    CarLook k = makeLook("skyline", 0x1f4fa8, 0x111216, 0xc9ccd0);
-    k.length = 4.6f, k.roofHeight = 1.33f, k.spoiler = CarLook::Spoiler::Wing;
-    k.noseHeight = 0.7f;
-    v.push_back(k);
-  }
-  {  // 2: a sleek coupe, pearl white with a black roof line.
-    CarLook k = makeLook("stylish", 0xe8e6e1, 0x17181a, 0x8c9096);
-    k.roofHeight = 1.25f, k.windscreenBase = 0.45f, k.roofRear = -0.95f, k.rearWindowBase = -1.6f;
-    k.spoiler = CarLook::Spoiler::Lip;
-    v.push_back(k);
-  }
-  {  // 3: a pony car: long hood, short deck, twin stripes.
-    CarLook k = makeLook("mustang", 0xf0a21a, 0x161616, 0x1b1b1d);
-    k.length = 4.8f, k.beltHeight = 0.92f, k.noseHeight = 0.78f, k.tailHeight = 0.9f;
-    k.windscreenBase = 0.2f, k.roofFront = -0.3f, k.roofRear = -1.1f, k.rearWindowBase = -1.7f;
-    k.stripes = true, k.hoodScoop = true, k.spoiler = CarLook::Spoiler::Lip;
-    v.push_back(k);
-  }
-  {  // 4: a wedge supercar, low and wide.
-    CarLook k = makeLook("limborghini", 0x7ac21f, 0x141414, 0x1e1e20);
-    k.length = 4.6f, k.width = 2.02f, k.rideHeight = 0.12f, k.beltHeight = 0.78f, k.noseHeight = 0.5f;
-    k.tailHeight = 0.8f, k.roofHeight = 1.13f, k.windscreenBase = 0.95f, k.roofFront = 0.1f, k.roofRear = -0.7f;
-    k.rearWindowBase = -1.7f, k.roofWidth = 0.58f, k.spoiler = CarLook::Spoiler::Wing;
-    v.push_back(k);
-  }
-  {  // 5: a muscle car in black with red stripes.
-    CarLook k = makeLook("dodge", 0x16171a, 0xc41e1e, 0x9aa0a6);
-    k.length = 5.0f, k.width = 1.98f, k.wheelbase = 3.0f, k.beltHeight = 0.95f, k.noseHeight = 0.85f;
-    k.tailHeight = 0.93f, k.roofHeight = 1.38f, k.windscreenBase = 0.3f, k.roofFront = -0.2f;
-    k.roofRear = -1.05f, k.rearWindowBase = -1.6f, k.stripes = true, k.hoodScoop = true;
-    v.push_back(k);
-  }
-  {  // 6: a hypercar in two blues.
-    CarLook k = makeLook("chiron", 0x14337a, 0x5aa0e6, 0x22252b);
-    k.length = 4.55f, k.width = 2.04f, k.rideHeight = 0.11f, k.beltHeight = 0.8f, k.noseHeight = 0.56f;
-    k.tailHeight = 0.84f, k.roofHeight = 1.17f, k.windscreenBase = 0.8f, k.roofFront = 0.0f;
-    k.roofRear = -0.8f, k.rearWindowBase = -1.55f, k.roofWidth = 0.56f, k.spoiler = CarLook::Spoiler::Lip;
-    v.push_back(k);
-  }
-  {  // 7: a sports saloon, alpine white with blue trim.
-    CarLook k = makeLook("bmw", 0xf2f3f5, 0x1d55b3, 0x5d6168);
-    k.length = 4.7f, k.roofHeight = 1.4f, k.windscreenBase = 0.6f, k.roofFront = 0.0f, k.roofRear = -1.05f;
-    k.rearWindowBase = -1.55f, k.tailHeight = 0.9f;
-    v.push_back(k);
-  }
-  {  // 8: a mid-engine coupe in racing red.
-    CarLook k = makeLook("audi", 0xb3121b, 0x202124, 0xb8bcc2);
-    k.length = 4.45f, k.width = 1.96f, k.rideHeight = 0.13f, k.beltHeight = 0.82f, k.noseHeight = 0.58f;
-    k.roofHeight = 1.22f, k.windscreenBase = 0.7f, k.roofFront = 0.05f, k.roofRear = -0.75f;
-    k.rearWindowBase = -1.5f, k.spoiler = CarLook::Spoiler::Wing;
-    v.push_back(k);
-  }
-  {  // 9: the top muscle car: purple with gold stripes and a big wing.
-    CarLook k = makeLook("muscle", 0x5b1f8a, 0xe3b23c, 0xe3b23c);
-    k.length = 5.0f, k.width = 2.0f, k.wheelbase = 3.0f, k.beltHeight = 0.94f, k.noseHeight = 0.8f;
-    k.tailHeight = 0.92f, k.roofHeight = 1.34f, k.windscreenBase = 0.25f, k.roofFront = -0.25f;
-    k.roofRear = -1.1f, k.rearWindowBase = -1.65f, k.stripes = true, k.hoodScoop = true;
-    k.spoiler = CarLook::Spoiler::Wing, k.wheelRadius = 0.36f, k.wheelWidth = 0.3f;
-    v.push_back(k);
-  }
-  return v;
-}
-
 }  // namespace
-
-const CarLook& carLook(int rosterIndex) {
-  static const std::vector<CarLook> looks = rosterLooks();
-  const int n = static_cast<int>(looks.size());
-  return looks[static_cast<size_t>(((rosterIndex % n) + n) % n)];
-}
 
 CarMeshes buildCarMeshes(const CarLook& look) {
   MeshBuilder body, glass, lights;
@@ -427,7 +340,6 @@ namespace {
 std::string lookKey(const CarLook& k) {
   std::ostringstream s;
   auto v3 = [&](const glm::vec3& v) { s << v.x << ',' << v.y << ',' << v.z << ';'; };
-  s << k.name << ';';
   v3(k.paint);
   v3(k.accent);
   v3(k.rim);

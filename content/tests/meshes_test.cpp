@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "content/meshes/car_mesh.h"
 #include "content/meshes/mesh_builder.h"
@@ -138,44 +141,54 @@ TEST(MeshBuilder, VertexColoursAreBytesRoundedClampedAndTintedOnAppend) {
     EXPECT_EQ(m->colors[n + i], (Rgba8{102, 102, 64, 128})) << i;
   }
 }
-TEST(CarMeshes, EveryRosterLookBuildsACarOfItsOwnSize) {
-  std::set<std::string> names;
-  for (int i = 0; i < 10; ++i) {
-    const CarLook& k = carLook(i);
-    names.insert(k.name);
+// Looks of every kind the builder knows: the plain coupe, a low wedge with a
+// wing, a long car with stripes, a scoop and big wheels.
+std::vector<std::pair<std::string, CarLook>> kindsOfLook() {
+  CarLook wedge;
+  wedge.length = 4.6f, wedge.width = 2.02f, wedge.rideHeight = 0.12f, wedge.beltHeight = 0.78f;
+  wedge.noseHeight = 0.5f, wedge.roofHeight = 1.13f, wedge.windscreenBase = 0.95f, wedge.roofFront = 0.1f;
+  wedge.roofRear = -0.7f, wedge.rearWindowBase = -1.7f, wedge.spoiler = CarLook::Spoiler::Wing;
+  CarLook muscle;
+  muscle.length = 5.0f, muscle.wheelbase = 3.0f, muscle.beltHeight = 0.94f, muscle.noseHeight = 0.8f;
+  muscle.windscreenBase = 0.25f, muscle.roofFront = -0.25f, muscle.roofRear = -1.1f, muscle.stripes = true;
+  muscle.hoodScoop = true, muscle.spoiler = CarLook::Spoiler::Lip, muscle.wheelRadius = 0.36f;
+  muscle.wheelWidth = 0.3f;
+  return {{"coupe", CarLook{}}, {"wedge", wedge}, {"muscle", muscle}};
+}
+
+TEST(CarMeshes, EveryKindOfLookBuildsACarOfItsOwnSize) {
+  for (const auto& [name, k] : kindsOfLook()) {
     const CarMeshes m = buildCarMeshes(k);
     for (const auto& [part, mesh] : {std::pair{"body", m.body}, {"glass", m.glass}, {"lights", m.lights},
                                      {"wheel", m.wheel}})
-      expectWellFormed(*mesh, k.name + " " + part);
+      expectWellFormed(*mesh, name + " " + part);
     // Body length along z and width along x (mirrors and wing may stick out
     // a little), resting on its wheels, under its roof.
-    EXPECT_NEAR(m.body->boundsMax.z - m.body->boundsMin.z, k.length + 0.2f, 0.25f) << k.name;
-    EXPECT_NEAR(m.body->boundsMin.z, -0.5f * k.length - 0.1f, 0.15f) << k.name << ": exhausts at the rear";
-    EXPECT_GE(m.body->boundsMax.x - m.body->boundsMin.x, k.width) << k.name;
-    EXPECT_LE(m.body->boundsMax.x - m.body->boundsMin.x, k.width + 0.5f) << k.name;
-    EXPECT_NEAR(m.glass->boundsMax.y, k.roofHeight, 0.01f) << k.name;
-    EXPECT_GT(m.body->boundsMin.y, 0.0f) << k.name << ": the body clears the ground";
+    EXPECT_NEAR(m.body->boundsMax.z - m.body->boundsMin.z, k.length + 0.2f, 0.25f) << name;
+    EXPECT_NEAR(m.body->boundsMin.z, -0.5f * k.length - 0.1f, 0.15f) << name << ": exhausts at the rear";
+    EXPECT_GE(m.body->boundsMax.x - m.body->boundsMin.x, k.width) << name;
+    EXPECT_LE(m.body->boundsMax.x - m.body->boundsMin.x, k.width + 0.5f) << name;
+    EXPECT_NEAR(m.glass->boundsMax.y, k.roofHeight, 0.01f) << name;
+    EXPECT_GT(m.body->boundsMin.y, 0.0f) << name << ": the body clears the ground";
     // A polygon of 18 sides reaches within cos(10 degrees) of its radius.
-    EXPECT_NEAR(m.wheel->boundsMax.y, k.wheelRadius, 0.02f * k.wheelRadius) << k.name;
-    EXPECT_NEAR(m.wheel->boundsMax.x - m.wheel->boundsMin.x, k.wheelWidth, 0.01f) << k.name;
+    EXPECT_NEAR(m.wheel->boundsMax.y, k.wheelRadius, 0.02f * k.wheelRadius) << name;
+    EXPECT_NEAR(m.wheel->boundsMax.x - m.wheel->boundsMin.x, k.wheelWidth, 0.01f) << name;
   }
-  EXPECT_EQ(names.size(), 10u) << "ten different cars";
-  EXPECT_EQ(carLook(10).name, carLook(0).name) << "indices wrap";
-  EXPECT_EQ(carLook(-1).name, carLook(9).name);
 }
 
 class CarModelTest : public EngineTest {};
 
 TEST_F(CarModelTest, AModelHasItsPartsWheelsOnTheGroundAndAShadow) {
   Object& car = engine().createObject("Car");
-  addCarModel(car, carLook(3));
+  const CarLook look = kindsOfLook()[2].second;
+  addCarModel(car, look);
   for (const char* part : {"body", "glass", "lights", "wheelFL", "wheelFR", "wheelRL", "wheelRR"}) {
     Object* o = car.child(part);
     ASSERT_NE(o, nullptr) << part;
     EXPECT_NE(o->get<MeshRenderer>(), nullptr) << part;
     ASSERT_NE(o->get<MeshFilter>(), nullptr) << part;
   }
-  const float r = carLook(3).wheelRadius;
+  const float r = look.wheelRadius;
   EXPECT_NEAR(car.child("wheelFL")->transform.localPosition().y, r, 1e-5f);
   EXPECT_GT(car.child("wheelFL")->transform.localPosition().z, 0.0f) << "front wheels toward +z";
   EXPECT_LT(car.child("wheelRL")->transform.localPosition().x, 0.0f) << "left wheels at -x";
@@ -183,9 +196,9 @@ TEST_F(CarModelTest, AModelHasItsPartsWheelsOnTheGroundAndAShadow) {
 
   // A second car of the same look shares the meshes; a repainted one does not.
   Object& twin = engine().createObject("Twin");
-  addCarModel(twin, carLook(3));
+  addCarModel(twin, look);
   EXPECT_EQ(twin.child("body")->get<MeshFilter>()->sharedMesh(), car.child("body")->get<MeshFilter>()->sharedMesh());
-  CarLook repainted = carLook(3);
+  CarLook repainted = look;
   repainted.paint = {0.1f, 0.9f, 0.1f};
   Object& other = engine().createObject("Other");
   addCarModel(other, repainted);

@@ -113,7 +113,7 @@ TEST_F(Levels, AStoredCarOutsideTheRosterRacesAndIsJudgedAsTheFirstCar) {
       frames(1);
       eng::Object* player = engine().findWithTag("Player");
       ASSERT_NE(player, nullptr);
-      EXPECT_EQ(player->name, roster::kCars[roster::kGtr].key);
+      EXPECT_EQ(player->name, roster::kCars[0].key);
       frames(static_cast<int>(2.1f * 60.0f));
       auto* manager = engine().findObjectOfType<GameMnger>();
       ASSERT_NE(manager, nullptr);

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scripts/car/tyre_smoke.h"
+#include "scripts/state/roster.h"
 #include "scripts/state/sound.h"
 
 namespace {
@@ -28,7 +29,8 @@ void CarSounds::describe(eng::Describer& d) {
 void CarSounds::start() {
   level_ = sound::level();
   if (eng::AudioSource* e = engineSource.get()) {
-    e->clip = sounds::engineLoop(voice);
+    const roster::Car& car = roster::car(voice);
+    e->clip = sounds::engineLoop(car.key, car.voice);
     e->loop = true;
     e->volume = level_ * kIdleEngineVolume;
     e->play();

@@ -14,7 +14,7 @@ class CarSounds : public eng::Behaviour {
   ENG_BEHAVIOUR(CarSounds)
 
  public:
-  int voice = 0;                      // which engine of the synthesised set (the roster index)
+  int voice = 0;                      // whose engine: the roster index of the car
   bool heardFromCar = false;          // the player's car is heard as if from the cockpit
   eng::Ref<eng::AudioSource> engineSource, screechSource, effectSource;
 

@@ -32,7 +32,7 @@ void show(const eng::Ref<eng::Object>& o, bool on) {
 }
 
 int ownership(int index) {
-  const roster::CarEntry& car = roster::kCars[static_cast<size_t>(index)];
+  const roster::Car& car = roster::kCars[static_cast<size_t>(index)];
   return eng::Prefs::current().getInt(car.key, car.ownedDefault);
 }
 
@@ -184,7 +184,7 @@ void Store::load() {
 
 void Store::buy() {
   if (i == 0) return;  // the first car is never sold
-  const roster::CarEntry& car = roster::kCars[static_cast<size_t>(i)];
+  const roster::Car& car = roster::kCars[static_cast<size_t>(i)];
   eng::Prefs& prefs = eng::Prefs::current();
   const int money = prefs.getInt(keys::kCash, 0);
   if (money < car.price) {

@@ -156,7 +156,7 @@ void Storemul::update() {
 
 bool Storemul::owned(int index) const {
   if (!roster::validIndex(index)) return false;
-  const roster::CarEntry& car = roster::kCars[index];
+  const roster::Car& car = roster::kCars[index];
   return eng::Prefs::current().getInt(car.key, car.ownedDefault) == 1;
 }
 
@@ -213,7 +213,7 @@ void Storemul::load() {
 void Storemul::buy() {
   if (i == 0 || !roster::validIndex(i)) return;
   eng::Prefs& prefs = eng::Prefs::current();
-  const roster::CarEntry& car = roster::kCars[i];
+  const roster::Car& car = roster::kCars[i];
   if (prefs.getInt(keys::kCash) < car.price) {
     show(storeUI, false);
     show(InappDialog, true);

@@ -26,10 +26,8 @@ inline constexpr std::string_view kCurrency = "Currency";            // int: dai
 // seconds, under "besttime" followed by the level number ("besttime3").
 inline constexpr std::string_view kBestTimePrefix = "besttime";
 
-// Ownership keys of the cars, in roster order (index 0..9). Ints; a car is
-// owned when its key reads exactly 1; "gtr" is read with default 1.
-inline constexpr std::array<std::string_view, 10> kCarKeys{
-    "gtr", "skyline", "stylish", "mustang", "limborghini", "dodge", "chiron", "bmw", "audi", "muscle"};
+// The cars' ownership keys sit in their records (scripts/state/roster.h),
+// beside the rest of each car.
 
 // First-run values written lazily by the screens that first need them.
 inline constexpr std::string_view kDefaultP1 = "plyr1";

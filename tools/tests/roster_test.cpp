@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/sounds.h"
+#include "content/meshes/car_mesh.h"
 #include "platform/vehicle/car_spec.h"
 #include "platform/vehicle/dyno_rig.h"
 #include "scripts/state/roster.h"
@@ -43,6 +45,34 @@ TEST(Roster, TenCarsInRosterOrder) {
     EXPECT_EQ(&roster::spec(stored), &roster::spec(0)) << "a stored index out of range falls back to the first car";
   }
   EXPECT_EQ(roster::racedIndex(9), 9);
+}
+
+// Each record's look and voice are the car's own: a car given another's, or
+// none (the default coupe's look), would show the same body or sound the same.
+TEST(Roster, EveryCarHasALookAndAnEngineOfItsOwn) {
+  for (int a = 0; a < roster::kCarCount; ++a) {
+    const roster::Car& car = roster::kCars[a];
+    SCOPED_TRACE(std::string(car.key));
+    EXPECT_FALSE(car.look == content::CarLook{}) << "a look of its own, not the builder's default";
+    const content::CarMeshes m = content::buildCarMeshes(car.look);
+    EXPECT_NEAR(m.body->boundsMax.z - m.body->boundsMin.z, car.look.length + 0.2f, 0.25f);
+    EXPECT_NEAR(m.glass->boundsMax.y, car.look.roofHeight, 0.01f);
+    EXPECT_EQ(sounds::engineLoop(car.key, car.voice)->name(), "engine_" + std::string(car.key));
+    for (int b = 0; b < a; ++b) {
+      EXPECT_FALSE(car.look == roster::kCars[b].look) << "looks like " << roster::kCars[b].key;
+      EXPECT_NE(sounds::engineLoop(car.key, car.voice)->samples(),
+                sounds::engineLoop(roster::kCars[b].key, roster::kCars[b].voice)->samples())
+          << "sounds like " << roster::kCars[b].key;
+    }
+  }
+}
+
+// The indices a level names by key, and a stored index out of range.
+TEST(Roster, KeysFindTheirCars) {
+  static_assert(roster::index("gtr") == 0);
+  static_assert(roster::index("muscle") == roster::kCarCount - 1);
+  EXPECT_EQ(&roster::car(roster::kCarCount), &roster::kCars[0]) << "a stored index out of range races the first car";
+  EXPECT_EQ(&roster::car(-1), &roster::kCars[0]);
 }
 
 TEST(Roster, EachCarIsStrictlyFasterThanTheOneBefore) {

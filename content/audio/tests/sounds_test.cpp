@@ -52,6 +52,10 @@ float bend(const std::vector<float>& s, size_t i) {
   return std::fabs(s[(i + n - 1) % n] - 2 * s[i % n] + s[(i + 1) % n]);
 }
 
+// Two voices of the kinds the roster has: a light four and a loping eight.
+constexpr sounds::EngineVoice kFour{4, {280, 1100, 2600}, 2.0f, 0.35f, 0.10f, 5000, 0.10f, 6.0f, 7};
+constexpr sounds::EngineVoice kEight{8, {160, 480, 1200}, 3.0f, 0.70f, 0.80f, 2800, 0.70f, 3.0f, 9};
+
 struct ClipCase {
   const char* name;
   std::function<eng::AudioClipPtr()> get;
@@ -70,8 +74,8 @@ const ClipCase kClips[] = {
     {"gearChange", sounds::gearChange, 0.2f, 1.0f, 1, false},
     {"boost", sounds::boost, 0.8f, 3.0f, 1, false},
     {"tyreScreech", sounds::tyreScreech, 0.8f, 4.0f, 1, true},
-    {"engine gtr", [] { return sounds::engineLoop(0); }, 1.0f, 4.0f, 1, true},
-    {"engine dragster", [] { return sounds::engineLoop(9); }, 1.0f, 4.0f, 1, true},
+    {"engine four", [] { return sounds::engineLoop("test_four", kFour); }, 1.0f, 4.0f, 1, true},
+    {"engine eight", [] { return sounds::engineLoop("test_eight", kEight); }, 1.0f, 4.0f, 1, true},
     {"menuMusic", sounds::menuMusic, 30.0f, 60.0f, 2, true},
 };
 
@@ -101,15 +105,21 @@ TEST(SoundsTest, EveryClipHasItsShapeAndLevel) {
 
 TEST(SoundsTest, MadeOnceAndAlwaysTheSame) {
   EXPECT_EQ(sounds::click(), sounds::click());
-  EXPECT_EQ(sounds::engineLoop(3), sounds::engineLoop(13)) << "car indexes wrap round";
+  EXPECT_EQ(sounds::engineLoop("test_four", kFour), sounds::engineLoop("test_four", kFour)) << "one clip a name";
+  EXPECT_EQ(sounds::engineLoop("test_four", kFour)->name(), "engine_test_four");
   EXPECT_NE(sounds::click(), sounds::swipe());
   EXPECT_EQ(sounds::make::gearChange()->samples(), sounds::gearChange()->samples());
 }
 
-TEST(SoundsTest, EveryCarHasItsOwnEngine) {
-  for (int a = 0; a < sounds::kEngineVoices; ++a)
-    for (int b = a + 1; b < sounds::kEngineVoices; ++b)
-      EXPECT_NE(sounds::engineLoop(a)->samples(), sounds::engineLoop(b)->samples()) << a << " and " << b;
+TEST(SoundsTest, AnEngineSoundsByItsVoice) {
+  // The same voice on another beat, and another voice on the same beat,
+  // each make a loop of their own; the same voice twice, the same loop.
+  sounds::EngineVoice otherBeat = kFour;
+  otherBeat.beat = kFour.beat + 1;
+  const auto four = sounds::make::engineLoop("a", kFour)->samples();
+  EXPECT_EQ(sounds::make::engineLoop("b", kFour)->samples(), four);
+  EXPECT_NE(sounds::make::engineLoop("a", otherBeat)->samples(), four);
+  EXPECT_NE(sounds::make::engineLoop("a", kEight)->samples(), four);
 }
 
 TEST(SoundsTest, EnginePitchRisesWithRpmWithinLimits) {

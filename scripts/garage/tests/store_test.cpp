@@ -146,7 +146,7 @@ TEST_F(StoreTest, AFreshStoreShowsTheFirstCarWithThePlayFaceAndWritesNothing) {
   EXPECT_EQ(shownPrice(), -1) << "the first car never shows a price";
   for (int j = 0; j < kCars; ++j) EXPECT_EQ(stats[j]->activeSelf(), j == 0) << j;
   EXPECT_FALSE(prefs.hasKey(keys::kCurrentCar));
-  EXPECT_FALSE(prefs.hasKey(keys::kCarKeys[0])) << "the first car's key is never written";
+  EXPECT_FALSE(prefs.hasKey(roster::kCars[0].key)) << "the first car's key is never written";
   EXPECT_EQ(cashLabel->text, "$ 0");
 }
 

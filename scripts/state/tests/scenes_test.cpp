@@ -27,8 +27,8 @@ TEST(SceneNames, LevelsSitAtBuildIndicesThreeToTwelveInOrder) {
 }
 
 TEST(CarRoster, OnlyTheFirstCarIsOwnedAndUnsoldAndPricesRise) {
-  EXPECT_EQ(roster::kCars[roster::kGtr].ownedDefault, 1);
-  EXPECT_EQ(roster::kCars[roster::kGtr].price, 0);
+  EXPECT_EQ(roster::kCars[0].ownedDefault, 1);
+  EXPECT_EQ(roster::kCars[0].price, 0);
   for (int i = 1; i < roster::kCarCount; ++i) {
     EXPECT_EQ(roster::kCars[i].ownedDefault, 0) << i;
     EXPECT_GT(roster::kCars[i].price, roster::kCars[i - 1].price) << i;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/audio/sounds.h"
+#include "scripts/state/roster.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ int main(int argc, char** argv) {
       {"gearChange", sounds::gearChange, false}, {"boost", sounds::boost, false},
       {"tyreScreech", sounds::tyreScreech, true}, {"menuMusic", sounds::menuMusic, true},
   };
-  for (int car = 0; car < sounds::kEngineVoices; ++car)
-    entries.push_back({"engine" + std::to_string(car), [car] { return sounds::engineLoop(car); }, true});
+  for (const roster::Car& car : roster::kCars)
+    entries.push_back({"engine_" + std::string(car.key), [&car] { return sounds::engineLoop(car.key, car.voice); }, true});
 
   std::printf("%-14s %7s %3s %6s %6s %7s %8s\n", "clip", "seconds", "ch", "peak", "rms", "seam", "made in");
   int failures = 0;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/audio/sounds.h"
+#include "scripts/state/roster.h"
 
 namespace {
 
@@ -12,8 +13,10 @@ void BM_Make(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Make());
 }
 
+// One car's engine, by roster index.
 void BM_EngineLoop(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(sounds::make::engineLoop(static_cast<int>(state.range(0))));
+  const roster::Car& car = roster::car(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(sounds::make::engineLoop(car.key, car.voice));
 }
 
 // Everything the game uses, as the first run makes it.
@@ -28,7 +31,7 @@ void BM_AllSounds(benchmark::State& state) {
     benchmark::DoNotOptimize(sounds::make::gearChange());
     benchmark::DoNotOptimize(sounds::make::boost());
     benchmark::DoNotOptimize(sounds::make::tyreScreech());
-    for (int car = 0; car < sounds::kEngineVoices; ++car) benchmark::DoNotOptimize(sounds::make::engineLoop(car));
+    for (const roster::Car& car : roster::kCars) benchmark::DoNotOptimize(sounds::make::engineLoop(car.key, car.voice));
     benchmark::DoNotOptimize(sounds::make::menuMusic());
   }
 }
@@ -39,5 +42,5 @@ BENCHMARK(BM_Make<sounds::make::click>)->Name("click")->Unit(benchmark::kMillise
 BENCHMARK(BM_Make<sounds::make::countdown>)->Name("countdown")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Make<sounds::make::tyreScreech>)->Name("tyreScreech")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Make<sounds::make::menuMusic>)->Name("menuMusic")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineLoop)->Name("engineLoop")->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineLoop)->Name("engineLoop")->Arg(0)->Arg(roster::kCarCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllSounds)->Name("allSounds")->Unit(benchmark::kMillisecond);
