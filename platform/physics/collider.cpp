@@ -18,6 +18,20 @@ void Collider::refresh() {
   if (auto* w = PhysicsWorld::find(engine())) w->markDirty();
 }
 
+bool Collider::worldBounds(glm::vec3& min, glm::vec3& max) const {
+  if (!shape_) return false;
+  const Transform& t = object().transform;
+  const glm::quat r = t.rotation();
+  const btTransform pose(toBt(r), toBt(t.position() + r * shapeCenter(t.lossyScale())));
+  btVector3 lo, hi;
+  // With the shape's collision margin, as the contacts that report
+  // trigger entries see it.
+  shape_->getAabb(pose, lo, hi);
+  min = {lo.x(), lo.y(), lo.z()};
+  max = {hi.x(), hi.y(), hi.z()};
+  return true;
+}
+
 void Collider::created() {}
 
 void Collider::enabled() { PhysicsWorld::of(engine()).add(*this); }

@@ -43,6 +43,10 @@ class Collider : public Behaviour {
   Rigidbody* attachedRigidbody() const { return body_; }
   // Rebuilds the shape from the current fields.
   void refresh();
+  // The box around the shape (and its collision margin) in world axes,
+  // where the object stands now (inside a trigger report: at the end of the
+  // step). False, with the box untouched, while the collider has no shape.
+  bool worldBounds(glm::vec3& min, glm::vec3& max) const;
 
   void created() override;
   void enabled() override;

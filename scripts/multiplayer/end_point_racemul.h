@@ -1,10 +1,13 @@
 #pragma once
-// The two-player end point: the first car to enter it wins. Its number is
-// written to the race manager at once and the result follows 1.5 s later;
-// every later entry, of either car, is ignored.
+// The two-player end point: the first car to cross into it wins. Its number
+// is written to the race manager at once and the result follows 1.5 s later.
+// Both cars inside in one physics step make a photo finish: the car that
+// crossed first inside the step wins, an exact tie is a dead heat. Every
+// later entry, of either car, leaves the verdict as it is.
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "scripts/race/photo_finish.h"
 
 class GameMngermul;
 
@@ -23,6 +26,12 @@ class EndPointRacemul : public eng::Behaviour {
   void describe(eng::Describer& d) override;
   void triggerEntered(eng::Collider& other) override;
 
+  // The game time car 1 or 2 crossed into the end point, -1 until it has.
+  float crossedAt(int car) const { return car == 1 || car == 2 ? crossedAt_[car - 1] : -1.0f; }
+
  private:
   void missioncomplete();
+
+  finish::PhotoFinish photo_;
+  float crossedAt_[2] = {-1.0f, -1.0f};
 };

@@ -117,6 +117,7 @@ void GameMngermul::MissionCompleted() {
   eng::Prefs& prefs = eng::Prefs::current();
   if (winner == 2 && winnerName) winnerName->text = prefs.getString(keys::kP2) + kWinsSuffix;
   if (winner == 1 && winnerName) winnerName->text = prefs.getString(keys::kP1) + kWinsSuffix;
+  if (winner == kDeadHeat && winnerName) winnerName->text = kDeadHeatLine;
   mc = true;
   show(GamePlayUI, false);
   show(MissionComplete, true);

@@ -27,6 +27,8 @@ class GameMngermul : public eng::Behaviour {
   static constexpr float kFreezeSecondStep = 0.3f;  // mediation to timeStop
   static constexpr float kSkipCrossFade = 0.001f;   // normalised transition into "startend"
   static constexpr const char* kWinsSuffix = "  wins";  // after the winner's name, two spaces
+  static constexpr int kDeadHeat = 3;                    // winner: both cars crossed at the same instant
+  static constexpr const char* kDeadHeatLine = "DEAD HEAT";
 
   // Fields in the game's declaration order.
   eng::Ref<eng::Object> MissionComplete;  // result panel
@@ -44,7 +46,7 @@ class GameMngermul : public eng::Behaviour {
   eng::Ref<lookatmul> lt;                       // the two-player chase camera on the rig
   std::shared_ptr<const eng::AudioClip> click;  // button click sound
   eng::Ref<eng::Object> startCounter;           // countdown, with its audio source
-  int winner = 0;                               // 1 or 2: whose car reached the end point first; 0 until then
+  int winner = 0;                               // 1 or 2: whose car reached the end point first, kDeadHeat; 0 until then
   eng::Ref<eng::Text> winnerName;               // the winner line on the result panel
   eng::Ref<eng::Object> skip;                   // skip-intro button
   eng::Ref<eng::Object> leftwall1;              // stand until the race starts

@@ -9,6 +9,7 @@
 #include "platform/ui/text.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scripts/race/auto_race.h"
+#include "scripts/race/end_point_race.h"
 #include "scripts/race/game_mnger.h"
 #include "scripts/state/keys.h"
 #include "scripts/state/levels.h"
@@ -44,6 +45,7 @@ std::string RaceResults::storeKey(int level) { return std::string(keys::kBestTim
 void RaceResults::start() {
   player_.car = engine().findWithTag(tags::kPlayer);
   rival_.car = engine().findWithTag(tags::kOpponent);
+  endPoint_ = engine().findObjectOfType<EndPointRace>();
 }
 
 void RaceResults::watch(Arrival& a, float now, float dt) {
@@ -133,6 +135,7 @@ void RaceResults::showWon() {
     if (rival_.at >= 0.0f && player_.at >= 0.0f) by = seconds(rival_.at - player_.at);
     else by = estimateMargin(true);
     wonMargin->text = by.empty() ? "WON" : "WON BY " + by;
+    if (endPoint_ && endPoint_->deadHeat()) wonMargin->text = "DEAD HEAT";
   }
   // The best winning time of this level, kept across runs.
   const LevelSpec* level = manager ? manager->level : nullptr;

@@ -16,6 +16,7 @@
 namespace eng {
 class Text;
 }
+class EndPointRace;
 class GameMnger;
 
 class RaceResults : public eng::Behaviour {
@@ -61,6 +62,7 @@ class RaceResults : public eng::Behaviour {
   float playerArrived_ = -1.0f;
   float trapKmh_ = 0.0f;
   Arrival player_, rival_;
+  eng::Ref<EndPointRace> endPoint_;  // its photo finish tells a dead heat
   float rivalLeftAtPlayer_ = -1.0f;  // metres the rival still had to go when the player arrived
   float rivalSpeedAtPlayer_ = 0.0f;  // m/s
   float playerLeftAtRival_ = -1.0f;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "scripts/multiplayer/end_point_racemul.h"
 #include "scripts/multiplayer/finish_linemul.h"
@@ -14,12 +15,12 @@ namespace {
 
 using multest::kDt;
 
-// Notes the root tag of every entry the trigger reports, and the frame.
+// Notes the root tag of every entry the trigger reports, and the physics step.
 struct EntryLog : eng::Behaviour {
   ENG_BEHAVIOUR(EntryLog)
   std::vector<std::pair<std::string, long>> entries;
   void triggerEntered(eng::Collider& other) override {
-    entries.emplace_back(other.object().root().tag, engine().time.frameCount());
+    entries.emplace_back(other.object().root().tag, eng::PhysicsWorld::of(engine()).steps());
   }
 };
 
@@ -72,31 +73,61 @@ TEST_F(EndTriggers, FirstCarAtTheEndPointWinsAndItsNameShowsOneAndAHalfSecondsLa
   }
 }
 
-// Both cars cross into the end point in the same physics step: the entry
-// reported first decides and the other is ignored.
-TEST_F(EndTriggers, ATieInOnePhysicsStepGoesToTheEntryReportedFirst) {
-  eng::Object& endObject = engine().createObject("EndPoint");
-  endObject.transform.setPosition({0.0f, 0.0f, 445.0f});
-  auto& box = endObject.add<eng::BoxCollider>();
-  box.isTrigger = true;
-  box.size = {12.0f, 4.0f, 2.0f};
-  auto& log = endObject.add<EntryLog>();
-  auto& end = endObject.add<EndPointRacemul>();
-  end.GM = lv.gm;
-  for (eng::Object* c : {lv.car1, lv.car2}) {
-    c->transform.setPosition({c->transform.position().x, 0.0f, 430.0f});
-    auto& rb = c->add<eng::Rigidbody>();
-    rb.useGravity = false;
-    rb.setVelocity({0.0f, 0.0f, 40.0f});
+// Both cars cross into the end point in one physics step (a step carries a
+// car a metre at the finish): the car that crossed first inside the step wins,
+// whichever the physics reports first (the first player's, made first); the
+// same instant is a dead heat. Each car's front reaches the line (the box's
+// near face, z = 444) `at` seconds after the cars start, at `speed`.
+TEST_F(EndTriggers, APhotoFinishGoesToTheCarThatCrossedFirstInsideTheStep) {
+  struct Car {
+    float speed;  // m/s
+    float at;     // s
+  };
+  struct Case {
+    const char* what;
+    Car car1, car2;
+    int winner;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"the second car 4 ms ahead", {40.0f, 0.112f}, {40.0f, 0.108f}, 2, "Bob  wins"},
+      {"the first car 4 ms ahead", {40.0f, 0.108f}, {40.0f, 0.112f}, 1, "Ann  wins"},
+      {"deeper in at the end of the step, but faster and later", {60.0f, 0.112f}, {20.0f, 0.109f}, 2, "Bob  wins"},
+      {"level at the same speed", {40.0f, 0.11f}, {40.0f, 0.11f}, GameMngermul::kDeadHeat, "DEAD HEAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine().time.setTimeScale(1.0f);
+    SetUp();
+    eng::Object& endObject = engine().createObject("EndPoint");
+    endObject.transform.setPosition({0.0f, 0.0f, 445.0f});
+    auto& box = endObject.add<eng::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {12.0f, 4.0f, 2.0f};
+    auto& log = endObject.add<EntryLog>();
+    auto& end = endObject.add<EndPointRacemul>();
+    end.GM = lv.gm;
+    for (int n : {1, 2}) {
+      const Car& k = n == 1 ? c.car1 : c.car2;
+      eng::Object& o = car(n);
+      // The body box is 1 m long: its front half a metre ahead of the car.
+      o.transform.setPosition({o.transform.position().x, 0.0f, 444.0f - 0.5f - k.speed * k.at});
+      auto& rb = o.add<eng::Rigidbody>();
+      rb.useGravity = false;
+      rb.setVelocity({0.0f, 0.0f, k.speed});
+    }
+    for (int k = 0; k < 60 && log.entries.size() < 2; ++k) frames(1, kDt);
+    ASSERT_EQ(log.entries.size(), 2u);
+    ASSERT_EQ(log.entries[0].second, log.entries[1].second) << "not one physics step";
+    EXPECT_EQ(log.entries[0].first, "Player") << "the first player's car is reported first";
+    EXPECT_EQ(lv.gm->winner, c.winner);
+    if (c.winner != GameMngermul::kDeadHeat) {
+      EXPECT_LT(end.crossedAt(c.winner), end.crossedAt(3 - c.winner));
+    }
+    runFor(1.6f);
+    EXPECT_TRUE(lv.missionComplete->activeSelf());
+    EXPECT_EQ(lv.winnerName->text, c.line);
   }
-  for (int k = 0; k < 60 && log.entries.size() < 2; ++k) frames(1, kDt);
-  ASSERT_EQ(log.entries.size(), 2u);
-  EXPECT_EQ(log.entries[0].second, log.entries[1].second);  // the same frame
-  const int first = log.entries[0].first == "Player" ? 1 : 2;
-  EXPECT_EQ(lv.gm->winner, first);
-  runFor(1.6f);
-  EXPECT_TRUE(lv.missionComplete->activeSelf());
-  EXPECT_EQ(lv.winnerName->text, first == 1 ? "Ann  wins" : "Bob  wins");
 }
 
 TEST_F(EndTriggers, FinishCameraFollowsTheFirstCarAcrossAndStaysOnIt) {
