@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 
+#include "content/icon/game_icon.h"
 #include "platform/app/runner.h"
 #include "scenes/build_list.h"
 #include "tools/tools.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   mallopt(M_ARENA_MAX, 1);
 #endif
   registerModules();
+  eng::setWindowIcon(content::paintGameIcon);
   tools::registerTools();
   return eng::dragraceMain(argc, argv, registerScenes);
 }

@@ -33,6 +33,11 @@ void addRunMode(const std::string& flag, const std::string& help, RunMode mode);
 using RunFlag = std::function<void(Engine&)>;
 void addRunFlag(const std::string& flag, const std::string& help, RunFlag apply);
 
+// The window's icon, painted at the size asked: size x size RGBA pixels,
+// rows from the top. The game sets it before dragraceMain.
+using IconPainter = std::vector<uint8_t> (*)(int size);
+void setWindowIcon(IconPainter paint);
+
 // Loads opts.scene, or the first scene of the build list (nothing when the
 // list is empty). Each runner calls it once its devices are open, so that the
 // first scene's sounds go to the right device.

@@ -52,6 +52,13 @@ bool readScriptText(const std::string& source, std::string& text) {
 
 }  // namespace
 
+namespace {
+IconPainter gIconPainter = nullptr;
+constexpr int kIconSize = 64;  // what window managers show, from a taskbar to a task switcher
+}  // namespace
+
+void setWindowIcon(IconPainter paint) { gIconPainter = paint; }
+
 int runWindowed(Engine& engine, const RunOptions& opts) {
   (void)kScreenshotCommand;
   // The first scene's sounds and pictures begin on a worker at once, while
@@ -66,6 +73,13 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
   wo.width = opts.width;
   wo.height = opts.height;
   wo.fullscreen = opts.fullscreen;
+#ifndef __EMSCRIPTEN__
+  // The page's icon is its manifest's.
+  if (gIconPainter) {
+    wo.iconSize = kIconSize;
+    wo.icon = gIconPainter(kIconSize);
+  }
+#endif
   // On the heap: in the browser the page's loop goes on after this returns.
   auto session = std::make_unique<WindowSession>(engine, wo);
   Window& window = session->window;

@@ -97,6 +97,7 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
     sdl().ShowWindow(window_);
   }
 #endif
+  setIcon(options);
   // Without vsync (some virtual displays) the loop simply runs free.
   sdl().GL_SetSwapInterval(options.vsync ? 1 : 0);
   fullscreen_ = options.fullscreen;
@@ -143,6 +144,17 @@ bool Window::open(const Options& options, int samples, bool hidden, bool quiet) 
                 " found; the game needs 3.3");
 #endif
   return true;
+}
+
+void Window::setIcon(const Options& options) {
+  const int n = options.iconSize;
+  if (n <= 0 || options.icon.size() != static_cast<size_t>(n) * n * 4) return;
+  // SDL copies the pixels into the window's property; the surface only lends them.
+  SDL_Surface* s = sdl().CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(options.icon.data()), n, n, 32, n * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!s) return;
+  sdl().SetWindowIcon(window_, s);
+  sdl().FreeSurface(s);
 }
 
 Window::~Window() {

@@ -3,7 +3,9 @@
 // libepoxy; OpenGL ES 3.0 under DRAGRACE_GLES), vsync, resizable, F11 toggles fullscreen. It keeps
 // engine.app.screenWidth/Height equal to the drawable size, and keeps
 // running (and drawing) while minimised.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -17,7 +19,11 @@ class Engine;
 class Window {
  public:
   struct Options {
-    std::string title = "Drag Race";
+    std::string title = "Redline";
+    // The window's icon: iconSize x iconSize RGBA pixels, rows from the top
+    // (none when empty).
+    int iconSize = 0;
+    std::vector<uint8_t> icon;
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
@@ -52,6 +58,7 @@ class Window {
   // quiet sets error_ and stops SDL's video.
   bool open(const Options& options, int samples, bool hidden, bool quiet = false);
   void syncSize();
+  void setIcon(const Options& options);
   // Undoes the video start: the GL library loaded for the EGL path, then
   // SDL's video.
   void closeVideo();

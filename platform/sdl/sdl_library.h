@@ -16,7 +16,8 @@ namespace eng {
   X(SetHintWithPriority) X(GetHintBoolean) X(InitSubSystem) X(QuitSubSystem) X(WasInit) X(GetError)            \
   X(GetCurrentVideoDriver) X(Delay) X(PollEvent) X(StartTextInput) X(StopTextInput)                           \
   X(CreateWindow) X(DestroyWindow) X(ShowWindow) X(SetWindowSize) X(SetWindowFullscreen) X(GetWindowSize)      \
-  X(GetWindowID) X(GetWindowFromID) X(GetWindowFlags)                                                          \
+  X(GetWindowID) X(GetWindowFromID) X(GetWindowFlags) X(SetWindowIcon) X(CreateRGBSurfaceWithFormatFrom)      \
+  X(FreeSurface)                                                                                               \
   X(GL_LoadLibrary) X(GL_UnloadLibrary) X(GL_SetAttribute) X(GL_SetSwapInterval) X(GL_CreateContext)           \
   X(GL_DeleteContext) X(GL_MakeCurrent) X(GL_SwapWindow) X(GL_GetDrawableSize)                                 \
   X(IsGameController) X(GameControllerOpen) X(GameControllerClose) X(GameControllerName)                      \
