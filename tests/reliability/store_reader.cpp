@@ -1,6 +1,7 @@
 #include "tests/reliability/store_reader.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +9,9 @@
 
 namespace reliability {
 
-std::optional<std::map<std::string, std::string>> readStore(const std::string& path) {
+namespace {
+
+std::optional<std::map<std::string, std::string>> readRows(const std::string& path) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     sqlite3_close(db);
@@ -31,6 +34,27 @@ std::optional<std::map<std::string, std::string>> readStore(const std::string& p
   sqlite3_finalize(st);
   sqlite3_close(db);
   return out;
+}
+
+}  // namespace
+
+std::optional<std::map<std::string, std::string>> readStore(const std::string& path) {
+  if (auto rows = readRows(path)) return rows;
+  // A store with a journal, in a folder the reader may not write (the player's
+  // read-only folder): SQLite cannot make the journal's index beside it, so
+  // the file and its journal are read from a private copy, as the game reads
+  // them. Root may write anywhere, which is why only an ordinary user sees it.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  std::string dir = (fs::temp_directory_path() / "dragrace-reader-XXXXXX").string();
+  if (!mkdtemp(dir.data())) return std::nullopt;
+  const std::string copy = dir + "/store";
+  std::optional<std::map<std::string, std::string>> rows;
+  if (fs::copy_file(path, copy, ec) && (!fs::exists(path + "-wal") || fs::copy_file(path + "-wal", copy + "-wal", ec)))
+    rows = readRows(copy);
+  fs::remove_all(dir, ec);
+  return rows;
 }
 
 int storedInt(const std::string& path, const std::string& key, int fallback) {
