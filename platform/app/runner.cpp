@@ -1,5 +1,7 @@
 #include "platform/app/runner.h"
 
+#include "platform/app/run_log.h"
+
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -47,6 +49,7 @@ const char* kUsage =
     "  --seed N            seed of the random generator (the camera shake)\n"
     "  --width W --height H  window size (default 1280x720)\n"
     "  --fullscreen        start in fullscreen (F11 toggles)\n"
+    "  --version           the game's version\n"
     "  --help              this text\n";
 
 struct UsageError {
@@ -93,6 +96,8 @@ RunOptions parseOptions(int argc, char** argv, std::string& mode) {
       for (++i; i < argc; ++i) o.modeArgs.push_back(argv[i]);  // the rest belongs to the mode
     } else if (a == "--help" || a == "-h") {
       mode = "--help";
+    } else if (a == "--version") {
+      mode = "--version";
     } else {
       throw UsageError{"unknown option " + a};
     }
@@ -165,6 +170,16 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
     for (auto& [flag, m] : modes()) std::cout << "  " << flag << "  " << m.help << "\n";
     return 0;
   }
+  if (mode == "--version") {
+    std::cout << "dragrace " DRAGRACE_VERSION "\n";
+    return 0;
+  }
+#ifndef __EMSCRIPTEN__
+  // A player's run keeps its log: a window on the player's own store. Tests
+  // and tools (headless, or with a store of their own) leave it alone.
+  const bool keepsRunLog = mode.empty() && !opts.headless && opts.prefsPath.empty();
+  if (keepsRunLog) RunLog::start(DRAGRACE_VERSION, argc, argv);
+#endif
 
   // The script's journals start before anything can log or sound.
   startLogJournal();
@@ -182,7 +197,12 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
   Prefs& prefs = *store;
   // A second copy on the same store would overwrite the first one's progress
   // with its own stale values; it stops here (the store said why).
-  if (prefs.inUseElsewhere()) return 2;
+  if (prefs.inUseElsewhere()) {
+#ifndef __EMSCRIPTEN__
+    if (keepsRunLog) RunLog::finish(2);
+#endif
+    return 2;
+  }
   Prefs::setCurrent(&prefs);
   int status = 0;
   {
@@ -207,6 +227,9 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
     if (!engine.quitRequested()) engine.quit();
   }
   Prefs::setCurrent(nullptr);
+#ifndef __EMSCRIPTEN__
+  if (keepsRunLog) RunLog::finish(status);
+#endif
   return status;
 }
 
