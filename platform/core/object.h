@@ -140,4 +140,11 @@ class Object : public std::enable_shared_from_this<Object> {
 
 using ObjectRef = Ref<Object>;
 
+// A scene reference that may be unset or gone: shown or hidden when it is
+// there, read as hidden when it is not.
+inline void show(const Ref<Object>& o, bool on) {
+  if (Object* obj = o.get()) obj->setActive(on);
+}
+inline bool visible(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
+
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "platform/core/transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -27,6 +28,13 @@ void halfTurn(float h, float& c, float& s) {
   }
 }
 }  // namespace
+
+float lerpAngle(float from, float to, float t) {
+  float delta = std::fmod(to - from, 360.0f);
+  if (delta < 0.0f) delta += 360.0f;
+  if (delta > 180.0f) delta -= 360.0f;
+  return from + delta * std::clamp(t, 0.0f, 1.0f);
+}
 
 // R = Ry * Rx * Rz: applied to a vector, z turns first, then x, then y. The
 // product of the three half-angle turns, written out: wheels, needles and the

@@ -14,6 +14,9 @@ class Object;
 
 glm::quat quatFromEuler(const glm::vec3& degrees);
 glm::vec3 eulerFromQuat(const glm::quat& q);  // each angle in [0, 360)
+// An angle (degrees) moved toward another by the share t (clamped to 0..1) of
+// the shorter way round; exactly opposite, it turns the positive way.
+float lerpAngle(float from, float to, float t);
 
 class Transform {
  public:

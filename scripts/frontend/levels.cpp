@@ -34,14 +34,6 @@ int drawingPlace(int slot) {
   }
 }
 
-// a + the shorter way round to b, times t (degrees).
-float lerpAngle(float a, float b, float t) {
-  float delta = std::fmod(b - a, 360.0f);
-  if (delta < 0.0f) delta += 360.0f;
-  if (delta > 180.0f) delta -= 360.0f;
-  return a + delta * std::clamp(t, 0.0f, 1.0f);
-}
-
 }  // namespace
 
 void Levels::describe(eng::Describer& d) {
@@ -113,7 +105,7 @@ void Levels::afterUpdate() {
       const glm::vec3 at = card->transform.localPosition();
       card->transform.setLocalPosition(at + (pos[x] - at) * t);
       glm::vec3 e = card->transform.localEulerAngles();
-      e.y = lerpAngle(e.y, Rot[x].y, t);
+      e.y = eng::lerpAngle(e.y, Rot[x].y, t);
       card->transform.setLocalEulerAngles(e);
     }
   }

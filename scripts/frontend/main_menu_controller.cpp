@@ -19,12 +19,6 @@
 
 namespace {
 
-void show(const eng::Ref<eng::Object>& o, bool on) {
-  if (o) o->setActive(on);
-}
-
-bool visible(const eng::Ref<eng::Object>& o) { return o && o->activeInHierarchy(); }
-
 template <class T>
 void showObjectOf(const eng::Ref<T>& c, bool on) {
   if (T* t = c.get()) t->object().setActive(on);

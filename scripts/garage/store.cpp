@@ -27,10 +27,6 @@ namespace {
 
 constexpr int kLastCar = roster::kCarCount - 1;  // browsing wraps round here
 
-void show(const eng::Ref<eng::Object>& o, bool on) {
-  if (o) o->setActive(on);
-}
-
 int ownership(int index) {
   const roster::Car& car = roster::kCars[static_cast<size_t>(index)];
   return eng::Prefs::current().getInt(car.key, car.ownedDefault);
@@ -42,12 +38,6 @@ bool owned(int index) { return ownership(index) == 1; }
 template <class T>
 const T* entry(const std::vector<T>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<size_t>(index)] : nullptr;
-}
-
-// An angle moved toward a target by a share of the way, the shorter way round.
-float lerpAngle(float from, float to, float t) {
-  const float delta = std::remainder(to - from, 360.0f);
-  return from + delta * t;
 }
 
 }  // namespace
@@ -123,7 +113,7 @@ void Store::update() {
   }
   if (const glm::vec3* e = entry(CarEularAngle, i)) {
     const glm::vec3 now = Cam->transform.eulerAngles();
-    Cam->transform.setEulerAngles({lerpAngle(now.x, e->x, t), lerpAngle(now.y, e->y, t), lerpAngle(now.z, e->z, t)});
+    Cam->transform.setEulerAngles({eng::lerpAngle(now.x, e->x, t), eng::lerpAngle(now.y, e->y, t), eng::lerpAngle(now.z, e->z, t)});
   }
 }
 

@@ -23,10 +23,6 @@
 
 namespace {
 
-void show(const eng::Ref<eng::Object>& o, bool on) {
-  if (o) o->setActive(on);
-}
-
 template <class T>
 T* at(const std::vector<eng::Ref<T>>& list, int k) {
   return k >= 0 && k < static_cast<int>(list.size()) ? list[k].get() : nullptr;
@@ -40,15 +36,6 @@ void showObject(eng::Object* o, bool on) {
 void setLabel(eng::Object* o, const std::string& text) {
   if (!o) return;
   if (auto* label = o->get<eng::Label3D>()) label->text = text;
-}
-
-// a toward b by t (clamped to 0..1), the shorter way round the circle.
-float lerpAngle(float a, float b, float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
-  float delta = std::fmod(b - a, 360.0f);
-  if (delta > 180.0f) delta -= 360.0f;
-  if (delta < -180.0f) delta += 360.0f;
-  return a + delta * t;
 }
 
 std::string prompt(const std::string& name) { return Storemul::kPromptStart + name + Storemul::kPromptEnd; }
@@ -149,7 +136,7 @@ void Storemul::update() {
   cam.setPosition(pos + (carPositions[i] - pos) * t);
   const glm::vec3 e = cam.eulerAngles();
   const glm::vec3& target = CarEularAngle[i];
-  cam.setEulerAngles({lerpAngle(e.x, target.x, t), lerpAngle(e.y, target.y, t), lerpAngle(e.z, target.z, t)});
+  cam.setEulerAngles({eng::lerpAngle(e.x, target.x, t), eng::lerpAngle(e.y, target.y, t), eng::lerpAngle(e.z, target.z, t)});
 }
 
 // ---- browsing ----

@@ -5,16 +5,11 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
-#include "platform/render/look_at_follower.h"
 #include "platform/ui/text.h"
-#include "scripts/race/auto_race.h"
 #include "scripts/state/keys.h"
-#include "scripts/state/scenes.h"
 #include "scripts/state/tags.h"
 #include "scripts/track/lookatmul.h"
-#include "scripts/ui/click.h"
 
 bool GameMngermul::mc = false;
 bool GameMngermul::p = false;
@@ -25,15 +20,6 @@ ENG_STATICS(GameMngermul, [](eng::Describer& d) {
 });
 
 namespace {
-
-constexpr const char* kIntroClip = "Take 001";
-constexpr const char* kSkipState = "startend";
-
-bool visible(const eng::Ref<eng::Object>& o) { return o && o->activeInHierarchy(); }
-
-void show(const eng::Ref<eng::Object>& o, bool on) {
-  if (o) o->setActive(on);
-}
 
 void setText(const eng::Ref<eng::Text>& label, const std::string& text) {
   if (label) label->text = text;
@@ -77,20 +63,24 @@ void GameMngermul::describe(eng::Describer& d) {
   d.op("timeStop", &GameMngermul::timeStop);
 }
 
+race_flow::RaceParts GameMngermul::parts() {
+  return {*this, click, Pause, GamePlayUI, startCounter, skip, leftwall1, leftwall2, ani, lt.get(), p, Pchk};
+}
+
+// The intro's driver animation sits on the camera rig here, not on a car.
+eng::Animator* GameMngermul::driver() const { return lt ? lt->object().getInChildren<eng::Animator>() : nullptr; }
+
 void GameMngermul::created() {
-  engine().setVolume(1.0f);
   Opponent = engine().findWithTag(tags::kPlayer1);
   // A race left paused keeps its flags until the next race manager: clear them here.
   mc = false;
   p = false;
-  if (eng::Object* music = engine().findWithTag(tags::kMusic)) engine().destroy(*music);
+  race_flow::enterRace(engine());
 }
 
 void GameMngermul::start() {
   Player = engine().findWithTag(tags::kPlayer);
-  if (lt) lt->setEnabled(false);
-  show(GamePlayUI, false);
-  invoke("enab", kIntroTime);
+  race_flow::beginIntro(parts());
   eng::Prefs& prefs = eng::Prefs::current();
   const std::string name1 = prefs.getString(keys::kP1);
   const std::string name2 = prefs.getString(keys::kP2);
@@ -101,14 +91,11 @@ void GameMngermul::start() {
 }
 
 void GameMngermul::update() {
-  if (!eng::Input::of(engine()).backPressed()) return;
-  if (!p) {
-    pause();
-  } else if (Pchk) {
-    unpause();
-    Pchk = false;
+  switch (race_flow::backKey(parts())) {
+    case race_flow::BackKey::Pause: pause(); break;
+    case race_flow::BackKey::Resume: unpause(); break;
+    case race_flow::BackKey::None: break;
   }
-  // Paused but not yet frozen, with no earlier freeze: the key waits.
 }
 
 // ---- the result ----
@@ -119,95 +106,40 @@ void GameMngermul::MissionCompleted() {
   if (winner == 1 && winnerName) winnerName->text = prefs.getString(keys::kP1) + kWinsSuffix;
   if (winner == kDeadHeat && winnerName) winnerName->text = kDeadHeatLine;
   mc = true;
-  show(GamePlayUI, false);
-  show(MissionComplete, true);
-  if (eng::Object* cam = engine().findWithTag(tags::kMainCamera))
-    if (auto* follower = cam->get<eng::LookAtFollower>()) follower->setEnabled(false);
-  if (Player) engine().destroy(*Player);
-  if (Opponent) engine().destroy(*Opponent);
+  race_flow::showResult(parts(), MissionComplete);
+  race_flow::removeCars(engine(), Player, Opponent);
   engine().time.setTimeScale(0.0f);
 }
 
 // ---- pause and resume ----
 
 void GameMngermul::pause() {
-  playClick(engine(), click);
-  engine().setVolume(0.0f);
   // Only a running race pauses; in the intro, the countdown or on the result
   // panel the control only mutes.
-  if (!mc && !visible(MissionComplete) && visible(GamePlayUI)) {
-    p = true;
-    show(GamePlayUI, false);
-    show(Pause, true);
-    invoke("mediation", kFreezeFirstStep);
-  }
+  race_flow::pause(parts(), !mc && !visible(MissionComplete) && visible(GamePlayUI));
 }
 
-void GameMngermul::mediation() { invoke("timeStop", kFreezeSecondStep); }
+void GameMngermul::mediation() { race_flow::mediation(parts()); }
 
-void GameMngermul::timeStop() {
-  engine().time.setTimeScale(0.0f);
-  Pchk = true;
-}
+void GameMngermul::timeStop() { race_flow::timeStop(parts()); }
 
 void GameMngermul::unpause() {
-  playClick(engine(), click);
-  engine().setVolume(1.0f);
-  if (visible(MissionComplete)) return;
-  // A resume inside the half second before the pause's freeze withdraws that
-  // freeze; otherwise it would stop the running race afterwards. The pause is
-  // the only thing that freezes later here (the result freezes at once).
-  cancelInvoke("mediation");
-  cancelInvoke("timeStop");
-  engine().time.setTimeScale(1.0f);
-  p = false;
-  show(Pause, false);
-  show(GamePlayUI, true);
+  // The pause is the only thing that freezes later here (the result freezes at once).
+  race_flow::unpause(parts(), visible(MissionComplete), true);
 }
 
 // ---- leaving the race ----
 
-void GameMngermul::replay() {
-  playClick(engine(), click);
-  engine().time.setTimeScale(1.0f);
-  engine().scenes.load(engine().scenes.activeIndex());
-}
+void GameMngermul::replay() { race_flow::replay(parts()); }
 
-void GameMngermul::Menu() {
-  playClick(engine(), click);
-  engine().time.setTimeScale(1.0f);
-  engine().setVolume(1.0f);
-  engine().scenes.load(scenes::kMenu);
-}
+void GameMngermul::Menu() { race_flow::menu(parts()); }
 
 // ---- intro, countdown, race start ----
 
-void GameMngermul::enab() {
-  show(startCounter, true);
-  show(skip, false);
-  invoke("enab1", kCountdownTime);
-  if (ani) ani->play(kIntroClip);
-  invoke("dis", kIntroLifetime);
-}
+void GameMngermul::enab() { race_flow::enab(parts()); }
 
-void GameMngermul::enab1() {
-  if (lt) lt->setEnabled(true);
-  show(GamePlayUI, true);
-  // The intro's driver animation sits on the camera rig here, not on a car.
-  if (lt)
-    if (auto* animator = lt->object().getInChildren<eng::Animator>()) animator->setEnabled(false);
-  AutoRace::st = true;
-  show(leftwall1, false);
-  show(leftwall2, false);
-}
+void GameMngermul::enab1() { race_flow::enab1(parts(), driver()); }
 
-void GameMngermul::dis() {
-  if (ani) ani->object().setActive(false);
-}
+void GameMngermul::dis() { race_flow::dis(parts()); }
 
-void GameMngermul::skiped() {
-  cancelInvoke("enab");
-  enab();
-  if (lt)
-    if (auto* animator = lt->object().getInChildren<eng::Animator>()) animator->crossFade(kSkipState, kSkipCrossFade);
-}
+void GameMngermul::skiped() { race_flow::skiped(parts(), driver()); }

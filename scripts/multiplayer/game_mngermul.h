@@ -8,9 +8,11 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "scripts/race/race_flow.h"
 
 namespace eng {
 class Animation;
+class Animator;
 class AudioClip;
 class Text;
 }  // namespace eng
@@ -20,12 +22,12 @@ class GameMngermul : public eng::Behaviour {
   ENG_BEHAVIOUR(GameMngermul)
 
  public:
-  static constexpr float kIntroTime = 8.0f;         // first frame to the countdown (enab)
-  static constexpr float kCountdownTime = 5.0f;     // enab to the race start (enab1)
-  static constexpr float kIntroLifetime = 10.0f;    // enab to hiding the intro animation (dis)
-  static constexpr float kFreezeFirstStep = 0.2f;   // pause to mediation
-  static constexpr float kFreezeSecondStep = 0.3f;  // mediation to timeStop
-  static constexpr float kSkipCrossFade = 0.001f;   // normalised transition into "startend"
+  static constexpr float kIntroTime = race_flow::kIntroTime;
+  static constexpr float kCountdownTime = race_flow::kCountdownTime;
+  static constexpr float kIntroLifetime = race_flow::kIntroLifetime;
+  static constexpr float kFreezeFirstStep = race_flow::kFreezeFirstStep;
+  static constexpr float kFreezeSecondStep = race_flow::kFreezeSecondStep;
+  static constexpr float kSkipCrossFade = race_flow::kSkipCrossFade;
   static constexpr const char* kWinsSuffix = "  wins";  // after the winner's name, two spaces
   static constexpr int kDeadHeat = 3;                    // winner: both cars crossed at the same instant
   static constexpr const char* kDeadHeatLine = "DEAD HEAT";
@@ -78,4 +80,8 @@ class GameMngermul : public eng::Behaviour {
   void dis();
   void mediation();
   void timeStop();
+
+ private:
+  race_flow::RaceParts parts();
+  eng::Animator* driver() const;
 };

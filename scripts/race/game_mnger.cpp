@@ -6,10 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
-#include "platform/render/look_at_follower.h"
-#include "scripts/race/auto_race.h"
 #include "scripts/state/cash.h"
 #include "scripts/state/keys.h"
 #include "scripts/state/levels.h"
@@ -32,15 +29,6 @@ ENG_STATICS(GameMnger, [](eng::Describer& d) {
 });
 
 namespace {
-
-constexpr const char* kIntroClip = "Take 001";
-constexpr const char* kSkipState = "startend";
-
-bool visible(const eng::Ref<eng::Object>& o) { return o && o->activeInHierarchy(); }
-
-void show(const eng::Ref<eng::Object>& o, bool on) {
-  if (o) o->setActive(on);
-}
 
 eng::AudioSource* sourceOf(const eng::Ref<eng::Object>& o) { return o ? o->get<eng::AudioSource>() : nullptr; }
 
@@ -99,36 +87,35 @@ void GameMnger::describe(eng::Describer& d) {
   d.op("timeStop", &GameMnger::timeStop);
 }
 
+race_flow::RaceParts GameMnger::parts() {
+  return {*this, click, Pause, GamePlayUI, startCounter, skip, leftwall1, leftwall2, ani, lt.get(), p, Pchk};
+}
+
+eng::Animator* GameMnger::driver() const { return Player ? Player->getInChildren<eng::Animator>() : nullptr; }
+
 void GameMnger::created() {
   carLevelchecher = 0;
-  engine().setVolume(1.0f);
   Opponent = engine().findWithTag(tags::kOpponent);
   mf = false;
   mc = false;
   p = false;
-  // The front end's music does not play over a race.
-  if (eng::Object* music = engine().findWithTag(tags::kMusic)) engine().destroy(*music);
+  race_flow::enterRace(engine());
 }
 
 void GameMnger::start() {
   // The car chooser activated the chosen car at creation, so the tag finds it.
   Player = engine().findWithTag(tags::kPlayer);
   lt = Player ? Player->get<lookat>() : nullptr;
-  if (lt) lt->setEnabled(false);
-  show(GamePlayUI, false);
-  invoke("enab", kIntroTime);
+  race_flow::beginIntro(parts());
   invoke("chek", kCarCheckTime);
 }
 
 void GameMnger::update() {
-  if (!eng::Input::of(engine()).backPressed()) return;
-  if (!p) {
-    pause();
-  } else if (Pchk) {
-    unpause();
-    Pchk = false;
+  switch (race_flow::backKey(parts())) {
+    case race_flow::BackKey::Pause: pause(); break;
+    case race_flow::BackKey::Resume: unpause(); break;
+    case race_flow::BackKey::None: break;
   }
-  // Paused but not yet frozen, with no earlier freeze: the key waits.
 }
 
 // ---- results ----
@@ -139,12 +126,8 @@ void GameMnger::MissionCompleted() {
   if (mc) return;
   unlockAfter(level);
   mc = true;
-  show(GamePlayUI, false);
-  show(MissionComplete, true);
-  if (eng::Object* cam = engine().findWithTag(tags::kMainCamera))
-    if (auto* follower = cam->get<eng::LookAtFollower>()) follower->setEnabled(false);
-  if (Player) engine().destroy(*Player);
-  if (Opponent) engine().destroy(*Opponent);
+  race_flow::showResult(parts(), MissionComplete);
+  race_flow::removeCars(engine(), Player, Opponent);
   engine().time.setTimeScale(0.0f);
   if (level) {
     rewardPaid_ = level->reward;
@@ -155,21 +138,16 @@ void GameMnger::MissionCompleted() {
 
 void GameMnger::MissionFailed() {
   mf = true;
-  show(GamePlayUI, false);
-  show(MissionFail, true);
+  race_flow::showResult(parts(), MissionFail);
   invoke("mediation", kFreezeFirstStep);  // frozen half a second later, like a pause
-  if (eng::Object* cam = engine().findWithTag(tags::kMainCamera))
-    if (auto* follower = cam->get<eng::LookAtFollower>()) follower->setEnabled(false);
-  if (Player) engine().destroy(*Player);
-  if (Opponent) engine().destroy(*Opponent);
+  race_flow::removeCars(engine(), Player, Opponent);
   eng::AdService::instance().showInterstitial();
 }
 
 void GameMnger::MissionFailed2() {
   // The slow-motion failure keeps the cars and the camera where they are.
   mf = true;
-  show(GamePlayUI, false);
-  show(MissionFail, true);
+  race_flow::showResult(parts(), MissionFail);
   invoke("mediation", kFreezeFirstStep);
   engine().setVolume(0.0f);
   eng::AdService::instance().showInterstitial();
@@ -178,42 +156,20 @@ void GameMnger::MissionFailed2() {
 // ---- pause and resume ----
 
 void GameMnger::pause() {
-  playClick(engine(), click);
-  engine().setVolume(0.0f);
   // Only a running race pauses; elsewhere (intro, warning, countdown, results)
   // the control still mutes and shows an advert.
-  if (!mc && !mf && !visible(MissionFail) && !visible(MissionComplete) && visible(GamePlayUI)) {
-    p = true;
-    show(GamePlayUI, false);
-    show(Pause, true);
-    invoke("mediation", kFreezeFirstStep);
-  }
+  race_flow::pause(parts(), !mc && !mf && !visible(MissionFail) && !visible(MissionComplete) && visible(GamePlayUI));
   eng::AdService::instance().showInterstitial();
 }
 
-void GameMnger::mediation() { invoke("timeStop", kFreezeSecondStep); }
+void GameMnger::mediation() { race_flow::mediation(parts()); }
 
-void GameMnger::timeStop() {
-  engine().time.setTimeScale(0.0f);
-  Pchk = true;
-}
+void GameMnger::timeStop() { race_flow::timeStop(parts()); }
 
 void GameMnger::unpause() {
-  playClick(engine(), click);
-  engine().setVolume(1.0f);
-  if (visible(MissionFail) || visible(MissionComplete)) return;
-  // A resume inside the half second before the pause's freeze withdraws that
-  // freeze; otherwise it would stop the running race afterwards. Only the
-  // pause's freeze can be pending here: a failure shows its panel (returned
-  // above) and sets mf, and its freeze must still come.
-  if (!mf) {
-    cancelInvoke("mediation");
-    cancelInvoke("timeStop");
-  }
-  engine().time.setTimeScale(1.0f);
-  p = false;
-  show(Pause, false);
-  show(GamePlayUI, true);
+  // Only the pause's freeze can be pending here: a failure shows its panel
+  // and sets mf, and its freeze must still come.
+  race_flow::unpause(parts(), visible(MissionFail) || visible(MissionComplete), !mf);
 }
 
 // ---- leaving the race ----
@@ -225,18 +181,9 @@ void GameMnger::next() {
   engine().scenes.load(scenes::kLevels);
 }
 
-void GameMnger::replay() {
-  playClick(engine(), click);
-  engine().time.setTimeScale(1.0f);
-  engine().scenes.load(engine().scenes.activeIndex());
-}
+void GameMnger::replay() { race_flow::replay(parts()); }
 
-void GameMnger::Menu() {
-  playClick(engine(), click);
-  engine().time.setTimeScale(1.0f);
-  engine().setVolume(1.0f);
-  engine().scenes.load(scenes::kMenu);
-}
+void GameMnger::Menu() { race_flow::menu(parts()); }
 
 // ---- the car-strength warning ----
 
@@ -270,32 +217,13 @@ void GameMnger::store() {
 
 // ---- intro, countdown, race start ----
 
-void GameMnger::enab() {
-  show(startCounter, true);
-  show(skip, false);
-  invoke("enab1", kCountdownTime);
-  if (ani) ani->play(kIntroClip);
-  invoke("dis", kIntroLifetime);
-}
+void GameMnger::enab() { race_flow::enab(parts()); }
 
-void GameMnger::enab1() {
-  if (lt) lt->setEnabled(true);
-  show(GamePlayUI, true);
-  if (Player)
-    if (auto* animator = Player->getInChildren<eng::Animator>()) animator->setEnabled(false);
-  AutoRace::st = true;
-  show(leftwall1, false);
-  show(leftwall2, false);
-}
+void GameMnger::enab1() { race_flow::enab1(parts(), driver()); }
 
-void GameMnger::dis() {
-  if (ani) ani->object().setActive(false);
-}
+void GameMnger::dis() { race_flow::dis(parts()); }
 
 void GameMnger::skiped() {
-  cancelInvoke("enab");
-  enab();
-  if (Player)
-    if (auto* animator = Player->getInChildren<eng::Animator>()) animator->crossFade(kSkipState, kSkipCrossFade);
+  race_flow::skiped(parts(), driver());
   // The pending chek stays: the car check still comes at 2 s.
 }

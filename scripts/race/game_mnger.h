@@ -7,9 +7,11 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "scripts/race/race_flow.h"
 
 namespace eng {
 class Animation;
+class Animator;
 class AudioClip;
 }  // namespace eng
 class lookat;
@@ -19,13 +21,13 @@ class GameMnger : public eng::Behaviour {
   ENG_BEHAVIOUR(GameMnger)
 
  public:
-  static constexpr float kIntroTime = 8.0f;         // first frame to the countdown (enab)
-  static constexpr float kCarCheckTime = 2.0f;      // first frame to the car-strength check (chek)
-  static constexpr float kCountdownTime = 5.0f;     // enab to the race start (enab1)
-  static constexpr float kIntroLifetime = 10.0f;    // enab to hiding the intro animation (dis)
-  static constexpr float kFreezeFirstStep = 0.2f;   // pause or failure to mediation
-  static constexpr float kFreezeSecondStep = 0.3f;  // mediation to timeStop
-  static constexpr float kSkipCrossFade = 0.001f;   // normalised transition into "startend"
+  static constexpr float kIntroTime = race_flow::kIntroTime;
+  static constexpr float kCarCheckTime = 2.0f;  // first frame to the car-strength check (chek)
+  static constexpr float kCountdownTime = race_flow::kCountdownTime;
+  static constexpr float kIntroLifetime = race_flow::kIntroLifetime;
+  static constexpr float kFreezeFirstStep = race_flow::kFreezeFirstStep;
+  static constexpr float kFreezeSecondStep = race_flow::kFreezeSecondStep;
+  static constexpr float kSkipCrossFade = race_flow::kSkipCrossFade;
 
   // Fields in the game's declaration order.
   eng::Ref<eng::Object> MissionComplete;  // result panel of a won race
@@ -90,4 +92,8 @@ class GameMnger : public eng::Behaviour {
   void dis();
   void mediation();
   void timeStop();
+
+ private:
+  race_flow::RaceParts parts();
+  eng::Animator* driver() const;  // the intro's animator on the player's car
 };

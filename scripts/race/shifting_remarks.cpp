@@ -19,10 +19,6 @@ float needleAngle(const eng::Ref<eng::Object>& needle) {
   return needle ? needle->transform.localEulerAngles().z : 0.0f;
 }
 
-void show(const eng::Ref<eng::Object>& o, bool on) {
-  if (o) o->setActive(on);
-}
-
 void crossFadeDriver(const eng::Ref<eng::Object>& driver, const char* clip) {
   if (driver)
     if (auto* anim = driver->get<eng::Animation>()) anim->crossFade(clip);

@@ -8,10 +8,6 @@
 
 namespace {
 
-void show(const eng::Ref<eng::Object>& o, bool on) {
-  if (o) o->setActive(on);
-}
-
 }  // namespace
 
 void toturialManager::describe(eng::Describer& d) {

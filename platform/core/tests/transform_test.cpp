@@ -34,6 +34,17 @@ TEST(Euler, AxesFollowTheHouseConvention) {
              "order");
 }
 
+TEST(Euler, LerpAngleTakesTheShorterWayRound) {
+  struct Case {
+    float from, to, t, out;
+  };
+  for (Case c : {Case{10, 50, 0.5f, 30}, Case{350, 10, 0.5f, 360}, Case{10, 350, 0.5f, 0}, Case{0, 720, 1, 0},
+                 Case{0, 180, 0.5f, 90}, Case{0, -180, 0.5f, 90}, Case{180, 0, 0.5f, 270},  // opposite: the positive way
+                 Case{0, 90, 2, 90}, Case{0, 90, -1, 0}, Case{-30, 30, 0.25f, -15}}) {  // t held in 0..1
+    EXPECT_NEAR(lerpAngle(c.from, c.to, c.t), c.out, 1e-4f) << c.from << " to " << c.to << " by " << c.t;
+  }
+}
+
 class TransformTest : public EngineTest {};
 
 TEST_F(TransformTest, ChildFollowsParentAndReparentingKeepsTheWorldPose) {
