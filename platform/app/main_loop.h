@@ -5,6 +5,7 @@
 // outlives the function that started it.
 #include <memory>
 
+#include "platform/app/frame_times.h"
 #include "platform/app/loading_screen.h"
 #include "platform/render/window.h"
 
@@ -32,6 +33,7 @@ struct WindowSession {
   Window window;
   Renderer* renderer = nullptr;
   std::unique_ptr<LoadingScreen> loading;  // until the first scene is made
+  std::unique_ptr<FrameTimes> frameTimes;  // --frame-times, or none
 };
 
 // Frames at the real frame time until the game quits. Returns the exit

@@ -25,12 +25,14 @@ int runInteractiveLoop(std::unique_ptr<WindowSession> session) {
       // frame then starts its clock from there.
       session->loadingGoesOn();
       last = Clock::now();
+      if (session->frameTimes) session->frameTimes->start();
       continue;
     }
     const Clock::time_point now = Clock::now();
     const float realDt = std::chrono::duration<float>(now - last).count();
     last = now;
     engine.frame(realDt);
+    if (session->frameTimes) session->frameTimes->frameDone(engine);
     if (session->window.minimised()) sdl().Delay(kMinimisedFrameDelayMs);
   }
   return 0;

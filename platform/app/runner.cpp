@@ -49,6 +49,7 @@ const char* kUsage =
     "  --seed N            seed of the random generator (the camera shake)\n"
     "  --width W --height H  window size (default 1280x720)\n"
     "  --fullscreen        start in fullscreen (F11 toggles)\n"
+    "  --frame-times FILE  windowed: write every frame's wall time (frame, scene, ms) to FILE at the end\n"
     "  --version           the game's version\n"
     "  --help              this text\n";
 
@@ -90,6 +91,10 @@ RunOptions parseOptions(int argc, char** argv, std::string& mode) {
     else if (a == "--width") o.width = parseNumber<int>(a, takeValue(argc, argv, i), 160, 16384);
     else if (a == "--height") o.height = parseNumber<int>(a, takeValue(argc, argv, i), 120, 16384);
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--frame-times") {
+      o.frameTimes = takeValue(argc, argv, i);
+      if (o.frameTimes.empty()) throw UsageError{"--frame-times needs a file name"};
+    }
     else if (runFlags().count(a)) o.flags.push_back(a);
     else if (modes().count(a)) {
       mode = a;

@@ -19,6 +19,7 @@ struct RunOptions {
   std::string script;      // file, or "-" for standard input
   int width = 1280, height = 720;
   bool fullscreen = false;
+  std::string frameTimes;  // windowed: every frame's wall time to this file at the end
   std::vector<std::string> modeArgs;  // flags after a mode, like --csv for --dyno
   std::vector<std::string> flags;     // the game's own switches given (addRunFlag)
 };

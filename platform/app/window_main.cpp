@@ -92,6 +92,7 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
   session->renderer = &renderer;
   Ui::of(engine).attachRenderer(renderer);
   installAdOverlay(engine);
+  if (!opts.frameTimes.empty()) session->frameTimes = std::make_unique<FrameTimes>(opts.frameTimes);
   // The first frame on screen: the loading frame. The rest of the first
   // scene is made behind it, one stretch of work between its redraws.
   session->loading = std::make_unique<LoadingScreen>(renderer, std::move(steps), wo.vsync);
@@ -111,6 +112,7 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
       session->pumpEvents();
       if (engine.quitRequested()) return false;
       engine.frame(opts.dt);
+      if (session->frameTimes) session->frameTimes->frameDone(engine);
       yieldToPage();
       return !engine.quitRequested();
     };
@@ -120,10 +122,13 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
     // meets its first scene built, as in a headless run.
     auto beforeCommand = [&](const std::vector<std::string>& words) {
       if (words[0] == "screenshot" || (words[0] == "print" && words.size() == 2 && words[1] == "frame")) return;
+      bool waited = false;
       while (!engine.quitRequested() && session->loadingGoesOn()) {
         session->pumpEvents();
         yieldToPage();
+        waited = true;
       }
+      if (waited && session->frameTimes) session->frameTimes->start();
     };
     const int status = runScript(engine, text, opts.script == "-" ? "stdin" : opts.script, std::cout, std::cerr,
                                  opts.dt, frame, beforeCommand);

@@ -1,0 +1,144 @@
+// The whole journey a player makes, in the real window: the menu, the
+// garage, the level select, a full race of level 1, its result, and back to
+// the menu, from a fresh store. A player feels one long frame more than an
+// average, so this counts the frames over 33 ms (two frames of a 60 Hz
+// screen) and over 50 ms, names the worst and where it fell, and gives the
+// median and the 99th percentile, with the peak resident memory of the whole
+// process; at 1280x720, at a phone's 844x390, and at 1280x720 on two
+// processors (`taskset -c 0,1`: a small machine's share).
+//
+//   journey_bench GAME   (a display is needed; bench/run runs it under Xvfb)
+//
+// The frames are the game's own record (--frame-times): the wall time from
+// one frame's present to the next, from the menu's first frame on.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/figures.h"
+#include "bench/spawn.h"
+
+namespace {
+
+// The journey as a player drives it. The first level start would be the
+// tutorial; a player who has seen it races level 1 itself, closing the house
+// advert that the start shows once it may be closed.
+const char* const kJourney =
+    "frames 2\n"
+    "expect scene == menu\n"
+    "pref set firsttime int 1\n"
+    "click path:Canvas/Privacy/Card/Accept\n"
+    "frames 30\n"
+    "click path:Canvas/Menu/Play\n"
+    "frames 20\n"
+    "click path:Canvas/ModeSelection/Card/OnePlayer\n"
+    "until scene == store within 5\n"
+    "frames 60\n"
+    "key return\n"
+    "until scene == levels within 5\n"
+    "frames 60\n"
+    "click path:Canvas/Start\n"
+    "until scene == level1 within 10\n"
+    "frames 150\n"
+    "ads close\n"
+    "bot shift perfect\n"
+    "bot drift on\n"
+    "until GameMnger.mc == true within 120\n"
+    "frames 60\n"
+    "key m\n"
+    "until scene == menu within 10\n"
+    "frames 60\n";
+
+struct Frame {
+  long frame = 0;
+  std::string scene;
+  double ms = 0.0;
+};
+
+std::vector<Frame> readFrames(const std::string& path) {
+  std::vector<Frame> frames;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream l(line);
+    Frame f;
+    if (std::getline(l >> f.frame >> std::ws, f.scene, '\t') && l >> f.ms) frames.push_back(f);
+  }
+  return frames;
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return -1.0;
+  std::sort(v.begin(), v.end());
+  const size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
+  return v[std::min(i, v.size() - 1)];
+}
+
+// One journey; false when the run failed.
+bool journey(const std::string& game, const char* tag, int width, int height, const std::vector<int>& cpus) {
+  const std::string stem = "/tmp/dragrace-journey-" + std::to_string(getpid());
+  const std::string prefs = stem + ".sqlite3", times = stem + ".frames";
+  std::remove(prefs.c_str());
+  std::remove(times.c_str());
+  const bench::Run r = bench::spawnGame(
+      game,
+      {"--prefs", prefs, "--width", std::to_string(width), "--height", std::to_string(height), "--frame-times", times,
+       "--script", "-"},
+      kJourney, cpus);
+  const std::vector<Frame> frames = readFrames(times);
+  std::remove(prefs.c_str());
+  std::remove(times.c_str());
+  if (r.status != 0 || frames.empty()) {
+    std::printf("journey %s: the run failed (status %d, %zu frames)\n", tag, r.status, frames.size());
+    return false;
+  }
+  std::vector<double> ms;
+  int over33 = 0, over50 = 0;
+  const Frame* worst = &frames.front();
+  for (const Frame& f : frames) {
+    ms.push_back(f.ms);
+    over33 += f.ms > 33.0;
+    over50 += f.ms > 50.0;
+    if (f.ms > worst->ms) worst = &f;
+  }
+  std::printf("journey %-10s %5zu frames  over 33 ms %3d  over 50 ms %3d  worst %6.1f ms (%s, frame %ld)  "
+              "p50 %5.1f ms  p99 %5.1f ms  peak %6.1f MB\n",
+              tag, frames.size(), over33, over50, worst->ms, worst->scene.c_str(), worst->frame,
+              percentile(ms, 0.5), percentile(ms, 0.99), r.peakRssMb);
+  const std::string key = std::string("journey.") + tag;
+  bench::recordFigure((key + ".over33").c_str(), over33);
+  bench::recordFigure((key + ".over50").c_str(), over50);
+  bench::recordFigure((key + ".worst_ms").c_str(), worst->ms);
+  bench::recordFigure((key + ".p50_ms").c_str(), percentile(ms, 0.5));
+  bench::recordFigure((key + ".p99_ms").c_str(), percentile(ms, 0.99));
+  bench::recordFigure((key + ".peak_mb").c_str(), r.peakRssMb);
+  // The ten worst frames, for whoever chases them.
+  std::vector<const Frame*> sorted;
+  for (const Frame& f : frames) sorted.push_back(&f);
+  std::sort(sorted.begin(), sorted.end(), [](const Frame* a, const Frame* b) { return a->ms > b->ms; });
+  std::printf("  slowest:");
+  for (size_t i = 0; i < std::min<size_t>(10, sorted.size()); ++i)
+    std::printf(" %.1f (%s %ld)", sorted[i]->ms, sorted[i]->scene.c_str(), sorted[i]->frame);
+  std::printf("\n");
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: journey_bench GAME\n");
+    return 2;
+  }
+  const std::string game = argv[1];
+  bool ok = journey(game, "1280x720", 1280, 720, {});
+  ok = journey(game, "844x390", 844, 390, {}) && ok;
+  ok = journey(game, "2cpu", 1280, 720, {0, 1}) && ok;
+  return ok ? 0 : 1;
+}

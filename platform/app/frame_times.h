@@ -1,0 +1,45 @@
+#pragma once
+// The wall time of every frame of a windowed run (--frame-times FILE): the
+// journey benchmark reads it to find the hitches a player would feel. Each
+// frame is the time from the end of the one before to the end of its present,
+// so whatever ran between them (a scene's build, a script's command) counts.
+// The lines are written when the run ends, so the file costs the frames
+// nothing: "frame<TAB>scene<TAB>milliseconds".
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Engine;
+
+class FrameTimes {
+ public:
+  explicit FrameTimes(std::string path) : path_(std::move(path)) {}
+  ~FrameTimes() { write(); }
+  FrameTimes(const FrameTimes&) = delete;
+  FrameTimes& operator=(const FrameTimes&) = delete;
+
+  bool on() const { return !path_.empty(); }
+  // The clock starts here (the first frame of the game, after the loading frame).
+  void start() { last_ = Clock::now(); }
+  // After a frame is presented.
+  void frameDone(const Engine& engine);
+  // Writes the file once (also done by the destructor); false when it cannot.
+  bool write();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  struct Frame {
+    long long frame;
+    int scene;
+    float ms;
+  };
+  std::string path_;
+  std::vector<Frame> frames_;
+  std::vector<std::string> sceneNames_;  // by build index, as met
+  Clock::time_point last_ = Clock::now();
+  bool written_ = false;
+};
+
+}  // namespace eng
