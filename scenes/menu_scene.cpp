@@ -266,8 +266,9 @@ eng::ScenePreparation menuPreparation(eng::Engine& engine) {
                       },
                       true});
   // The music's own worker makes the 48 s; started once the first frame is
-  // up, it leaves the window's opening the machine to itself.
-  p.before.push_back({"music", [] { sounds::menuMusic(); }});
+  // up, it leaves the window's opening the machine to itself. (Only a window
+  // runs these steps: a headless run, which nobody hears, never makes it.)
+  p.before.push_back({"music", [] { sounds::menuMusic()->prepare(); }});
   p.before.push_back({"pictures", [] {
                         for (auto* art : {&menuart::coin, &menuart::speakerOn, &menuart::speakerOff, &menuart::noteOn,
                                           &menuart::noteOff})

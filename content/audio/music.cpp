@@ -8,6 +8,7 @@
 //
 // Each instrument's notes are synthesised once and mixed in where the score
 // puts them; the echo and the room run round the loop so the end joins the start.
+#include <array>
 #include <map>
 #include <tuple>
 
@@ -120,7 +121,7 @@ Buffer bassNote(int note, float length) {
 
 // A warm chord: two saws a few cents apart on every note, one to each side,
 // softened by a low-pass; a slow rise and a long release.
-Stereo padChord(const std::vector<int>& notes, float cutoff, float length) {
+Stereo padChord(const std::array<int, 4>& notes, float cutoff, float length) {
   constexpr float kRelease = 0.9f, kDetune = 0.06f;  // semitones either way
   Stereo s(samplesFor(length + kRelease));
   for (size_t k = 0; k < notes.size(); ++k) {
@@ -180,8 +181,10 @@ Buffer leadNote(int note, float length) {
 
 // ---- the score ---------------------------------------------------------------
 
+// Plain arrays: the music may still be in the making on its worker while
+// the process ends and its statics go.
 struct Chord {
-  std::vector<int> pad;  // MIDI notes
+  std::array<int, 4> pad;  // MIDI notes
   int bass;
 };
 const Chord kAm{{57, 60, 64, 69}, 45};
@@ -227,7 +230,7 @@ constexpr float kSnareRoom = 0.5f, kArpRoom = 0.4f, kLeadRoom = 0.5f, kPadRoom =
 
 int menuMusicFrames() { return samplesFor(kLoop); }
 
-eng::AudioClipPtr menuMusic() {
+std::vector<int16_t> menuMusicSamples() {
   const int n = menuMusicFrames();
   // The echo and the room hear a mono sum: only the dry mix needs sides.
   Stereo dry(n);
@@ -311,6 +314,7 @@ eng::AudioClipPtr menuMusic() {
     mixWrapped(roomSend, it->second.left, at(bar, 0), kPad * kPadRoom * 0.5f);
     mixWrapped(roomSend, it->second.right, at(bar, 0), kPad * kPadRoom * 0.5f);
   }
+  pads.clear();  // each buffer goes once mixed: the whole loop is held three times over already
 
   // The arpeggio over the chorus.
   std::map<int, Buffer> plucks;
@@ -343,8 +347,10 @@ eng::AudioClipPtr menuMusic() {
   Stereo mix = std::move(dry);
   PingPongDelay echo(0.75f * kBeat, 0.38f);
   warmLoop(echo, echoSend, mix, 4.0f);
+  Buffer().swap(echoSend);
   Reverb room(1.8f, 0.4f);
   warmLoop(room, roomSend, mix, 3.0f);  // its tail is 100 dB down by then
+  Buffer().swap(roomSend);
 
   // Gentle saturation keeps the drums' peaks from setting the level.
   normalize(mix, 1.0f);
@@ -353,7 +359,9 @@ eng::AudioClipPtr menuMusic() {
     mix.right[i] = softClip(1.3f * mix.right[i]);
   }
   normalize(mix, 0.85f);
-  return toClip("menuMusic", mix);
+  return interleavedPcm(mix);
 }
+
+eng::AudioClipPtr menuMusic() { return std::make_shared<eng::AudioClip>("menuMusic", menuMusicSamples(), 2); }
 
 }  // namespace sounds::make

@@ -38,7 +38,8 @@ eng::AudioClipPtr boost() { return once<make::boost>(); }
 eng::AudioClipPtr tyreScreech() { return onceLater<make::tyreScreech, make::tyreScreechFrames>("tyreScreech"); }
 eng::AudioClipPtr menuMusic() {
   static const eng::AudioClipPtr clip =
-      eng::AudioClip::later("menuMusic", make::menuMusicFrames(), 2, [] { return make::menuMusic()->samples(); });
+      eng::AudioClip::later("menuMusic", make::menuMusicFrames(), 2, make::menuMusicSamples,
+                            eng::AudioClip::Making::WhenHeard);
   return clip;
 }
 

@@ -41,7 +41,9 @@ float enginePitch(float rpm);
 
 // The front end's music: a 48 s loop of chords, bass, drums and melody.
 // Made on a worker thread, so the menu's first frame does not wait for it;
-// a source that plays it early joins in once it is there.
+// a source that plays it early joins in once it is there. It is begun only
+// when a device that is heard plays it (or prepare() asks): a headless run
+// never makes it.
 eng::AudioClipPtr menuMusic();
 
 // The same, made afresh each call (benchmarks, the WAV writer).
@@ -61,6 +63,7 @@ eng::AudioClipPtr engineLoop(std::string_view name, const EngineVoice& voice);
 std::string engineLoopName(std::string_view name);
 int engineLoopFrames();  // the length of every engine loop, known before it is made
 eng::AudioClipPtr menuMusic();
+std::vector<int16_t> menuMusicSamples();  // the same, interleaved
 int menuMusicFrames();  // its length, known before it is made
 }  // namespace make
 

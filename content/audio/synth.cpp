@@ -197,7 +197,7 @@ void fadeEnds(Buffer& b, float inSeconds, float outSeconds) {
 
 eng::AudioClipPtr toClip(const char* name, const Buffer& mono) { return eng::AudioClip::fromFloat(name, mono); }
 
-eng::AudioClipPtr toClip(const char* name, const Stereo& stereo) {
+std::vector<int16_t> interleavedPcm(const Stereo& stereo) {
   auto pcm = [](float s) {
     float c = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
     return static_cast<int16_t>(c + (c >= 0.0f ? 0.5f : -0.5f));
@@ -207,7 +207,11 @@ eng::AudioClipPtr toClip(const char* name, const Stereo& stereo) {
     interleaved[2 * i] = pcm(stereo.left[i]);
     interleaved[2 * i + 1] = pcm(stereo.right[i]);
   }
-  return std::make_shared<eng::AudioClip>(name, std::move(interleaved), 2);
+  return interleaved;
+}
+
+eng::AudioClipPtr toClip(const char* name, const Stereo& stereo) {
+  return std::make_shared<eng::AudioClip>(name, interleavedPcm(stereo), 2);
 }
 
 }  // namespace sounds::synth

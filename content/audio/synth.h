@@ -210,5 +210,7 @@ void fadeEnds(Buffer& b, float inSeconds, float outSeconds);
 
 eng::AudioClipPtr toClip(const char* name, const Buffer& mono);
 eng::AudioClipPtr toClip(const char* name, const Stereo& stereo);
+// 16-bit samples, left and right interleaved.
+std::vector<int16_t> interleavedPcm(const Stereo& stereo);
 
 }  // namespace sounds::synth

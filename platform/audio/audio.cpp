@@ -154,6 +154,9 @@ std::vector<float> Audio::render(int frames) {
   if (!device_ || !loopback_ || frames <= 0) return {};
   makeCurrent();
   rendered_ = true;
+  // Someone listens to this mix now: clips made only when heard begin.
+  for (AudioSource* s : sources_)
+    if (s->waiting_) s->waiting_->prepare();
   pushToDevice();
   std::vector<float> out(static_cast<size_t>(frames) * 2);
   device_->renderSamples(device_->device, out.data(), frames);

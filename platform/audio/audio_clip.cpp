@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "platform/core/later.h"
 #include "platform/core/log.h"
@@ -30,33 +31,68 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channel
   frames_ = static_cast<int>(samples_.size()) / channels_;
 }
 
-AudioClip::AudioClip(std::string name, int frames, int channels, std::shared_future<Made> later)
+struct AudioClip::Later {
+  std::string name;
+  size_t want = 0;
+  std::function<std::vector<int16_t>()> make;
+  std::promise<Made> promise;
+  std::shared_future<Made> made = promise.get_future().share();
+  std::once_flag begun, madeHere;
+  bool threaded = false;             // written once, before begunFlag
+  std::atomic<bool> begunFlag{false};
+
+  Made run() {
+    Made m{make(), {}};
+    make = nullptr;  // what it captured goes with it
+    if (m.samples.size() != want) {
+      m.error = "audio clip '" + name + "': made " + std::to_string(m.samples.size()) + " samples instead of " +
+                std::to_string(want) + "; it stays silent";
+      m.samples.assign(want, 0);
+    }
+    return m;
+  }
+  // On a worker that nobody waits for: the process may end while it works.
+  // Where there are no threads (the browser), it is made on the spot when
+  // its samples are first read.
+  void begin(const std::shared_ptr<Later>& self) {
+    std::call_once(begun, [&] {
+      threaded = kLaterLaunch == std::launch::async;
+      if (threaded) std::thread([self] { self->promise.set_value(self->run()); }).detach();
+      begunFlag.store(true);
+    });
+  }
+};
+
+AudioClip::AudioClip(std::string name, int frames, int channels, std::shared_ptr<Later> later)
     : name_(std::move(name)), later_(std::move(later)), frames_(frames), channels_(channels), id_(gNextClipId++) {}
 
 std::shared_ptr<AudioClip> AudioClip::later(std::string name, int frames, int channels,
-                                            std::function<std::vector<int16_t>()> make) {
+                                            std::function<std::vector<int16_t>()> make, Making when) {
   if ((channels != 1 && channels != 2) || frames < 0 || !make) {
     Log::error("audio clip '" + name + "': " + std::to_string(frames) + " frames of " + std::to_string(channels) +
                " channels cannot be played; it stays silent");
     return std::make_shared<AudioClip>(std::move(name), std::vector<int16_t>{});
   }
-  const size_t want = static_cast<size_t>(frames) * static_cast<size_t>(channels);
-  std::shared_future<Made> made = std::async(kLaterLaunch, [name, want, make = std::move(make)] {
-                                    Made m{make(), {}};
-                                    if (m.samples.size() != want) {
-                                      m.error = "audio clip '" + name + "': made " +
-                                                std::to_string(m.samples.size()) + " samples instead of " +
-                                                std::to_string(want) + "; it stays silent";
-                                      m.samples.assign(want, 0);
-                                    }
-                                    return m;
-                                  }).share();
-  return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), frames, channels, std::move(made)));
+  auto state = std::make_shared<Later>();
+  state->name = name;
+  state->want = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+  state->make = std::move(make);
+  if (when == Making::AtOnce) state->begin(state);
+  return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), frames, channels, std::move(state)));
+}
+
+void AudioClip::prepare() const {
+  if (later_) later_->begin(later_);
 }
 
 const std::vector<int16_t>& AudioClip::samples() const {
-  if (!later_.valid()) return samples_;
-  const Made& m = later_.get();
+  if (!later_) return samples_;
+  later_->begin(later_);
+  if (!later_->threaded) {
+    // No worker: made here, once.
+    std::call_once(later_->madeHere, [&] { later_->promise.set_value(later_->run()); });
+  }
+  const Made& m = later_->made.get();
   std::call_once(reported_, [&] {
     if (!m.error.empty()) Log::error(m.error);
   });
@@ -64,8 +100,13 @@ const std::vector<int16_t>& AudioClip::samples() const {
 }
 
 bool AudioClip::ready() const {
-  // A deferred clip is ready whenever asked: it is made on the spot.
-  return !later_.valid() || later_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+  if (!later_) return true;
+  // Without a worker a begun clip is ready whenever asked: it is made on the
+  // spot. One that has not begun is not ready until a device that is heard
+  // begins it.
+  if (!later_->begunFlag.load()) return false;
+  if (!later_->threaded) return true;
+  return later_->made.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name, std::span<const float> samples, int channels,

@@ -29,21 +29,30 @@ class AudioClip {
   static std::shared_ptr<AudioClip> fromFloat(std::string name, std::span<const float> samples, int channels = 1,
                                               int sampleRate = kSampleRate);
 
+  // When a clip made later begins to be made: at once, or only once a device
+  // that is heard binds it (speakers, or a mix someone renders), so that a
+  // run that plays no sound never makes it (the menu's long music).
+  enum class Making { AtOnce, WhenHeard };
+
   // A clip whose samples a worker thread makes (long music would hold up the
   // frame that first plays it): its shape is known at once, its samples when
   // make() is done. Samples of another length than frames x channels are
-  // reported in the log and replaced by silence of the promised length.
+  // reported in the log and replaced by silence of the promised length. The
+  // worker is not waited for when the process ends.
   static std::shared_ptr<AudioClip> later(std::string name, int frames, int channels,
-                                          std::function<std::vector<int16_t>()> make);
+                                          std::function<std::vector<int16_t>()> make,
+                                          Making when = Making::AtOnce);
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
   int sampleRate() const { return sampleRate_; }
   int frames() const { return frames_; }
   float length() const { return static_cast<float>(frames()) / static_cast<float>(sampleRate_); }  // seconds
-  // False while a clip made later is still being made.
+  // False while a clip made later is still being made (or not yet begun).
   bool ready() const;
-  // Waits for a clip made later.
+  // Begins making a clip made later, if it has not begun.
+  void prepare() const;
+  // Waits for a clip made later (beginning it first).
   const std::vector<int16_t>& samples() const;
   // Unique for the life of the process (a freed clip's address can be reused).
   uint64_t id() const { return id_; }
@@ -53,11 +62,13 @@ class AudioClip {
     std::vector<int16_t> samples;
     std::string error;  // logged by the thread that first reads the samples
   };
-  AudioClip(std::string name, int frames, int channels, std::shared_future<Made> later);
+  // What a clip made later shares with its worker, which may outlive it.
+  struct Later;
+  AudioClip(std::string name, int frames, int channels, std::shared_ptr<Later> later);
 
   std::string name_;
   std::vector<int16_t> samples_;
-  std::shared_future<Made> later_;  // valid for a clip made later
+  std::shared_ptr<Later> later_;  // set for a clip made later
   mutable std::once_flag reported_;
   int frames_ = 0;
   int channels_ = 1;

@@ -82,6 +82,8 @@ bool AudioSource::bindClip() {
   if (!handle_) return false;
   if (boundClip_ == clip->id()) return true;
   waiting_ = nullptr;
+  // A clip made only when heard begins once a device that is heard plays it.
+  if (a->deviceClockRuns()) clip->prepare();
   if (!clip->ready()) {
     // Still being made: the source plays on its own clock until the samples
     // are there (Audio::advanceSources), then joins in at that point.

@@ -1,6 +1,8 @@
 // Audio through the loopback device: what a player would hear, measured.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <numbers>
@@ -320,6 +322,49 @@ TEST_F(AudioTest, ClipMadeLaterJoinsInWhenItIsThere) {
   EXPECT_GT(listen().both(), 0.05) << "heard once it is there";
   EXPECT_GT(s.time(), 0.5f) << "in at the point its clock reached, not from the start";
   EXPECT_LT(s.time(), 1.0f);
+}
+
+// A clip made only when heard: a mix nobody listens to (a headless run)
+// never makes it, the source keeping time on its own clock; once the mix is
+// rendered it is made and joins in.
+TEST_F(AudioTest, ClipMadeWhenHeardIsNotMadeForAMixNobodyHears) {
+  auto made = std::make_shared<std::atomic<int>>(0);
+  const int length = kRate * 2;
+  auto clip = AudioClip::later(
+      "whenHeard", length, 1,
+      [made, length] {
+        ++*made;
+        std::vector<int16_t> s(static_cast<size_t>(length));
+        for (size_t i = 0; i < s.size(); ++i)
+          s[i] = static_cast<int16_t>(16000.0f * std::sin(2.0f * std::numbers::pi_v<float> * 440.0f * i / kRate));
+        return s;
+      },
+      AudioClip::Making::WhenHeard);
+  auto& s = source(clip);
+  s.play();
+  frames(30);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_NEAR(s.time(), 0.5f, 0.05f) << "it keeps time while nobody hears it";
+  EXPECT_FALSE(clip->ready());
+  EXPECT_EQ(made->load(), 0) << "made for a mix nobody hears";
+
+  audio().render(kSettle);  // someone listens now
+  clip->samples();          // waits for the worker it began
+  frames(1);
+  EXPECT_EQ(made->load(), 1);
+  EXPECT_GT(listen().both(), 0.05) << "heard once it is there";
+}
+
+// A clip begun at once is made whether or not anybody listens.
+TEST_F(AudioTest, ClipMadeAtOnceIsMadeWithoutAListener) {
+  std::promise<void> made;
+  auto done = made.get_future();
+  auto clip = AudioClip::later("atOnce", 10, 1, [&made] {
+    made.set_value();
+    return std::vector<int16_t>(10, 0);
+  });
+  EXPECT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  clip->samples();
 }
 
 TEST_F(AudioTest, ClipMadeLaterOfTheWrongLengthIsReportedAndSilent) {
