@@ -30,7 +30,7 @@ void Input::keyEvent(Key k, bool down, bool repeat) {
   e.key = k;
   e.down = down;
   e.repeat = repeat;
-  queue_.push_back(std::move(e));
+  queue(std::move(e));
 }
 
 void Input::mouseButtonEvent(int button, bool down) {
@@ -39,14 +39,14 @@ void Input::mouseButtonEvent(int button, bool down) {
   e.kind = Kind::MouseButton;
   e.button = button;
   e.down = down;
-  queue_.push_back(std::move(e));
+  queue(std::move(e));
 }
 
 void Input::mouseMoveEvent(glm::vec2 position) {
   Event e;
   e.kind = Kind::MouseMove;
   e.pos = position;
-  queue_.push_back(std::move(e));
+  queue(std::move(e));
 }
 
 void Input::touchEvent(int fingerId, TouchPhase phase, glm::vec2 position) {
@@ -55,7 +55,7 @@ void Input::touchEvent(int fingerId, TouchPhase phase, glm::vec2 position) {
   e.button = fingerId;
   e.phase = phase;
   e.pos = position;
-  queue_.push_back(std::move(e));
+  queue(std::move(e));
 }
 
 void Input::padButtonEvent(int pad, PadButton b, bool down) {
@@ -65,7 +65,7 @@ void Input::padButtonEvent(int pad, PadButton b, bool down) {
   e.button = pad;
   e.pad = b;
   e.down = down;
-  queue_.push_back(std::move(e));
+  queue(std::move(e));
 }
 
 void Input::setPadBackButtons(std::initializer_list<PadButton> buttons) {
@@ -81,7 +81,7 @@ void Input::textEvent(std::string_view utf8) {
   Event e;
   e.kind = Kind::Text;
   e.text = std::string(utf8);
-  queue_.push_back(std::move(e));
+  queue(std::move(e));
 }
 
 glm::vec2 Input::fromTopLeft(glm::vec2 p) const {
@@ -155,9 +155,121 @@ void Input::beginFrame() {
 
 void Input::readInput() {
   beginFrame();
-  size_t used = 0;
-  while (used < queue_.size() && !conflicts(queue_[used])) apply(queue_[used++]);
-  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(used));
+  // Each key, button and finger is a lane of its own: a change that must wait
+  // for the next frame holds back only the rest of its own lane.
+  std::vector<Event> later;
+  std::vector<uint32_t> held;
+  for (Event& e : queue_) {
+    uint32_t lane = laneOf(e);
+    bool waiting = std::find(held.begin(), held.end(), lane) != held.end();
+    if (!waiting && !conflicts(e)) {
+      apply(e);
+      continue;
+    }
+    if (!waiting) held.push_back(lane);
+    later.push_back(std::move(e));
+  }
+  queue_ = collapseTaps(std::move(later), 1);
+}
+
+uint32_t Input::laneOf(const Event& e) const {
+  auto lane = [](Kind kind, uint32_t index) { return (static_cast<uint32_t>(kind) << 24) | (index & 0xffffffu); };
+  switch (e.kind) {
+    case Kind::Key: return lane(Kind::Key, static_cast<uint32_t>(e.key));
+    case Kind::MouseButton:
+      if (e.button == 0 && mouseAsTouch()) return lane(Kind::Touch, kMouseFinger);
+      return lane(Kind::MouseButton, static_cast<uint32_t>(e.button));
+    case Kind::MouseMove:  // the pointer moves with the button that is a finger
+      return mouseAsTouch() ? lane(Kind::Touch, kMouseFinger) : lane(Kind::MouseMove, 0);
+    case Kind::Touch: return lane(Kind::Touch, static_cast<uint32_t>(e.button));
+    case Kind::Pad: return lane(Kind::Pad, static_cast<uint32_t>(e.button) * kPadButtons + static_cast<uint32_t>(e.pad));
+    case Kind::Text: return lane(Kind::Text, 0);
+  }
+  return 0;
+}
+
+bool Input::isPress(const Event& e) {
+  switch (e.kind) {
+    case Kind::Key: return e.down && !e.repeat;
+    case Kind::MouseButton:
+    case Kind::Pad: return e.down;
+    case Kind::Touch: return e.phase == TouchPhase::Began;
+    default: return false;
+  }
+}
+
+bool Input::isRelease(const Event& e) {
+  switch (e.kind) {
+    case Kind::Key:
+    case Kind::MouseButton:
+    case Kind::Pad: return !e.down;
+    case Kind::Touch: return e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
+    default: return false;
+  }
+}
+
+bool Input::isChange(const Event& e) { return isPress(e) || isRelease(e); }
+
+// Taps within one frame count as one press. After the first `keep` changes of
+// each lane (the ones the next frames show), every two further changes cancel
+// out: a press and its release, or a release and the press again, are one
+// more tap of the same key and are dropped, with a finger's moves between
+// them. The lane ends where its last change left it, and a burst of taps, a
+// chattering pad or an autoclicker no longer holds its lane for two frames a
+// tap. Back-to-back pointer moves become the last one (the motion is the same).
+std::vector<Input::Event> Input::collapseTaps(std::vector<Event> events, int keep) const {
+  if (events.size() < 2) return events;
+  std::vector<uint32_t> lanes;
+  lanes.reserve(events.size());
+  for (const Event& e : events) lanes.push_back(laneOf(e));
+  std::vector<bool> drop(events.size(), false);
+  struct LaneState {
+    uint32_t lane;
+    int changes = 0;
+    std::ptrdiff_t open = -1;      // an unpaired change past the kept ones
+    std::ptrdiff_t lastMove = -1;  // the lane's last pointer move, if nothing came after it
+  };
+  std::vector<LaneState> states;
+  for (size_t j = 0; j < events.size(); ++j) {
+    auto it = std::find_if(states.begin(), states.end(), [&](const LaneState& l) { return l.lane == lanes[j]; });
+    if (it == states.end()) it = states.insert(states.end(), LaneState{lanes[j]});
+    const Event& e = events[j];
+    if (e.kind == Kind::MouseMove) {
+      if (it->lastMove >= 0) drop[static_cast<size_t>(it->lastMove)] = true;
+      it->lastMove = static_cast<std::ptrdiff_t>(j);
+      continue;
+    }
+    it->lastMove = -1;
+    if (!isChange(e) || it->changes++ < keep) continue;
+    if (it->open < 0) {
+      it->open = static_cast<std::ptrdiff_t>(j);
+      continue;
+    }
+    for (size_t k = static_cast<size_t>(it->open); k <= j; ++k)
+      if (lanes[k] == lanes[j] && events[k].kind != Kind::MouseMove) drop[k] = true;
+    it->open = -1;
+  }
+  std::vector<Event> kept;
+  kept.reserve(events.size());
+  for (size_t i = 0; i < events.size(); ++i)
+    if (!drop[i]) kept.push_back(std::move(events[i]));
+  return kept;
+}
+
+// The queue is bounded: at kMaxQueuedEvents (frames stalled, or a flood of
+// events) it is collapsed as a frame would; if that leaves no room, new
+// presses, moves and text are dropped while releases still come in (up to
+// twice the bound) so that nothing stays held.
+bool Input::roomFor(const Event& e) const {
+  if (queue_.size() < kMaxQueuedEvents) return true;
+  return isRelease(e) && queue_.size() < 2 * kMaxQueuedEvents;
+}
+
+void Input::queue(Event e) {
+  // Two changes a lane are kept: the next frame applies the first and holds
+  // back the second.
+  if (queue_.size() >= kMaxQueuedEvents) queue_ = collapseTaps(std::move(queue_), 2);
+  if (roomFor(e)) queue_.push_back(std::move(e));
 }
 
 bool Input::fingerChanged(int finger) const {
@@ -165,7 +277,8 @@ bool Input::fingerChanged(int finger) const {
 }
 
 // A second change of the same key, button or finger within one frame waits
-// for the next frame; so does anything a finger does after it lifted.
+// for the next frame (so a quick tap reads as down, then up); so does
+// anything a finger does after it lifted.
 bool Input::conflicts(const Event& e) const {
   switch (e.kind) {
     case Kind::Key: return !e.repeat && keyChanged_[InputFrame::index(e.key)];

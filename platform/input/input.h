@@ -6,8 +6,9 @@
 // readInput, first in every frame, turns the events queued since the last
 // frame into this frame's state. A button that goes down and up between two
 // frames (a quick tap) keeps its second change for the next frame, so that
-// every press is seen as "down this frame" once and every release once; the
-// rest of the queue waits with it, keeping the events in order.
+// every press is seen as "down this frame" once and every release once.
+// Only that key, button or finger waits: the others go on in the same frame,
+// and further taps of it before the next frame count as the one press.
 //
 // Positions are pixels with the origin at the bottom-left corner of the
 // screen, as the platform reports them; the touch dispatcher converts them to
@@ -38,6 +39,8 @@ class Input : public Subsystem {
   static constexpr int kMouseButtons = InputFrame::kMouseButtons;
   static constexpr int kMaxPads = InputFrame::kMaxPads;
   static constexpr int kMouseFinger = 0;  // the finger the left mouse button stands for
+  // Events waiting for the next frame, at most (releases may take it to twice).
+  static constexpr size_t kMaxQueuedEvents = 1024;
 
   explicit Input(Engine& engine);
   // The engine's input, made on first use.
@@ -125,6 +128,13 @@ class Input : public Subsystem {
     std::string text;
   };
   void beginFrame();
+  void queue(Event e);
+  bool roomFor(const Event& e) const;
+  uint32_t laneOf(const Event& e) const;
+  static bool isPress(const Event& e);
+  static bool isRelease(const Event& e);
+  static bool isChange(const Event& e);
+  std::vector<Event> collapseTaps(std::vector<Event> events, int keep) const;
   bool conflicts(const Event& e) const;
   void apply(const Event& e);
   void applyTouch(int finger, TouchPhase phase, glm::vec2 pos);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "platform/core/log.h"
@@ -46,13 +48,154 @@ TEST_F(InputTest, TouchWalksThroughItsPhasesFrameByFrame) {
 TEST_F(InputTest, TapBetweenTwoFramesIsSeenAsBeganThenEnded) {
   in().touchEvent(1, TouchPhase::Began, {5, 5});
   in().touchEvent(1, TouchPhase::Ended, {5, 5});
-  in().touchEvent(2, TouchPhase::Began, {9, 9});  // waits behind finger 1's end, keeping the order
+  in().touchEvent(2, TouchPhase::Began, {9, 9});  // another finger does not wait for finger 1's end
   frame();
   EXPECT_EQ(phase(1), "began");
-  EXPECT_EQ(phase(2), "none");
+  EXPECT_EQ(phase(2), "began");
   frame();
   EXPECT_EQ(phase(1), "ended");
-  EXPECT_EQ(phase(2), "began");
+  EXPECT_EQ(phase(2), "stationary");
+}
+
+// What each frame shows of a watched input: "D" went down this frame, "H"
+// held from before, "-" up; frames joined by spaces.
+struct Watched {
+  const char* name;
+  std::function<void(Input&, bool)> press;
+  std::function<bool(Input&)> down, held;
+};
+
+Watched watchedKey(Key k, const char* name) {
+  return {name, [k](Input& i, bool d) { i.keyEvent(k, d); }, [k](Input& i) { return i.keyDown(k); },
+          [k](Input& i) { return i.key(k); }};
+}
+Watched watchedPad(int pad, PadButton b, const char* name) {
+  return {name, [pad, b](Input& i, bool d) { i.padButtonEvent(pad, b, d); },
+          [pad, b](Input& i) { return i.padButtonDown(b, pad); }, [pad, b](Input& i) { return i.padButton(b, pad); }};
+}
+Watched watchedFinger(int f, const char* name) {
+  auto phaseIs = [f](Input& i, std::initializer_list<TouchPhase> phases) {
+    const Touch* t = i.touch(f);
+    return t && std::find(phases.begin(), phases.end(), t->phase) != phases.end();
+  };
+  return {name, [f](Input& i, bool d) { i.touchEvent(f, d ? TouchPhase::Began : TouchPhase::Ended, {f * 10.0f, 5}); },
+          [phaseIs](Input& i) { return phaseIs(i, {TouchPhase::Began}); },
+          [phaseIs](Input& i) { return phaseIs(i, {TouchPhase::Moved, TouchPhase::Stationary}); }};
+}
+Watched watchedMouse(int b, const char* name) {
+  return {name, [b](Input& i, bool d) { i.mouseButtonEvent(b, d); }, [b](Input& i) { return i.mouseButtonDown(b); },
+          [b](Input& i) { return i.mouseButton(b); }};
+}
+
+// Taps queued between two frames: each key, button and finger goes down in
+// the first frame and up in the second, whatever else was tapped with it, and
+// a burst of taps of one of them counts as one press.
+TEST_F(InputTest, TapsOfDifferentKeysButtonsAndFingersNeverWaitForEachOther) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> taps;  // (watched input, taps in a row)
+    std::vector<std::string> frames;        // per watched input, three frames
+  };
+  std::vector<Watched> inputs = {watchedKey(Key::Space, "space"), watchedKey(Key::Escape, "escape"),
+                                 watchedPad(1, PadButton::A, "pad A"), watchedFinger(3, "finger 3"),
+                                 watchedFinger(4, "finger 4"), watchedMouse(1, "right button")};
+  const std::string tapped = "D - -", untouched = "- - -";
+  const Case cases[] = {
+      {"two keys", {{0, 1}, {1, 1}}, {tapped, tapped, untouched, untouched, untouched, untouched}},
+      {"a burst of 1000 space taps, then escape", {{0, 1000}, {1, 1}},
+       {tapped, tapped, untouched, untouched, untouched, untouched}},
+      {"a chattering pad, then a key", {{2, 300}, {0, 1}}, {tapped, untouched, tapped, untouched, untouched, untouched}},
+      {"two fingers", {{3, 1}, {4, 1}}, {untouched, untouched, untouched, tapped, tapped, untouched}},
+      {"an autoclicker, then a finger", {{5, 500}, {3, 1}},
+       {untouched, untouched, untouched, tapped, untouched, tapped}},
+      {"everything at once", {{0, 2}, {1, 1}, {2, 3}, {3, 4}, {4, 1}, {5, 2}},
+       {tapped, tapped, tapped, tapped, tapped, tapped}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (auto [which, n] : c.taps)
+      for (int t = 0; t < n; ++t) {
+        inputs[which].press(in(), true);
+        inputs[which].press(in(), false);
+      }
+    std::vector<std::string> got(inputs.size());
+    for (int f = 0; f < 3; ++f) {
+      frame();
+      for (size_t i = 0; i < inputs.size(); ++i) {
+        if (f > 0) got[i] += ' ';
+        got[i] += inputs[i].down(in()) ? 'D' : inputs[i].held(in()) ? 'H' : '-';
+      }
+    }
+    for (size_t i = 0; i < inputs.size(); ++i) EXPECT_EQ(got[i], c.frames[i]) << inputs[i].name;
+    EXPECT_EQ(in().queuedEvents(), 0u);
+  }
+}
+
+// A key held down, released and pressed again before the next frame: the
+// press is seen after the release, whatever else happened in the burst.
+TEST_F(InputTest, ReleaseAndPressOfAHeldKeyAreSeenInTurn) {
+  in().keyEvent(Key::D, true);
+  frame();
+  for (int t = 0; t < 50; ++t) {
+    in().keyEvent(Key::D, false);
+    in().keyEvent(Key::D, true);
+  }
+  in().keyEvent(Key::D, false);
+  in().keyEvent(Key::D, true);
+  frame();
+  EXPECT_TRUE(in().keyUp(Key::D));
+  frame();
+  EXPECT_TRUE(in().keyDown(Key::D));
+  frame();
+  EXPECT_TRUE(in().key(Key::D)) << "the last change was a press: still held";
+  EXPECT_EQ(in().queuedEvents(), 0u);
+}
+
+// Floods of events between two frames (a stalled frame, an autoclicker, a
+// broken touch screen): the queue stays within its bound, what came last
+// still decides what is held, and the key pressed after the flood works.
+TEST_F(InputTest, QueueIsBoundedThroughAFlood) {
+  struct Case {
+    const char* what;
+    std::function<void(Input&, int)> event;
+    bool spaceSeen;  // a key press after the flood gets in
+  };
+  const Case cases[] = {
+      {"pad taps and pointer moves",
+       [](Input& i, int t) {
+         i.padButtonEvent(0, PadButton::X, true);
+         i.padButtonEvent(0, PadButton::X, false);
+         i.mouseMoveEvent({static_cast<float>(t % 50), 1});
+       },
+       true},
+      {"a new finger every event", [](Input& i, int t) { i.touchEvent(100 + t, TouchPhase::Began, {1, 1}); }, false},
+      {"typed text", [](Input& i, int) { i.textEvent("x"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    size_t most = 0;
+    for (int t = 0; t < 100000; ++t) {
+      c.event(in(), t);
+      most = std::max(most, in().queuedEvents());
+    }
+    in().keyEvent(Key::Space, true);
+    in().keyEvent(Key::Space, false);
+    EXPECT_LE(std::max(most, in().queuedEvents()), 2 * Input::kMaxQueuedEvents);
+    frame();
+    EXPECT_EQ(in().keyDown(Key::Space), c.spaceSeen);
+    for (int f = 0; f < 4; ++f) frame();
+    EXPECT_EQ(in().queuedEvents(), 0u);
+    EXPECT_FALSE(in().padButton(PadButton::X, 0)) << "the pad's last release came in";
+    EXPECT_FALSE(in().key(Key::Space));
+    in().releaseAll();
+    frame();
+    frame();
+    in().keyEvent(Key::Space, true);  // room again
+    frame();
+    EXPECT_TRUE(in().keyDown(Key::Space));
+    in().keyEvent(Key::Space, false);
+    frame();
+  }
 }
 
 TEST_F(InputTest, TouchesKeepTheOrderTheyBeganInAndStrayMovesAreIgnored) {
