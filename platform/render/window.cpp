@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -43,6 +44,26 @@ bool mesaDrawsOnProcessor() {
   return true;
 }
 
+// SDL's drivers that open no window anyone can see.
+bool invisibleVideoDriver(const char* driver) {
+  return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+// Whether SDL_VIDEODRIVER names this driver (it may list several, by commas).
+bool videoDriverAskedFor(const char* driver) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!asked) return false;
+  std::string list = asked;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 Window::Window(Engine& engine, const Options& options) : engine_(engine) {
@@ -61,6 +82,14 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
     return;
   }
   const char* driver = sdl().GetCurrentVideoDriver();
+  // With no display to reach (DISPLAY unset, a server that refuses) SDL falls
+  // back to drivers that show nothing; a game nobody can see would run on at
+  // full speed holding the player's store. Only SDL_VIDEODRIVER may ask for them.
+  if (driver && invisibleVideoDriver(driver) && !videoDriverAskedFor(driver)) {
+    error_ = "no display to open a window on";
+    closeVideo();
+    return;
+  }
   if (driver && std::string(driver) == "x11" && sdl().GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
     if (sdl().GL_LoadLibrary(nullptr) == 0) {
       glLoaded_ = true;
