@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/ui/font_builtin.h"
+#include "platform/ui/font_check.h"
 
 // stb's code stays private to this file.
 #define STBRP_STATIC
@@ -131,28 +135,73 @@ float TextLayout::width() const {
   return w;
 }
 
+namespace {
+
+std::vector<unsigned char> readFontFile(const std::string& path) {
+  // Read at its size: a vector grown byte by byte keeps up to twice the file.
+  std::vector<unsigned char> data;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size > 0) {
+    data.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), size)) data.clear();
+  }
+  return data;
+}
+
+// The folder of the two faces: DRAGRACE_FONT_DIR, or where Debian installs them.
+std::string fontPath(const char* installed) {
+  const char* dir = std::getenv("DRAGRACE_FONT_DIR");
+  if (!dir || !*dir) return installed;
+  return std::string(dir) + "/" + std::filesystem::path(installed).filename().string();
+}
+
+// A face from its file; when the file is missing or damaged, the other face
+// stands in, else the one built into the program. Said once, on stderr.
+std::unique_ptr<Font> openFace(const char* path, const char* otherPath) {
+  const std::string mine = fontPath(path), other = fontPath(otherPath);
+  auto font = std::make_unique<Font>(readFontFile(mine));
+  if (font->loaded()) return font;
+  const std::string why = "font " + mine + " cannot be used (" + font->problem() + ")";
+  auto stand = std::make_unique<Font>(readFontFile(other));
+  std::string instead = other;
+  if (!stand->loaded()) {
+    const BuiltinFont b = builtinFont();
+    stand = std::make_unique<Font>(std::vector<unsigned char>(b.data, b.data + b.size));
+    instead = "the face built into the game";
+  }
+  if (!stand->loaded()) {
+    Log::error(why + " and no other face can stand in; its text will not show (is fonts-dejavu-core installed?)");
+    return font;
+  }
+  Log::error(why + "; its text is drawn with " + instead + " instead");
+  return stand;
+}
+
+}  // namespace
+
 Font& Font::regular() {
-  static Font f(kRegularPath);
+  static Font& f = *openFace(kRegularPath, kBoldPath).release();
   return f;
 }
 
 Font& Font::bold() {
-  static Font f(kBoldPath);
+  static Font& f = *openFace(kBoldPath, kRegularPath).release();
   return f;
 }
 
-Font::Font(const std::string& path) {
-  // Read at its size: a vector grown byte by byte keeps up to twice the file.
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-  if (size > 0) {
-    data_.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(data_.data()), size)) data_.clear();
-  }
+Font::Font(const std::string& path) : Font(readFontFile(path)) {
+  if (!loaded()) Log::error("font " + path + " could not be read (" + problem_ + "); its text will not show");
+}
+
+Font::Font(std::vector<unsigned char> data) : data_(std::move(data)) {
+  // The rasteriser trusts the file: it gets only a font that passed the check.
+  problem_ = data_.empty() ? "missing or empty" : fontDataProblem(data_);
   auto info = std::make_unique<Info>();
-  if (data_.empty() || !stbtt_InitFont(&info->font, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
-    Log::error("font " + path + " could not be read; its text will not show (is fonts-dejavu-core installed?)");
+  if (problem_.empty() && !stbtt_InitFont(&info->font, data_.data(), 0)) problem_ = "the rasteriser refused it";
+  if (!problem_.empty()) {
+    data_.clear();
     return;
   }
   info_ = std::move(info);

@@ -59,18 +59,23 @@ class Font {
   static constexpr size_t kMaxAtlases = 24;  // per font; the least recently used goes first
   static constexpr int kMaxAtlasSide = 4096;  // an atlas grows up to this many pixels a side
 
-  // The process's fonts, loaded on first use. A font file that cannot be read
-  // is reported once; that font then lays out and draws nothing.
+  // The process's fonts, loaded on first use (from DRAGRACE_FONT_DIR when it
+  // is set). A font file that is missing or damaged is reported once and the
+  // other face stands in for it, or the face built into the game; only if
+  // none can be used does that font lay out and draw nothing.
   static Font& regular();
   static Font& bold();
   static Font& get(bool isBold) { return isBold ? bold() : regular(); }
 
-  explicit Font(const std::string& path);
+  explicit Font(const std::string& path);  // reports a file it cannot use
+  // A font from the file's bytes, checked before the rasteriser reads them.
+  explicit Font(std::vector<unsigned char> data);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
   bool loaded() const { return info_ != nullptr; }
+  const std::string& problem() const { return problem_; }  // why it did not load
   // Metrics at an em size.
   float ascent(float size) const;
   float descent(float size) const;  // below the baseline, positive
@@ -106,6 +111,7 @@ class Font {
   bool grow(GlyphAtlas& atlas, uint32_t cp) const;
 
   std::vector<unsigned char> data_;
+  std::string problem_;
   std::unique_ptr<Info> info_;
   float unitsPerEm_ = 1.0f;
   int ascentUnits_ = 0, descentUnits_ = 0, lineGapUnits_ = 0;
