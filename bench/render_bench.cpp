@@ -26,6 +26,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/motion_blur_effect.h"
 #include "platform/render/renderer.h"
+#include "scripts/state/levels.h"
 #include "scripts/state/roster.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui.h"
@@ -71,7 +72,7 @@ struct BenchScene {
   }
 
   void build() {
-    const content::Theme& theme = content::levelTheme(1);
+    const content::Theme& theme = levelTable()[0].theme;
     Object& world = engine.createObject("World");
     Object& cam = engine.createObject("Camera");
     cam.tag = "MainCamera";

@@ -42,8 +42,11 @@ constexpr float kFirstLaneX = track::kOpponentLaneX;  // -2.5
 constexpr float kSecondLaneX = track::kPlayerLaneX;   // +2.5
 constexpr glm::vec3 kRigStart{0.0f, 1.4f, 0.0f};       // between the lanes, behind neither car
 
-// The scenery and sky of the sunset theme; no opponent.
-const LevelSpec kTwoPlayerLevel{6, "level11", "Head to Head", 0, 0, 0, {1.0f, 1.0f, 1.0f}, 1.0f};
+// The scenery and sky of Sunset Hills (level 6, whose number also seeds the
+// roadside); no opponent.
+constexpr int kSceneryLevel = 6;
+const LevelSpec kTwoPlayerLevel{kSceneryLevel, "level11", "Head to Head", 0, 0, 0, {1.0f, 1.0f, 1.0f}, 1.0f,
+                                levelTable()[kSceneryLevel - 1].theme};
 
 eng::Object& trigger(eng::Engine& engine, const char* name, float z) {
   eng::Object& o = engine.createObject(name);

@@ -1,7 +1,9 @@
 #include "scenes/levels_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/audio/sounds.h"
 #include "platform/audio/audio_listener.h"
@@ -27,9 +29,10 @@ using eng::PadButton;
 using eng::TextAnchor;
 
 constexpr float kPi = 3.14159265f;
-// The ring, in reference pixels: slot s stands at s * 36 degrees round it,
+// The ring, in reference pixels: slot s stands at s * kSlotDegrees round it,
 // slot 0 in front, slot 1 to its right; the back of the ring is drawn higher,
 // as seen from above.
+constexpr float kSlotDegrees = 360.0f / static_cast<float>(Levels::kCards);
 constexpr float kRingRadius = 620.0f;
 constexpr float kRingRise = 120.0f;
 const glm::vec2 kCardSize{540.0f, 360.0f};
@@ -59,7 +62,7 @@ eng::Button& button(Object& parent, const std::string& name, glm::vec2 anchor, g
 
 // Card k's slot place on the ring (its place at the start: card s in slot s).
 glm::vec3 slotPosition(int s) {
-  const float a = static_cast<float>(s) * 36.0f * kPi / 180.0f;
+  const float a = static_cast<float>(s) * kSlotDegrees * kPi / 180.0f;
   return {kRingRadius * std::sin(a), kRingRise * 0.5f * (1.0f - std::cos(a)), -kRingRadius * std::cos(a)};
 }
 
@@ -67,10 +70,10 @@ Object& buildCard(Object& ring, Levels& levels, const LevelSpec& level) {
   const int k = level.number - 1;
   const glm::vec3 at = slotPosition(k);
   eng::Image& picture = ui::image(ring, "Card" + std::to_string(level.number), ui::Center, {at.x, at.y}, kCardSize,
-                                  kWhite, k == 0 ? cards::levelPicture(1) : cards::lockedPicture(level.number));
+                                  kWhite, k == 0 ? cards::levelPicture(1, level.theme) : cards::lockedPicture(level.number, level.theme));
   Object& card = picture.object();
   card.transform.setLocalPosition(at);
-  card.transform.setLocalEulerAngles({0.0f, static_cast<float>(k) * 36.0f, 0.0f});
+  card.transform.setLocalEulerAngles({0.0f, static_cast<float>(k) * kSlotDegrees, 0.0f});
   picture.raycastTarget = false;  // flicks pass through to the dispatcher
 
   // The level's number in a badge, its name on a band along the bottom.
@@ -88,8 +91,8 @@ Object& buildCard(Object& ring, Levels& levels, const LevelSpec& level) {
 
   levels.images[k] = &card;
   levels.img[k] = &picture;
-  levels.Unlocked[k] = cards::levelPicture(level.number);
-  levels.locked[k] = cards::lockedPicture(level.number);
+  levels.Unlocked[k] = cards::levelPicture(level.number, level.theme);
+  levels.locked[k] = cards::lockedPicture(level.number, level.theme);
   return card;
 }
 
@@ -140,7 +143,13 @@ void buildLevelSelect(eng::Engine& engine) {
   // The scene's own drawing order, which stands while only level 1 is open:
   // the front card over its neighbours, these over the rest, as the carousel
   // orders them when it turns.
-  const int drawnFrom[] = {3, 4, 5, 6, 7, 8, 2, 9, 1, 0};  // slots, furthest first
+  // Slots furthest first: the others in slot order, then the near ones from
+  // the fifth nearest to the front.
+  std::vector<int> drawnFrom;
+  const auto& near = Levels::kNearSlots;
+  for (int s = 0; s < Levels::kCards; ++s)
+    if (std::find(near.begin(), near.end(), s) == near.end()) drawnFrom.push_back(s);
+  drawnFrom.insert(drawnFrom.end(), near.rbegin(), near.rend());
   for (int slot : drawnFrom) levels.images[slot]->setSiblingIndex(static_cast<int>(ring.children().size()));
 
   // The bottom fifth of the screen is for the controls; flicks are above it.

@@ -154,7 +154,7 @@ MeshPtr sectionMesh(const LevelSpec& level) {
   static int madeFor = -1;
   static MeshPtr m;
   if (!m || madeFor != level.number) {
-    m = eng::content::roadSection(eng::content::themedRoad(eng::content::levelTheme(level.number)),
+    m = eng::content::roadSection(eng::content::themedRoad(level.theme),
                                   kSectionTo - kSectionFrom);
     madeFor = level.number;
   }

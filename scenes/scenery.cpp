@@ -42,11 +42,11 @@ std::vector<Piece> harvest(const eng::Object& parent) {
 }  // namespace
 
 void applyLevelSky(eng::Camera& camera, const LevelSpec& level) {
-  eng::content::applyTheme(eng::content::levelTheme(level.number), &camera, nullptr);
+  eng::content::applyTheme(level.theme, &camera, nullptr);
 }
 
 eng::Object& buildScenery(eng::Engine& engine, const LevelSpec& level) {
-  const eng::content::Theme& theme = eng::content::levelTheme(level.number);
+  const eng::content::Theme& theme = level.theme;
   eng::Object& root = engine.createObject("Scenery");
   eng::Object& sun = engine.createObject("Sun", &root);
   eng::content::applyTheme(theme, nullptr, &sun.add<eng::Light>());

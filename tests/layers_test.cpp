@@ -4,8 +4,9 @@
 //   content/   the art made by code: the engine only, no behaviour, no scene;
 //   scripts/   the game's behaviours: the engine, each other, and of content/
 //              only the sounds a behaviour plays (content/audio/sounds.h) and
-//              the plain numbers of a look and an engine's voice, which the
-//              car roster's records hold (car_look.h, engine_voice.h);
+//              the plain numbers that the car and level records hold: a
+//              look, an engine's voice, a theme (car_look.h, engine_voice.h,
+//              theme.h);
 //   scenes/    the scene builders: wire all of the above (their tests race
 //              with the tools' bot and balance run);
 //   tools/     the dyno, the balance run, the bot: over the scenes;
@@ -45,7 +46,8 @@ const std::vector<Rule> kRules = {
     {"content/", "scenes/"},
     {"content/", "tools/"},
     {"content/", "game/"},
-    {"scripts/", "content/", {"content/audio/sounds.h", "content/meshes/car_look.h", "content/audio/engine_voice.h"}},
+    {"scripts/", "content/",
+     {"content/audio/sounds.h", "content/meshes/car_look.h", "content/audio/engine_voice.h", "content/meshes/theme.h"}},
     {"scripts/", "scenes/"},
     {"scripts/", "tools/"},
     {"scripts/", "game/"},
@@ -147,6 +149,7 @@ TEST(Layers, TheCheckerCatchesAnIncludeThatReachesUp) {
       {"scripts/state/u2.h", "#include \"content/meshes/car_look.h\"", false},
       {"scripts/state/u3.h", "#include \"content/audio/engine_voice.h\"", false},
       {"scripts/state/u4.h", "#include \"content/meshes/scenery_mesh.h\"", true},
+      {"scripts/state/u5.h", "#include \"content/meshes/theme.h\"", false},
       {"scripts/garage/v.cpp", "#include \"content/pictures/garage_art.h\"", true},
       {"scripts/car/w.cpp", "#include \"content/audio/sounds.hpp\"", true},
       {"scenes/x.cpp", "#include \"tools/race_bot.h\"", true},

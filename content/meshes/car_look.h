@@ -5,13 +5,9 @@
 // mesh builder so that the record can hold a look without the renderer.
 #include <glm/vec3.hpp>
 
-namespace eng::content {
+#include "content/meshes/rgb.h"
 
-// 0xRRGGBB as a colour, each channel 0..1.
-constexpr glm::vec3 rgb(unsigned c) {
-  return {static_cast<float>((c >> 16) & 0xff) / 255.0f, static_cast<float>((c >> 8) & 0xff) / 255.0f,
-          static_cast<float>(c & 0xff) / 255.0f};
-}
+namespace eng::content {
 
 struct CarLook {
   glm::vec3 paint{0.75f, 0.08f, 0.08f};

@@ -4,11 +4,11 @@
 // its sky, sun, ground and the kind of roadside it has.
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include <glm/vec3.hpp>
 
 #include "content/meshes/road_mesh.h"
+#include "content/meshes/theme.h"
 #include "platform/core/mesh.h"
 
 namespace eng {
@@ -50,29 +50,7 @@ struct BuildingSize {
 };
 BuildingSize buildingVertices(const glm::vec3& size);
 
-// --- Themes ---------------------------------------------------------------
-enum class Roadside { Countryside, Forest, Desert, Coast, City, Snow, Industrial, Canyon, Stadium };
-
-struct Theme {
-  std::string name;
-  glm::vec3 skyTop, skyHorizon, skyGround;
-  float fogStart = 150.0f, fogEnd = 950.0f;
-  glm::vec3 sunEuler;  // the light's rotation (pitch down, heading)
-  glm::vec3 sunColor;
-  float sunIntensity = 1.0f;
-  glm::vec3 ambientSky, ambientGround;
-  glm::vec3 ground;       // the wide ground plane
-  glm::vec3 verge;        // the strip beside the road
-  glm::vec3 mountains;
-  bool snowCaps = false;
-  bool night = false;     // windows and lamps glow
-  Roadside roadside = Roadside::Countryside;
-  float propDensity = 1.0f;
-};
-
-// The look of race level 1..10 and of the two-player race (11); other
-// numbers wrap onto these.
-const Theme& levelTheme(int level);
+// --- Themes (content/meshes/theme.h) ---------------------------------------
 
 // Sky, fog and sun from the theme; either pointer may be null.
 void applyTheme(const Theme& theme, Camera* camera, Light* light);

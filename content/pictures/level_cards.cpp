@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 
 #include <glm/common.hpp>
@@ -181,26 +182,24 @@ eng::SpritePtr paint(const std::string& name, const std::function<glm::vec4(floa
   return eng::makeSprite(name, tex);
 }
 
-const Theme& themeOf(int level) { return eng::content::levelTheme(std::clamp(level, 1, 10)); }
-
 }  // namespace
 
-const eng::SpritePtr& levelPicture(int level) {
-  static std::array<eng::SpritePtr, 10> made;
-  eng::SpritePtr& s = made[static_cast<size_t>(std::clamp(level, 1, 10) - 1)];
+const eng::SpritePtr& levelPicture(int level, const Theme& theme) {
+  static std::map<int, eng::SpritePtr> made;
+  eng::SpritePtr& s = made[level];
   if (!s)
-    s = paint("level" + std::to_string(level), [level](float x, float y) {
-      return glm::vec4(paintLevel(themeOf(level), level, x, y), 1.0f);
+    s = paint("level" + std::to_string(level), [level, theme](float x, float y) {
+      return glm::vec4(paintLevel(theme, level, x, y), 1.0f);
     });
   return s;
 }
 
-const eng::SpritePtr& lockedPicture(int level) {
-  static std::array<eng::SpritePtr, 10> made;
-  eng::SpritePtr& s = made[static_cast<size_t>(std::clamp(level, 1, 10) - 1)];
+const eng::SpritePtr& lockedPicture(int level, const Theme& theme) {
+  static std::map<int, eng::SpritePtr> made;
+  eng::SpritePtr& s = made[level];
   if (!s)
-    s = paint("locked" + std::to_string(level), [level](float x, float y) {
-      const glm::vec3 c = paintLevel(themeOf(level), level, x, y);
+    s = paint("locked" + std::to_string(level), [level, theme](float x, float y) {
+      const glm::vec3 c = paintLevel(theme, level, x, y);
       const float grey = 0.3f * c.x + 0.59f * c.y + 0.11f * c.z;
       glm::vec3 out = glm::vec3(grey * 0.32f) + glm::vec3(0.02f, 0.03f, 0.06f);
       const float lock = padlock(x - kPictureWidth * 0.5f, y - kPictureHeight * 0.5f);

@@ -265,10 +265,37 @@ TEST(BuildingMeshes, MadeInPlaceEqualsTheMeshAppended) {
 
 class RoadsideTest : public EngineTest {};
 
+// A theme of each kind of roadside (the levels' own themes sit in their rows,
+// above the content): the roadside is what a theme's props depend on, with
+// the night's glowing windows and the density beside it.
+std::vector<Theme> everyKindOfRoadside() {
+  std::vector<Theme> out;
+  const struct {
+    const char* name;
+    Roadside side;
+  } kinds[] = {{"countryside", Roadside::Countryside}, {"forest", Roadside::Forest}, {"desert", Roadside::Desert},
+               {"coast", Roadside::Coast}, {"city", Roadside::City}, {"snow", Roadside::Snow},
+               {"industrial", Roadside::Industrial}, {"canyon", Roadside::Canyon}, {"stadium", Roadside::Stadium}};
+  for (const auto& k : kinds) {
+    Theme t;
+    t.name = k.name;
+    t.roadside = k.side;
+    out.push_back(t);
+  }
+  Theme night = out[4];
+  night.name = "night city";
+  night.night = true;
+  out.push_back(night);
+  Theme dense = out[1];
+  dense.name = "dense forest";
+  dense.propDensity = 1.4f;
+  out.push_back(dense);
+  return out;
+}
+
 TEST_F(RoadsideTest, EveryThemeKeepsItsPropsOffTheRoadAndRepeatsWithTheSameSeed) {
   const RoadLook road;
-  for (int level = 1; level <= 11; ++level) {
-    const Theme& t = levelTheme(level);
+  for (const Theme& t : everyKindOfRoadside()) {
     Object& a = engine().createObject("A");
     addRoadside(a, t, road, -100.0f, 600.0f, 42);
     ASSERT_FALSE(a.children().empty()) << t.name;
@@ -299,15 +326,14 @@ TEST_F(RoadsideTest, EveryThemeKeepsItsPropsOffTheRoadAndRepeatsWithTheSameSeed)
     engine().destroy(b);
     frames(1);
   }
-  EXPECT_EQ(levelTheme(12).name, levelTheme(1).name) << "levels wrap";
 }
 
 // A run that draws nothing places the same objects, each holding an empty
 // drawOnly mesh, as a drawn one holds once it is on the GPU.
 TEST_F(RoadsideTest, UndrawnTheSameObjectsStandWithTheirMeshesUnmade) {
   const RoadLook road;
-  for (int level : {1, 3, 9}) {  // trees and rocks; a forest; the night city, its windows glowing
-    const Theme& t = levelTheme(level);
+  const std::vector<Theme> kinds = everyKindOfRoadside();
+  for (const Theme& t : {kinds[0], kinds[2], kinds[9]}) {  // trees and rocks; cacti; the night city, its windows glowing
     Object& drawn = engine().createObject("Drawn");
     Object& undrawn = engine().createObject("Undrawn");
     addBackdrop(drawn, t, -100.0f, 600.0f, 42);

@@ -21,17 +21,12 @@
 namespace {
 
 // Where in its parent's drawing order a card goes for the slot it is bound
-// for: the front card over its two neighbours, these over the next two,
-// those over the other five. A place past the end of the list is the last.
+// for (after the ring's floor, place 0): the front card last of all. A place
+// past the end of the list is the last.
 int drawingPlace(int slot) {
-  switch (slot) {
-    case 0: return 10;
-    case 1: return 9;
-    case 9: return 8;
-    case 2: return 7;
-    case 8: return 6;
-    default: return 1;
-  }
+  for (size_t rank = 0; rank < Levels::kNearSlots.size(); ++rank)
+    if (Levels::kNearSlots[rank] == slot) return Levels::kCards - static_cast<int>(rank);
+  return 1;
 }
 
 }  // namespace
@@ -81,14 +76,14 @@ void Levels::created() {
     refAng[s] = Rot[s] = images[s]->transform.localEulerAngles();
   }
 
-  // A stored value outside 1..10 (a damaged or edited store) reads as the
-  // nearest level: above 10 every level is open, below 1 the first is, so the
+  // A stored value outside 1..kCards (a damaged or edited store) reads as
+  // the nearest level: above it every level is open, below 1 the first is, so the
   // ring never locks the player out. The stored value is left as it is.
   const int L = std::clamp(prefs.getInt(keys::kUnlockedLevel), 1, kCards);
   if (L >= 1 && L <= kCards)
     for (int k = 0; k < kCards; ++k)
       if (img[k]) img[k]->sprite = k < L ? Unlocked[k] : locked[k];
-  if (L >= 2 && L <= kCards) startFront(11 - L);
+  if (L >= 2 && L <= kCards) startFront(kCards + 1 - L);  // level L in front
 
   if (!engine().findWithTag(tags::kMusic) && music) {
     eng::Object& m = engine().instantiate(music, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -177,7 +172,7 @@ void Levels::placeCards(bool descending) {
     pos[x] = refPos[s];
     Rot[x] = refAng[s];
     int place = 1;
-    for (int slot : {0, 1, 9, 2, 8})
+    for (int slot : kNearSlots)
       if (pos[x] == refPos[slot]) {
         place = drawingPlace(slot);
         break;
@@ -195,7 +190,7 @@ void Levels::load() {
   eng::AdService::instance().showInterstitial();
   eng::Prefs& prefs = eng::Prefs::current();
   if (prefs.getInt(keys::kFirstTime) != 0) {
-    loading_ = engine().scenes.loadAsync(n == 0 ? scenes::kFirstLevelIndex : 13 - n);
+    loading_ = engine().scenes.loadAsync(scenes::levelIndex(frontCard() + 1));
   } else {
     prefs.setInt(keys::kFirstTime, 1);
     loading_ = engine().scenes.loadAsync(scenes::kLevelTutorial);

@@ -1,8 +1,9 @@
 #pragma once
-// The level select carousel: ten level cards standing on a ring of ten
-// places, turned one place per flick (through the shared touch dispatcher) or
-// by the next/back controls. Card x stands in slot (x + n) mod 10, slot 0 is
-// the front, so the front card is card (10 - n) mod 10. Locked levels show a
+// The level select carousel: a card per level (kCards, the level table's
+// count) standing on a ring of as many places, turned one place per flick
+// (through the shared touch dispatcher) or by the next/back controls. Card x
+// stands in slot (x + n) mod kCards, slot 0 is the front, so the front card
+// is card (kCards - n) mod kCards. Locked levels show a
 // locked picture and the start control is off while the front card is locked.
 // Starting shows the loading screen and an interstitial and loads the level
 // asynchronously; the very first start plays the tutorial instead.
@@ -19,6 +20,7 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/ui/sprite.h"
+#include "scripts/state/scenes.h"
 
 namespace eng {
 class Button;
@@ -30,7 +32,10 @@ class Levels : public eng::Behaviour {
   ENG_BEHAVIOUR(Levels)
 
  public:
-  static constexpr int kCards = 10;
+  static constexpr int kCards = scenes::kLevelCount;
+  // The slots nearest the front, front first: the front card is drawn over
+  // its two neighbours, these over the next two, those over all the others.
+  static constexpr std::array<int, 5> kNearSlots = {0, 1, kCards - 1, 2, kCards - 2};
   static constexpr float kTouchAreaShare = 0.8f;  // the top 80 % of the screen takes flicks
   static constexpr float kFlickPixels = 5.0f;     // a last step longer than this turns the ring
   static constexpr float kSettleTime = 2.0f;      // the cards keep moving this long after a touch
@@ -55,7 +60,7 @@ class Levels : public eng::Behaviour {
   std::array<glm::vec3, kCards> pos{};  // target positions of each card
 
  private:
-  int n = 0;  // the ring's turn, 0..9
+  int n = 0;  // the ring's turn, 0..kCards - 1
   glm::vec2 Previous{0.0f};
   glm::vec2 Current{0.0f};
   glm::vec2 Mag{0.0f};

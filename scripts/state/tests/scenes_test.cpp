@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "scripts/state/levels.h"
 #include "scripts/state/roster.h"
 
 namespace {
@@ -24,6 +28,20 @@ TEST(SceneNames, LevelsSitAtBuildIndicesThreeToTwelveInOrder) {
     EXPECT_EQ(scenes::levelIndex(k), scenes::kFirstLevelIndex + k - 1);
   }
   EXPECT_EQ(scenes::levelIndex(scenes::kLevelCount), scenes::kLastLevelIndex);
+}
+
+// A level left with another level's theme would race through the same land
+// and show the same card; one with none fails to compile (levels.h).
+TEST(LevelTable, EveryLevelHasAThemeOfItsOwn) {
+  std::set<std::string> themes;
+  for (const LevelSpec& level : levelTable()) {
+    EXPECT_TRUE(themes.insert(level.theme.name).second) << level.scene << " shares the theme " << level.theme.name;
+    EXPECT_GT(level.theme.fogEnd, level.theme.fogStart) << level.scene;
+    EXPECT_EQ(scenes::levelNumber(level.scene), level.number);
+    EXPECT_EQ(scenes::levelName(level.number), level.scene);
+  }
+  EXPECT_EQ(scenes::levelName(0), "");
+  EXPECT_EQ(scenes::levelName(scenes::kLevelCount + 1), "");
 }
 
 TEST(CarRoster, OnlyTheFirstCarIsOwnedAndUnsoldAndPricesRise) {
