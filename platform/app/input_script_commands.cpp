@@ -105,9 +105,17 @@ void padCommand(ScriptContext& ctx, const Args& words) {
   in.padButtonEvent(pad - 1, b, false);
 }
 
+// The window losing the focus (or being minimised), as the SDL adapter
+// reports it.
+void focusCommand(ScriptContext& ctx, const Args& words) {
+  if (words.size() != 2 || words[1] != "lost") throw ScriptError{"expected: focus lost"};
+  Input::of(ctx.engine).awayEvent();
+}
+
 }  // namespace
 
 void registerInputScriptCommands() {
+  ScriptRegistry::addCommand("focus", focusCommand);
   ScriptRegistry::addCommand("pad", padCommand);
   ScriptRegistry::addCommand("touch", touchCommand);
   ScriptRegistry::addCommand("mouse", mouseCommand);

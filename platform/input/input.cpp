@@ -76,6 +76,12 @@ void Input::setPadBackButtons(std::initializer_list<PadButton> buttons) {
 
 void Input::sceneUnloading() { frame_.padBack_ = InputFrame::defaultPadBack(); }
 
+void Input::awayEvent() {
+  Event e;
+  e.kind = Kind::Away;
+  queue_.push_back(std::move(e));
+}
+
 void Input::textEvent(std::string_view utf8) {
   if (utf8.empty()) return;
   Event e;
@@ -143,6 +149,7 @@ void Input::beginFrame() {
   for (auto& s : padChanged_) s.reset();
   frame_.mouseDelta_ = glm::vec2(0.0f);
   frame_.typed_.clear();
+  frame_.away_ = false;
   frame_.editKeys_.clear();
   fingersChanged_.clear();
   std::erase_if(frame_.touches_,
@@ -293,7 +300,8 @@ bool Input::conflicts(const Event& e) const {
         return t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled;
       return false;
     case Kind::Pad: return padChanged_[e.button][static_cast<size_t>(e.pad)];
-    case Kind::Text: return false;
+    case Kind::Text:
+    case Kind::Away: return false;
   }
   return false;
 }
@@ -380,6 +388,7 @@ void Input::apply(const Event& e) {
       return;
     }
     case Kind::Text: frame_.typed_ += e.text; return;
+    case Kind::Away: frame_.away_ = true; return;
   }
 }
 

@@ -65,6 +65,7 @@ class Input : public Subsystem {
   bool padButton(PadButton b, int pad = -1) const { return seen().padButton(b, pad); }
   const std::string& typedText() const { return seen().typedText(); }
   const std::vector<Key>& editKeys() const { return seen().editKeys(); }
+  bool wentAway() const { return seen().wentAway(); }
   // The left mouse button is reported as finger 0 (a Linux desktop).
   bool mouseAsTouch() const;
 
@@ -75,6 +76,7 @@ class Input : public Subsystem {
   void touchEvent(int fingerId, TouchPhase phase, glm::vec2 position);
   void padButtonEvent(int pad, PadButton b, bool down);
   void textEvent(std::string_view utf8);
+  void awayEvent();  // the window lost the focus, or was minimised or hidden
   // Top-left pixels (scripts, SDL) to the bottom-up positions used here.
   glm::vec2 fromTopLeft(glm::vec2 p) const;
   // Whether the finger will be down once the queued events are applied.
@@ -115,7 +117,7 @@ class Input : public Subsystem {
   void readInput() override;
 
  private:
-  enum class Kind : uint8_t { Key, MouseButton, MouseMove, Touch, Pad, Text };
+  enum class Kind : uint8_t { Key, MouseButton, MouseMove, Touch, Pad, Text, Away };
   struct Event {
     Kind kind = Kind::Text;
     bool down = false;

@@ -63,6 +63,9 @@ class InputFrame {
   // auto-repeats in order, for editing a text field.
   const std::string& typedText() const { return typed_; }
   const std::vector<Key>& editKeys() const { return editKeys_; }
+  // The player looked away this frame: the window lost the focus, was
+  // minimised or hidden (in the browser: the page was hidden or left).
+  bool wentAway() const { return away_; }
 
  private:
   friend class Input;  // the only writer
@@ -84,6 +87,7 @@ class InputFrame {
   glm::vec2 mouseDelta_{0.0f};
   std::vector<Touch> touches_;
   std::string typed_;
+  bool away_ = false;
   std::vector<Key> editKeys_;
 };
 

@@ -237,6 +237,11 @@ void handleSdlEvent(const SDL_Event& e) {
         in.releaseAll();
         state().fingers.clear();
       }
+      // Emscripten's SDL sends the page's blur as FOCUS_LOST and its
+      // visibilitychange to hidden as HIDDEN: the browser's tab switch, too.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+          e.window.event == SDL_WINDOWEVENT_HIDDEN)
+        in.awayEvent();
       break;
     default: break;
   }

@@ -40,7 +40,13 @@ void beginIntro(const RaceParts& race) {
 }
 
 BackKey backKey(const RaceParts& race) {
-  if (!eng::Input::of(engineOf(race)).backPressed()) return BackKey::None;
+  const eng::Input& input = eng::Input::of(engineOf(race));
+  // The player looked away (the window lost the focus or was minimised, the
+  // browser's page was hidden): a running race pauses as after the back key;
+  // a paused one stays paused until the player resumes it.
+  const bool running = !race.p && race.GamePlayUI && race.GamePlayUI->activeInHierarchy();
+  if (input.wentAway() && running) return BackKey::Pause;
+  if (!input.backPressed()) return BackKey::None;
   if (!race.p) return BackKey::Pause;
   if (race.Pchk) {
     race.Pchk = false;

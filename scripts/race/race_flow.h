@@ -52,7 +52,8 @@ void enterRace(eng::Engine& engine);
 void beginIntro(const RaceParts& race);
 
 // What the back key asks for in this frame: a pause of a running race, the
-// resume of a frozen one (clearing Pchk), or nothing.
+// resume of a frozen one (clearing Pchk), or nothing. The window losing the
+// focus asks for the pause of a running race, never for a resume.
 enum class BackKey { None, Pause, Resume };
 BackKey backKey(const RaceParts& race);
 
