@@ -19,6 +19,20 @@ constexpr Point kTorqueShape[] = {
 
 }  // namespace
 
+float CarSpec::gearChangeTime(float rpm) const {
+  const bool clean = rpm >= powerBandLowRpm && rpm <= powerBandHighRpm;
+  return clean ? shiftTime * cleanShiftShare : shiftTime;
+}
+
+float CarSpec::shiftPenalty(float rpm) const {
+  // Further short than 1,000 rpm costs no more: a tap at low revs bogs
+  // the engine as badly as one can, not for ever.
+  if (rpm < powerBandLowRpm) return earlyShiftLoss * std::min((powerBandLowRpm - rpm) / 1000.0f, 1.0f);
+  if (rpm > powerBandHighRpm)
+    return lateShiftLoss * std::min((rpm - powerBandHighRpm) / std::max(limiterRpm - powerBandHighRpm, 1.0f), 1.0f);
+  return 0.0f;
+}
+
 float torqueShape(float rpm) {
   const Point* first = std::begin(kTorqueShape);
   const Point* last = std::end(kTorqueShape) - 1;

@@ -32,6 +32,17 @@ struct CarSpec {
   std::vector<float> gearRatios{3.10f, 2.25f, 1.70f, 1.34f, 1.09f, 0.90f};
   float finalDrive = 3.7f;
   float shiftTime = 0.35f;      // s without drive while a gear goes in
+  // A change of gear pays for its moment. Made inside the engine's power
+  // band it is clean and quicker than shiftTime. Made short of the band the
+  // engine bogs once the gear is in, and made past it, off the limiter, the
+  // rear tyres spin up: either way the drive comes back weak for a while
+  // (shiftPenalty(), in seconds of drive lost; the change itself always
+  // takes shiftTime, well inside the gauge's half-second remark).
+  float powerBandLowRpm = 6100.0f;
+  float powerBandHighRpm = 6750.0f;
+  float cleanShiftShare = 0.8f;  // of shiftTime, for a change inside the band
+  float earlyShiftLoss = 0.8f;  // s of drive lost per 1,000 rpm short of the band (1,000 and more: all of it)
+  float lateShiftLoss = 2.0f;   // s of drive lost for a change at the limiter (in proportion past the band)
   float autoShiftRpm = 6450.0f; // the automatic gearbox changes up here
   float frontDrive = 0.0f;      // share of the drive on the front wheels: 0 rear, 0.5 even
 
@@ -46,6 +57,10 @@ struct CarSpec {
   float boostTime = 3.0f;      // s
 
   int topGear() const { return static_cast<int>(gearRatios.size()) - 1; }
+  // For a change of gear begun at this engine speed: seconds without drive,
+  // and seconds of drive lost once the gear is in.
+  float gearChangeTime(float rpm) const;
+  float shiftPenalty(float rpm) const;
   bool operator==(const CarSpec&) const = default;
 };
 

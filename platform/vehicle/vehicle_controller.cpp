@@ -54,6 +54,7 @@ void VehicleController::describe(Describer& d) {
   d.field("steer", steer);
   d.field("gear", gear);
   d.field("isShifting", isShifting);
+  d.field("shiftLoss", shiftLoss);
   d.field("autoGearbox", autoGearbox);
   d.field("speedKmh", speedKmh);
   d.field("rpm", rpm);
@@ -153,6 +154,7 @@ void VehicleController::publish() {
   const VehicleModel& m = *model_;
   gear = publishedGear_ = m.gear();
   isShifting = m.shifting();
+  shiftLoss = m.lastShiftLoss();
   rpm = m.rpm();
   speedKmh = m.speedKmh();
 }

@@ -36,6 +36,7 @@ class VehicleController : public Behaviour, public PhysicsWorld::StepListener {
   float steer = 0.0f;      // -1..1; positive turns toward +x
   int gear = 0;            // from 0; writing it puts that gear in at once
   bool isShifting = false; // a gear change is in progress (read only)
+  float shiftLoss = 0.0f;  // s the last change took beyond the car's shiftTime; negative: a clean one gained (read only)
   bool autoGearbox = false;
   float speedKmh = 0.0f;   // read only
   float rpm = engine_speeds::kIdle;  // read only

@@ -52,6 +52,7 @@ constexpr float kSlipPeakDeg = 7.0f;         // slip angle of the tyres' most si
 constexpr float kAbsShare = 0.9f;            // brakes use at most this share of the grip
 constexpr float kEngineBrake = 0.12f;        // throttle off: share of peak torque against the wheels
 constexpr float kLimiterSoftRpm = 80.0f;     // the torque fades over this much below the limiter
+constexpr float kRecoveryDrive = 0.3f;      // share of the drive while a poor change is paid for
 constexpr float kShiftHold = 0.35f;          // share of a gear change before the clutch pulls the revs down
 constexpr float kAssistSpeed = 3.0f;         // m/s at which the yaw assist has its full rate
 constexpr float kMaxYawAccel = 30.0f;        // rad/s^2 the assist may ask for
@@ -71,6 +72,7 @@ VehicleModel::VehicleModel(CarSpec spec) : spec_(std::move(spec)) {
   spec_.mass = std::max(spec_.mass, 50.0f);
   spec_.wheelRadius = std::max(spec_.wheelRadius, 0.1f);
   spec_.frontWeight = std::clamp(spec_.frontWeight, 0.2f, 0.8f);
+  shiftLength_ = spec_.shiftTime;  // no change made yet: nothing lost
   com_ = glm::vec3(0.0f, spec_.comHeight, spec_.wheelbase * (spec_.frontWeight - 0.5f));
 
   const float omega = 2.0f * 3.14159265f * kRideFrequency;
@@ -111,11 +113,17 @@ bool VehicleModel::shiftUp() {
 void VehicleModel::beginShift() {
   rpmAtShift_ = rpm_;
   gear_ = std::min(gear_ + 1, spec_.topGear());
-  shiftLeft_ = std::max(spec_.shiftTime, 1e-3f);
+  shiftLength_ = std::max(spec_.gearChangeTime(rpm_), 1e-3f);
+  shiftPenalty_ = spec_.shiftPenalty(rpm_);
+  shiftLeft_ = shiftLength_;
+  recoveryLeft_ = 0.0f;
   driveForce_ = 0.0f;
 }
 
-void VehicleModel::setGear(int g) { gear_ = std::clamp(g, 0, spec_.topGear()); }
+void VehicleModel::setGear(int g) {
+  gear_ = std::clamp(g, 0, spec_.topGear());
+  recoveryLeft_ = 0.0f;  // a gear put in at once owes nothing
+}
 
 bool VehicleModel::boost() {
   if (boostLeft_ > 0.0f) return false;
@@ -134,10 +142,13 @@ void VehicleModel::stepEngine(float dt) {
     // clutch brings them down to what the new gear asks, so the needle
     // drops after an upshift.
     shiftLeft_ = std::max(0.0f, shiftLeft_ - dt);
-    const float u = 1.0f - shiftLeft_ / std::max(spec_.shiftTime, 1e-3f);
+    const float u = 1.0f - shiftLeft_ / shiftLength_;
     const float target = std::clamp(wheelRpm(gear_), kIdle, spec_.limiterRpm);
     rpm_ = u < kShiftHold ? rpmAtShift_ : rpmAtShift_ + (target - rpmAtShift_) * ((u - kShiftHold) / (1 - kShiftHold));
     driveForce_ = 0.0f;
+    // A poor change pays once the gear is in: the drive comes back weak for
+    // as long as it takes to lose shiftPenalty seconds of it.
+    if (shiftLeft_ <= 0.0f) recoveryLeft_ = shiftPenalty_ / (1.0f - kRecoveryDrive);
     return;
   }
   if (autoGearbox && gear_ < spec_.topGear() && rpm_ >= spec_.autoShiftRpm && throttle > 0.1f) {
@@ -154,6 +165,10 @@ void VehicleModel::stepEngine(float dt) {
   if (wheels > clutch)  // clutch in: the engine holds the car back off the throttle
     torque -= kEngineBrake * spec_.peakTorque * (1.0f - throttle) * std::min(wheels / spec_.limiterRpm, 1.2f);
   driveForce_ = torque * spec_.gearRatios[gear_] * spec_.finalDrive * kDrivetrainEfficiency / spec_.wheelRadius;
+  if (recoveryLeft_ > 0.0f) {
+    if (driveForce_ > 0.0f) driveForce_ *= kRecoveryDrive;
+    recoveryLeft_ = std::max(0.0f, recoveryLeft_ - dt);
+  }
 }
 
 // ---- the step --------------------------------------------------------------------

@@ -53,6 +53,11 @@ class VehicleModel {
   void setGear(int g);
   int gear() const { return gear_; }
   bool shifting() const { return shiftLeft_ > 0.0f; }
+  // The last change of gear against one that takes the car's own shiftTime
+  // and costs nothing more: seconds of drive lost (positive: begun outside
+  // the power band) or gained (negative: a clean one).
+  float lastShiftLoss() const { return shiftLength_ - spec_.shiftTime + shiftPenalty_; }
+  bool recovering() const { return recoveryLeft_ > 0.0f; }  // the drive is weak after a poor change
 
   // Booster: false while one is still running.
   bool boost();
@@ -96,6 +101,9 @@ class VehicleModel {
 
   int gear_ = 0;
   float shiftLeft_ = 0.0f;
+  float shiftLength_ = 0.0f;   // of the change in progress (or the last one)
+  float shiftPenalty_ = 0.0f;  // drive it loses once the gear is in, s
+  float recoveryLeft_ = 0.0f;  // s of weak drive still to come
   float rpmAtShift_ = 0.0f;
   float rpm_ = engine_speeds::kIdle;
   float driveForce_ = 0.0f;  // N at the driven wheels this step

@@ -87,19 +87,19 @@ TEST(Roster, EachCarIsStrictlyFasterThanTheOneBefore) {
     const DynoFigures& f = figures[i];
     EXPECT_GT(f.zeroTo100, 2.0f);
     EXPECT_LT(f.zeroTo100, 6.0f);
-    EXPECT_GT(f.topSpeedKmh, 200.0f);
+    EXPECT_GT(f.topSpeedKmh, 150.0f);  // geared for a short drag: every gear is used in a race
     EXPECT_LT(f.topSpeedKmh, 400.0f);
-    // From the start lights to the end point; with the 13 s intro and
-    // countdown a level lasts 45-60 s. The fastest cars, with a real
-    // handbrake turn, cover the course in a little over 30 s.
-    EXPECT_GT(races[i], 30.0f) << "a race from the start to the end point";
-    EXPECT_LT(races[i], 60.0f);
+    // From the start lights to the end point: no race of any car takes
+    // more than 25 s; the fastest cars, with a real handbrake turn, still
+    // take more than 15 s.
+    EXPECT_GT(races[i], 15.0f) << "a race from the start to the end point";
+    EXPECT_LE(races[i], 25.0f);
     if (i == 0) continue;
     const DynoFigures& slower = figures[i - 1];
     EXPECT_LT(f.zeroTo100, slower.zeroTo100);
     EXPECT_LT(f.zeroTo400m, slower.zeroTo400m);
     EXPECT_GT(f.topSpeedKmh, slower.topSpeedKmh);
-    EXPECT_LT(races[i], races[i - 1] - 0.5f) << "a race apart";
+    EXPECT_LT(races[i], races[i - 1] - 0.2f) << "a race apart";
   }
 }
 

@@ -117,6 +117,68 @@ TEST_F(Gearbox, AShiftLastsTheCarsGearChangeTimeAndTakesNoThrottle) {
   EXPECT_GT(flat.speedKmh, lift.speedKmh + 1.0f);
 }
 
+// A change of gear pays for its moment: how long it goes without drive and
+// what it costs once the gear is in, by the engine speed it was begun at.
+TEST_F(Gearbox, AChangeOfGearCostsByTheEngineSpeedItWasBegunAt) {
+  const CarSpec spec = testCar();
+  struct Case {
+    const char* name;
+    float rpm;
+    float changeTime;  // s without drive
+    float loss;        // s against a change of shiftTime that costs nothing more
+  };
+  const float t = spec.shiftTime, early = spec.earlyShiftLoss, late = spec.lateShiftLoss;
+  const float band = spec.powerBandHighRpm - spec.powerBandLowRpm;
+  const Case cases[] = {
+      {"in the band, its middle", spec.powerBandLowRpm + 0.5f * band, t * spec.cleanShiftShare, -t * (1 - spec.cleanShiftShare)},
+      {"in the band, its bottom", spec.powerBandLowRpm, t * spec.cleanShiftShare, -t * (1 - spec.cleanShiftShare)},
+      {"in the band, its top", spec.powerBandHighRpm, t * spec.cleanShiftShare, -t * (1 - spec.cleanShiftShare)},
+      {"500 rpm short", spec.powerBandLowRpm - 500.0f, t, 0.5f * early},
+      {"1,000 rpm short", spec.powerBandLowRpm - 1000.0f, t, early},
+      {"3,000 rpm short: no worse", spec.powerBandLowRpm - 3000.0f, t, early},
+      {"half way to the limiter", spec.powerBandHighRpm + 0.5f * (spec.limiterRpm - spec.powerBandHighRpm), t, 0.5f * late},
+      {"on the limiter", spec.limiterRpm, t, late},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(spec.gearChangeTime(c.rpm), c.changeTime, 1e-5f);
+    EXPECT_NEAR(spec.gearChangeTime(c.rpm) - t + spec.shiftPenalty(c.rpm), c.loss, 1e-5f);
+  }
+}
+
+// The change's figure is drive the car really loses: two cars change up
+// together, short of the band, one of them built to pay nothing for it; the
+// other falls behind, by less than the seconds of drive its shiftLoss
+// reports (the engine, back low in its range, pulls a little harder after
+// the bog) but by a good share of them, and the change itself takes the
+// car's shiftTime on both.
+TEST_F(Gearbox, AnEarlyChangeCostsTheCarTheTimeItsFigureSays) {
+  road();
+  CarSpec free = testCar();
+  free.earlyShiftLoss = 0.0f;
+  VehicleController& paying = car(testCar(), 2.5f);
+  VehicleController& forgiven = car(free, -2.5f);
+  steps(25);
+  paying.throttle = forgiven.throttle = 1.0f;
+  ASSERT_TRUE(stepUntil([&] { return paying.rpm > 5100.0f; }, 10.0f));
+  paying.shiftUp();
+  forgiven.shiftUp();
+  const float shortBy = (paying.spec.powerBandLowRpm - 5100.0f) / 1000.0f;
+  EXPECT_NEAR(paying.shiftLoss, paying.spec.earlyShiftLoss * shortBy, 0.05f);
+  EXPECT_NEAR(forgiven.shiftLoss, 0.0f, 1e-5f);
+  int shifting = 0;
+  while (paying.isShifting && shifting < 200) {
+    steps(1);
+    ++shifting;
+  }
+  EXPECT_NEAR(shifting, static_cast<int>(std::ceil(paying.spec.shiftTime / Time::kFixedStep)), 1);
+  steps(150);  // the bog is over
+  const float gap = forgiven.transform().position().z - paying.transform().position().z;
+  const float lag = gap / (paying.speedKmh / 3.6f);
+  EXPECT_GT(lag, 0.3f * paying.shiftLoss) << "gap " << gap << " m";
+  EXPECT_LT(lag, paying.shiftLoss) << "gap " << gap << " m";
+}
+
 TEST_F(Gearbox, EngineSpeedFollowsTheWheelsSoAChangeUpDropsTheNeedle) {
   road();
   VehicleController& vc = car(testCar());
