@@ -116,8 +116,17 @@ Object& buildDial(Object& gameplay, HudReadout& readout) {
   return needle;
 }
 
-// ---- the progress bar: the markers run from local x -529 (the start, and
-// the finish on the way back) to 512 (beyond the turn) ----
+// ---- the progress bar. The markers count the course as the progress
+// behaviour does: local x -529 at z = -167, 1041 units for every 786 m. The
+// race runs on a shorter stretch than that, so they ride on a "Course" layer
+// stretched along the bar until that stretch (the end point to a little
+// beyond the turn) spans the bar; each marker is squeezed back by the same
+// factor, so it keeps its shape. ----
+
+// The stretch of road the bar shows, z from..to: the finish at its left end,
+// the turn and the slide through it toward its right end.
+constexpr float kBarFromZ = track::kEndPointZ - 10.0f;
+constexpr float kBarToZ = track::kDriftPointZ + 100.0f;
 
 void buildProgress(Object& gameplay, Hud& hud, const LevelSpec& level) {
   namespace progress = track::progress;
@@ -126,10 +135,13 @@ void buildProgress(Object& gameplay, Hud& hud, const LevelSpec& level) {
   eng::Image& track = ui::image(bar, "Track", ui::Center, {0, 0}, {length + 40.0f, 16}, {0.08f, 0.09f, 0.12f, 0.75f});
   track.cornerRadius = 8.0f;
   track.raycastTarget = false;
-  // Where the turn and the finish are along the bar.
-  auto at = [&](float z) {
-    return -progress::kBarLength * 0.5f + (z + progress::kCourseOrigin) / progress::kCourseLengthSingle * length;
+  // Where z lies on the course layer, before its stretch, and on the bar.
+  auto onCourse = [&](float z) {
+    return -0.5f * length + (z + progress::kCourseOrigin) / progress::kCourseLengthSingle * length;
   };
+  const float stretch = length / (onCourse(kBarToZ) - onCourse(kBarFromZ));
+  const float shift = -0.5f * length - stretch * onCourse(kBarFromZ);
+  auto at = [&](float z) { return shift + stretch * onCourse(z); };
   eng::Image& turn = ui::image(bar, "TurnMark", ui::Center, {at(track::kDriftPointZ), 0}, {8, 34}, {1.0f, 0.76f, 0.1f, 1.0f});
   turn.raycastTarget = false;
   eng::Image& finish = ui::image(bar, "FinishMark", ui::Center, {at(track::kEndPointZ), 0}, {8, 34}, kWhite);
@@ -142,13 +154,16 @@ void buildProgress(Object& gameplay, Hud& hud, const LevelSpec& level) {
     label(bar, std::string(name) + "Label", ui::Center, {at(z), -36}, {120, 30}, text, 22.0f);
   }
 
+  Object& course = ui::element(bar, "Course", ui::Center, {shift, 0}, {length, 90});
+  course.transform.setLocalScale({stretch, 1.0f, 1.0f});
   // The markers' anchor is the bar's left end as the progress behaviour counts it.
   const glm::vec2 anchor{-progress::kBackwardStop / length, 0.5f};
   auto marker = [&](const char* name, float y, glm::vec4 color, const eng::SpritePtr& shape, float size) {
-    eng::Image& m = ui::image(bar, name, anchor, {0, 0}, {size, size}, color, shape);
+    eng::Image& m = ui::image(course, name, anchor, {0, 0}, {size, size}, color, shape);
     auto* rt = m.object().get<eng::RectTransform>();
     rt->pivot = {0.5f, 0.5f};
     m.object().transform.setLocalPosition({progress::kBackwardStop, y, 0.0f});
+    m.object().transform.setLocalScale({1.0f / stretch, 1.0f, 1.0f});
     m.raycastTarget = false;
     return &m.object();
   };

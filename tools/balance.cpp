@@ -16,11 +16,13 @@
 #include "scenes/road.h"
 #include "scripts/state/roster.h"
 #include "scripts/race/auto_race.h"
+#include "scripts/race/drifting_point.h"
 #include "scripts/race/game_mnger.h"
 #include "scripts/race/shifting_remarks.h"
 #include "scripts/state/keys.h"
 #include "scripts/state/scenes.h"
 #include "scripts/state/tags.h"
+#include "tools/rival_frame.h"
 
 namespace tools {
 
@@ -28,8 +30,11 @@ namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;  // the headless runner's
 constexpr float kGiveUpAfter = 150.0f;      // s of game time: a race that has not ended by then never will
-constexpr float kTurnedBeyond = 400.0f;     // z a car must have passed to be on its way back
+constexpr float kTurnedBeyond = 0.5f * track::kDriftPointZ;  // z a car must have passed to be on its way back
 constexpr uint32_t kSeed = 12345;           // the runner's default
+constexpr float kResultDelay = 1.5f;        // the end point's, from the player's arrival to the result
+// A press of the drift button a frame or two before it hides again.
+constexpr float kLastMomentPress = DriftingPoint::kButtonTime - 0.05f;
 
 // Puts the process's store back however the race ends.
 class StoreSwap {
@@ -101,7 +106,15 @@ float powerOf(const LevelSpec& level, float override) { return override >= 0.0f 
 
 std::string carName(int i) { return std::string(roster::kCars[static_cast<size_t>(roster::racedIndex(i))].key); }
 
-// ---- the three modes ----
+// The fastest car, the drift button pressed a moment before it hides.
+RaceOutcome lastMomentDrift(eng::Engine& engine, const LevelSpec& level) {
+  RaceSetup s;
+  s.car = roster::kCarCount - 1;
+  s.driftDelay = kLastMomentPress;
+  return playRace(engine, level, s);
+}
+
+// ---- the modes ----
 
 int printTable(eng::Engine& engine, const std::vector<const LevelSpec*>& levels, std::ostream& out) {
   out << "Every level, every car, three shift styles; the bot drifts as soon as the button shows.\n"
@@ -111,7 +124,7 @@ int printTable(eng::Engine& engine, const std::vector<const LevelSpec*>& levels,
   bool allHold = true;
   for (const LevelSpec* level : levels) {
     char power[16];
-    std::snprintf(power, sizeof power, "%.3f", level->opponentPower);
+    std::snprintf(power, sizeof power, "%.4g", level->opponentPower);
     out << "\n" << level->scene << " \"" << level->title << "\": opponent " << carName(level->opponentCar) << " x"
         << power << ", warning below " << carName(level->weakestPassingCar) << "\n";
     out << "  car            perfect    early      late       opponent\n";
@@ -135,18 +148,97 @@ int printTable(eng::Engine& engine, const std::vector<const LevelSpec*>& levels,
     }
     char far[64];
     std::snprintf(far, sizeof far, "%.0f", slid);
-    out << "  furthest a car got before turning back: z = " << far << " (slow motion at z = "
-        << track::kSlowMotionZ << ")\n";
+    out << "  furthest a car got before turning back: z = " << far;
+    if (level->number >= 3) {
+      const RaceOutcome late = lastMomentDrift(engine, *level);
+      std::snprintf(far, sizeof far, "%.0f", late.playerFurthest);
+      out << "; " << carName(roster::kCarCount - 1) << " pressing at the last moment: z = " << far;
+    }
+    out << " (slow motion at z = " << track::kSlowMotionZ << ")\n";
     allHold = checkLevel(engine, *level, -1.0f, out) && allHold;
   }
   return allHold ? 0 : 1;
 }
 
+// Every car, perfect shifts: each in price order home sooner than the one before.
+bool checkPriceOrder(eng::Engine& engine, const LevelSpec& level, std::ostream& out) {
+  std::string line = "  " + std::string(level.scene) + " by price:";
+  bool inOrder = true;
+  float before = 1e9f;
+  for (int car = 0; car < roster::kCarCount; ++car) {
+    RaceSetup s;
+    s.car = car;
+    const RaceOutcome o = playRace(engine, level, s);
+    char t[16];
+    std::snprintf(t, sizeof t, " %.2f", o.playerTime);
+    line += t;
+    inOrder = inOrder && o.playerTime > 0.0f && o.playerTime < before;
+    before = o.playerTime;
+  }
+  out << line << (inOrder ? "  -> each faster\n" : "  -> OUT OF ORDER\n") << std::flush;
+  return inOrder;
+}
+
+// Shifting pays: with the starter car on the first level, shifting always
+// late costs at least 6 % and always early at least 8 % of the perfect time.
+constexpr float kLateCostsAtLeast = 0.06f;
+constexpr float kEarlyCostsAtLeast = 0.08f;
+
+bool checkShiftingPays(eng::Engine& engine, const LevelSpec& level, std::ostream& out) {
+  float t[3] = {};
+  const ShiftStyle styles[3] = {ShiftStyle::Perfect, ShiftStyle::Early, ShiftStyle::Late};
+  for (int i = 0; i < 3; ++i) {
+    RaceSetup s;
+    s.car = roster::kGtr;
+    s.shift = styles[i];
+    t[i] = playRace(engine, level, s).playerTime;
+  }
+  const bool pays = t[0] > 0.0f && t[1] >= t[0] * (1.0f + kEarlyCostsAtLeast) && t[2] >= t[0] * (1.0f + kLateCostsAtLeast);
+  char line[200];
+  std::snprintf(line, sizeof line, "  %s %s: perfect %.2f, early %.2f (+%.1f %%), late %.2f (+%.1f %%)", level.scene,
+                carName(roster::kGtr).c_str(), t[0], t[1], 100.0f * (t[1] / t[0] - 1.0f), t[2],
+                100.0f * (t[2] / t[0] - 1.0f));
+  out << line << (pays ? "  -> shifting pays\n" : "  -> SHIFTING DOES NOT PAY\n") << std::flush;
+  return pays;
+}
+
+// --power P: the opponents' power for a trial, instead of the level table's.
+float powerOverride = -1.0f;
+
 int check(eng::Engine& engine, const std::vector<const LevelSpec*>& levels, std::ostream& out) {
   bool allHold = true;
-  for (const LevelSpec* level : levels) allHold = checkLevel(engine, *level, -1.0f, out) && allHold;
+  float lastMargin = 1e9f;
+  for (const LevelSpec* level : levels) {
+    float margin = -1.0f;
+    allHold = checkLevel(engine, *level, powerOverride, out, &margin) && allHold;
+    allHold = checkPriceOrder(engine, *level, out) && allHold;
+    if (level->number == 1) allHold = checkShiftingPays(engine, *level, out) && allHold;
+    // Harder level by level: the weakest car that passes wins by no more
+    // than it won the level before by.
+    if (margin > lastMargin + 1e-3f) {
+      out << "  " << level->scene << " is won by more than the level before it\n";
+      allHold = false;
+    }
+    lastMargin = margin;
+  }
   out << (allHold ? "every level keeps its promise\n" : "some level breaks its promise\n");
   return allHold ? 0 : 1;
+}
+
+int rival(eng::Engine& engine, const std::vector<const LevelSpec*>& levels, std::ostream& out) {
+  bool allKeep = true;
+  for (const LevelSpec* level : levels) {
+    const RivalFrameCount c = countRivalInFrame(engine, *level);
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-8s %-12s rival in frame %2d of %2d seconds (%3.0f %%)", level->scene,
+                  carName(level->weakestPassingCar).c_str(), c.inFrame, c.samples,
+                  c.samples ? 100.0f * static_cast<float>(c.inFrame) / static_cast<float>(c.samples) : 0.0f);
+    out << line << (c.enough() ? "" : "  -> TOO FEW") << (c.misses.empty() ? "" : ", out at " + c.misses + " s") << "\n"
+        << std::flush;
+    allKeep = allKeep && c.enough();
+  }
+  out << (allKeep ? "every level keeps the rival in frame\n" : "some level loses the rival\n");
+  return allKeep ? 0 : 1;
 }
 
 // The power at which `wins(power)` turns from true to false, to within 0.005.
@@ -217,6 +309,7 @@ RaceOutcome playRace(eng::Engine& engine, const LevelSpec& level, const RaceSetu
   RaceBot bot;
   bot.shift = setup.shift;
   bot.drift = setup.drift;
+  bot.driftDelay = setup.driftDelay;
   RemarkCounter remarks;
 
   engine.frame(kFrameTime);
@@ -253,7 +346,7 @@ RaceOutcome playRace(eng::Engine& engine, const LevelSpec& level, const RaceSetu
   return out;
 }
 
-bool checkLevel(eng::Engine& engine, const LevelSpec& level, float opponentPower, std::ostream& out) {
+bool checkLevel(eng::Engine& engine, const LevelSpec& level, float opponentPower, std::ostream& out, float* margin) {
   const int w = level.weakestPassingCar;
   auto race = [&](int car, ShiftStyle style) {
     RaceSetup s;
@@ -265,11 +358,18 @@ bool checkLevel(eng::Engine& engine, const LevelSpec& level, float opponentPower
   bool holds = true;
   std::string line = std::string(level.scene) + " (opponent x";
   char p[16];
-  std::snprintf(p, sizeof p, "%.3f", powerOf(level, opponentPower));
+  std::snprintf(p, sizeof p, "%.4g", powerOf(level, opponentPower));
   line += std::string(p) + "): ";
   const RaceOutcome pass = race(w, ShiftStyle::Perfect);
   line += carName(w) + " perfect " + cell(pass);
   holds = holds && pass.won();
+  // By how much: the rival's arrival after the player's; a rival still out
+  // when the result comes up (1.5 s later) counts as that far behind.
+  const float by = pass.opponentTime >= 0.0f ? pass.opponentTime - pass.playerTime : kResultDelay;
+  if (margin) *margin = by;
+  char byText[32];
+  std::snprintf(byText, sizeof byText, " by %.2f s", by);
+  line += byText;
   if (w > 0) {
     const RaceOutcome weaker = race(w - 1, ShiftStyle::Perfect);
     line += ", " + carName(w - 1) + " perfect " + cell(weaker);
@@ -281,19 +381,26 @@ bool checkLevel(eng::Engine& engine, const LevelSpec& level, float opponentPower
       line += ", " + carName(w) + " " + shiftStyleName(style) + " " + cell(o);
       holds = holds && !o.won();
     }
+  if (level.number >= 3) {  // the levels with a drift button
+    const RaceOutcome late = lastMomentDrift(engine, level);
+    line += ", " + carName(roster::kCarCount - 1) + " drifting at the last moment " + cell(late);
+    holds = holds && late.result != RaceOutcome::Result::SlowMotion && late.result != RaceOutcome::Result::Timeout;
+  }
   out << "  " << line << (holds ? "  -> holds\n" : "  -> BROKEN\n") << std::flush;
   return holds;
 }
 
 void registerBalance() {
-  eng::addRunMode("--balance", "[--check|--tune] [--detail] [--level N] races the bot through every level and car",
+  eng::addRunMode("--balance", "[--check|--tune|--rival] [--detail] [--level N] [--power P] races the bot through every level and car",
                   [](eng::Engine& engine, const eng::RunOptions& opts) {
                     std::string mode = "table";
                     std::vector<const LevelSpec*> levels;
                     for (size_t i = 0; i < opts.modeArgs.size(); ++i) {
                       const std::string& a = opts.modeArgs[i];
-                      if (a == "--check" || a == "--tune") {
+                      if (a == "--check" || a == "--tune" || a == "--rival") {
                         mode = a.substr(2);
+                      } else if (a == "--power" && i + 1 < opts.modeArgs.size()) {
+                        powerOverride = static_cast<float>(std::atof(opts.modeArgs[++i].c_str()));
                       } else if (a == "--detail") {
                         detail = true;
                       } else if (a == "--level" && i + 1 < opts.modeArgs.size()) {
@@ -304,7 +411,7 @@ void registerBalance() {
                         }
                         levels.push_back(l);
                       } else {
-                        std::cerr << "dragrace: --balance takes --check, --tune, --detail and --level N, not " << a
+                        std::cerr << "dragrace: --balance takes --check, --tune, --rival, --detail, --power P and --level N, not " << a
                                   << "\n";
                         return 2;
                       }
@@ -314,6 +421,7 @@ void registerBalance() {
                     engine.app.launchUrls = false;
                     if (mode == "check") return check(engine, levels, std::cout);
                     if (mode == "tune") return tune(engine, levels, std::cout);
+                    if (mode == "rival") return rival(engine, levels, std::cout);
                     return printTable(engine, levels, std::cout);
                   });
 }

@@ -76,6 +76,7 @@ void RaceBot::reset() {
   driftButton_ = nullptr;
   for (bool& f : fingerDown_) f = false;
   driftTapped_ = false;
+  driftShownAt_ = -1.0;
 }
 
 bool RaceBot::tap(eng::Engine& engine, eng::Button& control, int finger) {
@@ -159,8 +160,12 @@ void RaceBot::driftStep(eng::Engine& engine) {
   eng::Button* control = driftButton_.get();
   if (!control || !control->object().activeInHierarchy()) {
     driftTapped_ = false;
+    driftShownAt_ = -1.0;
     return;
   }
+  const double now = engine.time.time();
+  if (driftShownAt_ < 0.0) driftShownAt_ = now;
+  if (now - driftShownAt_ < driftDelay) return;
   if (!driftTapped_ && tap(engine, *control, kDriftFinger)) {
     fingerDown_[2] = true;
     driftTapped_ = true;  // one tap each time the button shows

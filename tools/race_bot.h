@@ -45,6 +45,7 @@ class RaceBot {
   ShiftStyle shift = ShiftStyle::Off;   // the first player's (the only one of a single-player race)
   ShiftStyle shift2 = ShiftStyle::Off;  // the second player's
   bool drift = false;
+  float driftDelay = 0.0f;  // seconds of game time the drift button shows before the tap
   int taps = 0;
   int driftTaps = 0;
 
@@ -71,6 +72,7 @@ class RaceBot {
   eng::Ref<eng::Button> driftButton_;
   bool fingerDown_[3] = {false, false, false};  // gear up (first, second player), drift
   bool driftTapped_ = false;
+  double driftShownAt_ = -1.0;  // game time the drift button came up
 };
 
 // The script's bot, shared by the `bot` command and its frame hook.

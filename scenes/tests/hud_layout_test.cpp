@@ -14,6 +14,8 @@
 #include "platform/ui/ui.h"
 #include "scenes/level_scene.h"
 #include "scripts/state/scenes.h"
+#include "scripts/state/tags.h"
+#include "scripts/track/track_layout.h"
 
 namespace {
 
@@ -86,14 +88,14 @@ TEST_F(HudLayout, TheControlsFitAnySizeAndKeepTheirSizeInPortrait) {
 TEST_F(HudLayout, TheProgressMarkersDifferAndThePlayersSaysYou) {
   engine().loadNow(scenes::levelIndex(7));
   frames(1);
-  eng::Object* mine = engine().findPath("Canvas/GamePlayUI/Progress/PlayerMarker");
-  eng::Object* theirs = engine().findPath("Canvas/GamePlayUI/Progress/OpponentMarker");
+  eng::Object* mine = engine().findPath("Canvas/GamePlayUI/Progress/Course/PlayerMarker");
+  eng::Object* theirs = engine().findPath("Canvas/GamePlayUI/Progress/Course/OpponentMarker");
   ASSERT_TRUE(mine && theirs);
   auto* a = mine->get<eng::Image>();
   auto* b = theirs->get<eng::Image>();
   EXPECT_NE(a->sprite, b->sprite) << "two shapes";
   EXPECT_GT(glm::length(glm::vec3(a->color) - glm::vec3(b->color)), 0.3f) << "two colours";
-  eng::Object* you = engine().findPath("Canvas/GamePlayUI/Progress/PlayerMarker/You");
+  eng::Object* you = engine().findPath("Canvas/GamePlayUI/Progress/Course/PlayerMarker/You");
   ASSERT_NE(you, nullptr);
   EXPECT_EQ(you->child("Text")->get<eng::Text>()->text, "YOU");
   EXPECT_GT(you->get<eng::Image>()->color.w, 0.6f) << "on a backing";
@@ -104,6 +106,45 @@ TEST_F(HudLayout, TheProgressMarkersDifferAndThePlayersSaysYou) {
   frames(1);
   const glm::quat total = mine->transform.localRotation() * you->transform.localRotation();
   EXPECT_NEAR(std::fabs(glm::dot(total, glm::quat(1, 0, 0, 0))), 1.0f, 1e-4f);
+}
+
+// The bar shows the race's own stretch of road from end to end: a car at the
+// end point has its marker over the FINISH mark, a car at the turn over the
+// TURN mark, and the markers keep their shape on the stretched course.
+TEST_F(HudLayout, AMarkerStandsOverTheMarkOfWhereItsCarIs) {
+  struct Case {
+    const char* tag;
+    const char* marker;
+    float z;
+    const char* mark;
+  };
+  const Case cases[] = {
+      {"Player", "PlayerMarker", track::kDriftPointZ, "TurnMark"},
+      {"Player", "PlayerMarker", track::kEndPointZ, "FinishMark"},
+      {"Opponent", "OpponentMarker", track::kDriftPointZ, "TurnMark"},
+      {"Opponent", "OpponentMarker", track::kEndPointZ, "FinishMark"},
+  };
+  engine().loadNow(scenes::levelIndex(2));
+  frames(1);
+  const std::string bar = "Canvas/GamePlayUI/Progress/";
+  Box track;
+  ASSERT_TRUE(box(bar + "Track", track));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.marker) + " at z " + std::to_string(c.z));
+    eng::Object* car = engine().findWithTag(c.tag);
+    ASSERT_NE(car, nullptr);
+    const glm::vec3 p = car->transform.position();
+    car->transform.setPosition({p.x, p.y, c.z});
+    frames(1);
+    Box marker, mark;
+    ASSERT_TRUE(box(bar + "Course/" + c.marker, marker));
+    ASSERT_TRUE(box(bar + c.mark, mark));
+    const float scale = (track.hi.x - track.lo.x) / 1081.0f;  // screen pixels per canvas pixel
+    EXPECT_NEAR(0.5f * (marker.lo.x + marker.hi.x), 0.5f * (mark.lo.x + mark.hi.x), 6.0f * scale);
+    EXPECT_NEAR(marker.hi.x - marker.lo.x, marker.hi.y - marker.lo.y, 1.0f) << "square, not stretched";
+    EXPECT_GE(marker.lo.x, track.lo.x - 30.0f * scale);
+    EXPECT_LE(marker.hi.x, track.hi.x + 30.0f * scale);
+  }
 }
 
 }  // namespace
