@@ -181,6 +181,7 @@ bool checkPriceOrder(eng::Engine& engine, const LevelSpec& level, std::ostream& 
 
 // Shifting pays: with the starter car on the first level, shifting always
 // late costs at least 6 % and always early at least 8 % of the perfect time.
+constexpr int kStarterCar = 0;  // the car every player owns from the start
 constexpr float kLateCostsAtLeast = 0.06f;
 constexpr float kEarlyCostsAtLeast = 0.08f;
 
@@ -189,14 +190,14 @@ bool checkShiftingPays(eng::Engine& engine, const LevelSpec& level, std::ostream
   const ShiftStyle styles[3] = {ShiftStyle::Perfect, ShiftStyle::Early, ShiftStyle::Late};
   for (int i = 0; i < 3; ++i) {
     RaceSetup s;
-    s.car = roster::kGtr;
+    s.car = kStarterCar;
     s.shift = styles[i];
     t[i] = playRace(engine, level, s).playerTime;
   }
   const bool pays = t[0] > 0.0f && t[1] >= t[0] * (1.0f + kEarlyCostsAtLeast) && t[2] >= t[0] * (1.0f + kLateCostsAtLeast);
   char line[200];
   std::snprintf(line, sizeof line, "  %s %s: perfect %.2f, early %.2f (+%.1f %%), late %.2f (+%.1f %%)", level.scene,
-                carName(roster::kGtr).c_str(), t[0], t[1], 100.0f * (t[1] / t[0] - 1.0f), t[2],
+                carName(kStarterCar).c_str(), t[0], t[1], 100.0f * (t[1] / t[0] - 1.0f), t[2],
                 100.0f * (t[2] / t[0] - 1.0f));
   out << line << (pays ? "  -> shifting pays\n" : "  -> SHIFTING DOES NOT PAY\n") << std::flush;
   return pays;
