@@ -64,17 +64,24 @@ struct Prefs::Impl {
     } else {
       it = values.emplace(std::string(key), std::move(v)).first;
     }
+    if (groups == 0) ++commits;
+    else groupChanged = true;
     if (!db) return;
     // Inside a group the commit comes at its end, and so does the browser's copy.
     if (fail(db->write(key, it->second)) && groups == 0) writeBackBrowserStorage();
   }
 
   int groups = 0;  // Groups alive; the outermost one's writes are one commit
+  bool groupChanged = false;
+  uint64_t commits = 0;
   void beginGroup() {
     if (groups++ == 0 && db) fail(db->begin());
   }
   void endGroup() {
-    if (--groups == 0 && db && fail(db->commit())) writeBackBrowserStorage();
+    if (--groups != 0) return;
+    if (groupChanged) ++commits;
+    groupChanged = false;
+    if (db && fail(db->commit())) writeBackBrowserStorage();
   }
 
   // True when the database took the change; false once it has failed.
@@ -90,6 +97,8 @@ struct Prefs::Impl {
     return false;
   }
 };
+
+uint64_t Prefs::commits() const { return impl_->commits; }
 
 Prefs::Group::Group(Prefs& prefs) : prefs_(prefs) { prefs_.impl_->beginGroup(); }
 Prefs::Group::~Group() { prefs_.impl_->endGroup(); }

@@ -9,6 +9,7 @@
 // game starts from defaults; a store that cannot be written keeps every value
 // in memory for the rest of the run. Either case logs one clear line. One
 // copy of the game at a time holds a store (a lock for the whole run).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ class Prefs {
    private:
     Prefs& prefs_;
   };
+
+  // How many changes were made whole so far: each write that changed a value
+  // outside a group, and each outermost group that changed one. A kill can
+  // come between two of them, never inside one.
+  uint64_t commits() const;
 
   // The store of this process (set by the runner; tests install their own).
   static Prefs& current();

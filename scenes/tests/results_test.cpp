@@ -9,7 +9,9 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/text.h"
 #include "scenes/level_scene.h"
+#include "scripts/race/game_mnger.h"
 #include "scripts/race/race_results.h"
+#include "scripts/state/keys.h"
 #include "scripts/state/levels.h"
 #include "tools/balance.h"
 
@@ -61,6 +63,58 @@ TEST_F(Results, AWinShowsTheTimeTrapSpeedGradesAndTheMargin) {
   const float margin = after(text(card + "Margin"), "WON BY ");
   EXPECT_GT(margin, 0.0f) << text(card + "Margin");
   if (out.opponentTime > 0.0f) EXPECT_NEAR(margin, out.opponentTime - out.playerTime, 0.05f);
+}
+
+// A win is stored whole or not at all: the next level, the reward and the
+// best time reach the store in one commit, so a kill or a full disk can
+// never keep one of them without the others.
+TEST_F(Results, AWinIsOneCommitOfTheUnlockTheRewardAndTheBestTime) {
+  struct Case {
+    int level;
+    int unlockedBefore;  // what the store held
+    int unlockedAfter;
+  };
+  const Case cases[] = {
+      {1, 1, 2},  // a first win: all three change
+      {3, 7, 7},  // a level won again: no unlock, the first best time
+  };
+  for (const Case& c : cases) {
+    const LevelSpec& level = *levelByNumber(c.level);
+    SCOPED_TRACE(level.scene);
+    tools::RaceSetup setup;
+    setup.car = level.weakestPassingCar;
+    setup.skipIntro = true;
+    uint64_t commitsBefore = 0;
+    int winFrames = 0;
+    int64_t winCommits = -1, cashBefore = 0, cashAfter = 0;
+    int unlocked = -1;
+    bool best = false;
+    bool seeded = false;
+    setup.eachFrame = [&](eng::Engine&) {
+      eng::Prefs& store = eng::Prefs::current();  // the race's own store
+      if (!seeded) {
+        seeded = true;
+        store.setInt(keys::kUnlockedLevel, c.unlockedBefore);
+        cashBefore = store.getInt(keys::kCash);
+      }
+      if (!GameMnger::mc) {
+        commitsBefore = store.commits();
+        return;
+      }
+      if (winFrames++ == 0) {
+        winCommits = static_cast<int64_t>(store.commits() - commitsBefore);
+        unlocked = store.getInt(keys::kUnlockedLevel);
+        cashAfter = store.getInt(keys::kCash);
+        best = store.hasKey(RaceResults::storeKey(c.level));
+      }
+    };
+    const tools::RaceOutcome out = tools::playRace(engine(), level, setup);
+    ASSERT_TRUE(out.won());
+    EXPECT_EQ(winCommits, 1);
+    EXPECT_EQ(unlocked, c.unlockedAfter);
+    EXPECT_EQ(cashAfter, cashBefore + level.reward);
+    EXPECT_TRUE(best);
+  }
 }
 
 TEST_F(Results, ALossSaysByHowMuchTheRivalWon) {

@@ -85,13 +85,19 @@ void DailyRewardScript::update() {
 
 void DailyRewardScript::RewardClick() {
   lastTimeOpen = nowTicks();
-  eng::Prefs::current().setString(keys::kLastTimeOpen, std::to_string(nowTicks()));
+  {
+    // The claim and its payment are one commit, at the press: leaving the
+    // menu (or the game) while the coins show can lose neither alone.
+    eng::Prefs& prefs = eng::Prefs::current();
+    eng::Prefs::Group claim(prefs);
+    prefs.setString(keys::kLastTimeOpen, std::to_string(lastTimeOpen));
+    cash::addCash(prefs, kReward, keys::kCurrency);
+  }
   if (RewardBtn) RewardBtn->interactable = false;
   if (rewardMoney) rewardMoney->setActive(true);
   invoke("diableCoins", kCoinTime);
 }
 
 void DailyRewardScript::diableCoins() {
-  cash::addCash(eng::Prefs::current(), kReward, keys::kCurrency);
   if (rewardMoney) rewardMoney->setActive(false);
 }

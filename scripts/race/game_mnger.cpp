@@ -124,16 +124,27 @@ void GameMnger::MissionCompleted() {
   // The end point reports every entry of the car, so a car whose colliders
   // enter one after another reports the win more than once: it pays once.
   if (mc) return;
-  unlockAfter(level);
+  startRoutine(storeWin(), "storeWin");
   mc = true;
   race_flow::showResult(parts(), MissionComplete);
   race_flow::removeCars(engine(), Player, Opponent);
   engine().time.setTimeScale(0.0f);
+  eng::AdService::instance().showInterstitial();
+}
+
+// A win is stored whole or not at all: the next level, the reward, and the
+// best time the result panel keeps once it shows (after this frame's
+// updates) are one commit, made at the end of the frame. Reads see each
+// value at once. Were the routine stopped first (the scene left), the group
+// would still end, and commit, with it.
+eng::Routine GameMnger::storeWin() {
+  eng::Prefs::Group win(eng::Prefs::current());
+  unlockAfter(level);
   if (level) {
     rewardPaid_ = level->reward;
     cash::addCash(eng::Prefs::current(), rewardPaid_, keys::kCash);
   }
-  eng::AdService::instance().showInterstitial();
+  co_await eng::endOfFrame();
 }
 
 void GameMnger::MissionFailed() {

@@ -7,6 +7,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/core/routine.h"
 #include "scripts/race/race_flow.h"
 
 namespace eng {
@@ -96,4 +97,5 @@ class GameMnger : public eng::Behaviour {
  private:
   race_flow::RaceParts parts();
   eng::Animator* driver() const;  // the intro's animator on the player's car
+  eng::Routine storeWin();
 };

@@ -264,6 +264,7 @@ TEST(PrefsFileMode, OnlyTheOwnerMayReadTheStore) {
   }
 }
 
+
 }  // namespace
 }  // namespace eng
 
@@ -313,6 +314,55 @@ TEST(PrefsGroup, TheWritesOfAGroupReachTheDiskTogether) {
   p.setInt("cash", 5);  // and single writes commit on their own again
   EXPECT_EQ(onDisk(path)["cash"], "5");
   EXPECT_TRUE(p.persistent());
+}
+
+
+// Each change made whole counts once: a write on its own, or a whole group;
+// writes that change nothing, and empty groups, count for nothing.
+TEST(PrefsGroup, CommitsCountEachWholeChange) {
+  struct Case {
+    const char* what;
+    std::function<void(Prefs&)> change;
+    uint64_t commits;
+  };
+  const Case cases[] = {
+      {"one write", [](Prefs& p) { p.setInt("cash", 1); }, 1},
+      {"the value it holds", [](Prefs& p) { p.setInt("held", 7); }, 0},
+      {"three writes", [](Prefs& p) { p.setInt("a", 1), p.setFloat("b", 2), p.setString("c", "3"); }, 3},
+      {"a group of three",
+       [](Prefs& p) {
+         Prefs::Group g(p);
+         p.setInt("a", 4), p.setFloat("b", 5), p.setString("c", "6");
+       },
+       1},
+      {"groups within a group",
+       [](Prefs& p) {
+         Prefs::Group outer(p);
+         p.setInt("a", 7);
+         { Prefs::Group inner(p); p.setInt("b", 8); }
+         { Prefs::Group inner(p); p.setInt("c", 9); }
+       },
+       1},
+      {"an empty group", [](Prefs& p) { Prefs::Group g(p); }, 0},
+      {"a group of the values it holds",
+       [](Prefs& p) {
+         Prefs::Group g(p);
+         p.setInt("held", 7);
+       },
+       0},
+  };
+  testing::TempDir dir;
+  Prefs file(dir / "p.sqlite3"), memory;
+  for (Prefs* p : {&file, &memory}) {
+    p->setInt("held", 7);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (p == &file ? " (file)" : " (memory)"));
+      const uint64_t before = p->commits();
+      c.change(*p);
+      EXPECT_EQ(p->commits() - before, c.commits);
+    }
+  }
+  EXPECT_EQ(onDisk(dir / "p.sqlite3")["c"], "9");
 }
 
 }  // namespace

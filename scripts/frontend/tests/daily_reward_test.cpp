@@ -101,31 +101,37 @@ TEST_F(DailyRewardTest, TheCountdownAcrossTheDayAndClaimableAgainAfter24Hours) {
   EXPECT_FALSE(button->interactable);
 }
 
-TEST_F(DailyRewardTest, TheCoinsShowFor1Point4SecondsThenPayCurrencyNotCash) {
+// The claim and the payment are one commit at the press; the coins then
+// show for 1.4 s. Currency, not cash.
+TEST_F(DailyRewardTest, ThePressClaimsAndPaysCurrencyInOneCommitThenTheCoinsShowFor1Point4Seconds) {
   prefs.setInt(keys::kCash, 500);
   prefs.setInt(keys::kCurrency, 40);
   open();
+  const uint64_t commits = prefs.commits();
   button->click();
+  EXPECT_EQ(prefs.commits(), commits + 1);
+  EXPECT_EQ(prefs.getInt(keys::kCurrency), 140);
+  EXPECT_EQ(prefs.getString(keys::kLastTimeOpen), std::to_string(kMorningTicks));
   frames(80);  // 1.33 s
   EXPECT_TRUE(coins->activeSelf());
-  EXPECT_EQ(prefs.getInt(keys::kCurrency), 40);
   frames(6);  // 1.43 s
   EXPECT_FALSE(coins->activeSelf());
   EXPECT_EQ(prefs.getInt(keys::kCurrency), 140);
   EXPECT_EQ(prefs.getInt(keys::kCash), 500);
+  EXPECT_EQ(prefs.commits(), commits + 1) << "the coins going write nothing";
   // Pressing again does nothing: the button is off until the period is over.
   button->click();
   frames(120);
   EXPECT_EQ(prefs.getInt(keys::kCurrency), 140);
 }
 
-TEST_F(DailyRewardTest, LeavingBeforeThePaymentClaimsThePeriodWithoutPaying) {
+TEST_F(DailyRewardTest, LeavingWhileTheCoinsShowKeepsTheClaimAndThePayment) {
   open();
   button->click();
   frames(30);
   engine().destroy(reward->object());
   frames(120);
-  EXPECT_EQ(prefs.getInt(keys::kCurrency), 0);
+  EXPECT_EQ(prefs.getInt(keys::kCurrency), 100);
   EXPECT_EQ(prefs.getString(keys::kLastTimeOpen), std::to_string(kMorningTicks));
 }
 
