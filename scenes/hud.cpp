@@ -5,20 +5,18 @@
 #include <string>
 #include <tuple>
 
-#include "content/audio/sounds.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_clip.h"
-#include "platform/audio/audio_source.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
-#include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_build.h"
 #include "platform/vehicle/rpm_dashboard.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_controls.h"
 #include "content/pictures/hud_art.h"
+#include "scenes/hud_parts.h"
 #include "scenes/scene_text.h"
 #include "scripts/state/levels.h"
 #include "scripts/state/roster.h"
@@ -26,9 +24,7 @@
 #include "scripts/race/race_results.h"
 #include "scripts/race/game_mnger.h"
 #include "scripts/race/shifting_remarks.h"
-#include "scripts/state/keys.h"
 #include "scripts/state/scenes.h"
-#include "scripts/state/sound.h"
 #include "scripts/state/tags.h"
 #include "scripts/track/progress_bar.h"
 #include "scripts/track/track_layout.h"
@@ -49,15 +45,10 @@ using eng::TextAnchor;
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265f / 180.0f;
 constexpr float kDialSize = 460.0f;
 constexpr float kNeedleLength = 205.0f;
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kShiftColor{0.16f, 0.72f, 0.36f, 1.0f};
-const glm::vec4 kBoostColor{0.95f, 0.42f, 0.08f, 1.0f};
 const glm::vec4 kDriftColor{0.92f, 0.22f, 0.16f, 1.0f};
-const glm::vec4 kCalmColor{0.22f, 0.46f, 0.86f, 1.0f};
-const glm::vec4 kGreyColor{0.36f, 0.38f, 0.42f, 1.0f};
+const glm::vec2 kPanelCard{900.0f, 560.0f};
 const glm::vec2 kResultCard{1060.0f, 820.0f};  // fits the upright reference's 1080
 const glm::vec4 kBacking{0.04f, 0.05f, 0.08f, 0.78f};
 const glm::vec4 kPlayerMarkerColor{1.0f, 0.78f, 0.1f, 1.0f};
@@ -65,16 +56,15 @@ const glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
 
 using scene::label;
 
-// A round control with a key, bound to an operation at the moment of the
-// press (timing counts for a gear change, a boost and a drift).
-eng::Button& roundButton(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
-                         const std::string& text, glm::vec4 color, Key key) {
-  eng::Button& b = ui::button(parent, name, anchor, at, size, text, color);
-  b.cornerRadius = std::min(size.x, size.y) * 0.5f;
-  b.key = key;
-  return b;
-}
+// ---- the intro's banner: which level this is ----
 
+void buildBanner(Object& canvas, const LevelSpec& level, HudReadout& readout) {
+  Object& banner = ui::element(canvas, "Banner", ui::Top, {0, -60}, {1200, 200});
+  label(banner, "Level", ui::Top, {0, 0}, {1200, 70}, "LEVEL " + std::to_string(level.number), 54.0f, true,
+        {1.0f, 0.8f, 0.25f, 1.0f});
+  label(banner, "Title", ui::Top, {0, -70}, {1200, 110}, level.title, 96.0f);
+  readout.banner = &banner;
+}
 
 // ---- the dial ----
 
@@ -92,25 +82,7 @@ Object& buildDial(Object& gameplay, HudReadout& readout) {
   // The unit sits under the hub, where the needle never sweeps.
   label(dial, "RpmUnit", ui::Center, {0, -40}, {200, 30}, "x1000 rpm", 22.0f, false, {0.7f, 0.72f, 0.76f, 1.0f});
 
-  // The needle turns about the dial's centre; its bar is drawn pointing the
-  // rest direction, so the needle object itself carries only -rpm / 50.
-  Object& needle = ui::element(dial, "Needle", ui::Center, {0, 0}, {10, 10});
-  Object& bar = *needle.createChild("Bar");
-  auto& rt = bar.add<eng::RectTransform>();
-  rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
-  rt.pivot = {0.1f, 0.5f};
-  rt.sizeDelta = {kNeedleLength, 14.0f};
-  bar.transform.setLocalEulerAngles({0.0f, 0.0f, kNeedleRestDeg});
-  auto& barImage = bar.add<eng::Image>();
-  barImage.color = {1.0f, 0.32f, 0.12f, 1.0f};
-  barImage.cornerRadius = 7.0f;
-  barImage.raycastTarget = false;
-  Object& hub = ui::element(dial, "Hub", ui::Center, {0, 0}, {44, 44});
-  auto& hubImage = hub.add<eng::Image>();
-  hubImage.color = {0.85f, 0.86f, 0.9f, 1.0f};
-  hubImage.cornerRadius = 22.0f;
-  hubImage.raycastTarget = false;
-
+  Object& needle = buildNeedle(dial, "", kNeedleLength, 14.0f, kNeedleRestDeg, {1.0f, 0.32f, 0.12f, 1.0f}, 44.0f);
   readout.gear = &label(dial, "Gear", ui::Center, {0, -100}, {180, 120}, "1", 120.0f);
   readout.speed = &label(dial, "Speed", ui::Center, {0, -172}, {300, 50}, "0 km/h", 40.0f);
   return needle;
@@ -131,10 +103,7 @@ constexpr float kBarToZ = track::kDriftPointZ + 100.0f;
 void buildProgress(Object& gameplay, Hud& hud, const LevelSpec& level) {
   namespace progress = track::progress;
   const float length = progress::kBarLength;
-  Object& bar = ui::element(gameplay, "Progress", ui::Top, {0, -34}, {length, 90});
-  eng::Image& track = ui::image(bar, "Track", ui::Center, {0, 0}, {length + 40.0f, 16}, {0.08f, 0.09f, 0.12f, 0.75f});
-  track.cornerRadius = 8.0f;
-  track.raycastTarget = false;
+  Object& bar = buildProgressTrack(gameplay);
   // Where z lies on the course layer, before its stretch, and on the bar.
   auto onCourse = [&](float z) {
     return -0.5f * length + (z + progress::kCourseOrigin) / progress::kCourseLengthSingle * length;
@@ -181,116 +150,9 @@ void buildProgress(Object& gameplay, Hud& hud, const LevelSpec& level) {
   hud.youLabel = &you;
 }
 
-// ---- the countdown: 3, 2, 1 with the beeps, GO with the start tone ----
+// ---- the player's hands: gear up big on the right, the booster beside it ----
 
-eng::AnimationClipPtr countdownClip() {
-  static const eng::AnimationClipPtr c = [] {
-    auto clip = std::make_shared<eng::AnimationClip>("count", eng::WrapMode::Once);
-    const glm::vec3 off(0.0f), big(1.35f), on(1.0f);
-    const char* names[4] = {"3", "2", "1", "GO"};
-    for (int i = 0; i < 4; ++i) {
-      const float t = 2.0f + static_cast<float>(i);  // the beeps at 2, 3, 4 s, the start at 5 s
-      const float end = i == 3 ? t + 1.2f : t + 0.9f;
-      clip->scale(names[i], {{0.0f, off}, {t - 0.01f, off}, {t, big}, {t + 0.15f, on}, {end, on}, {end + 0.01f, off}});
-    }
-    return clip;
-  }();
-  return c;
-}
-
-Object& buildCountdown(Object& canvas) {
-  Object& counter = ui::element(canvas, "StartCounter", ui::Center, {0, 140}, {700, 320});
-  const char* names[4] = {"3", "2", "1", "GO"};
-  for (const char* n : names) {
-    eng::Text& t = label(counter, n, ui::Center, {0, 0}, {700, 320}, std::string(n) == "GO" ? "GO!" : n, 260.0f);
-    t.color = std::string(n) == "GO" ? glm::vec4(0.3f, 1.0f, 0.45f, 1.0f) : glm::vec4(1.0f, 0.85f, 0.2f, 1.0f);
-    t.object().transform.setLocalScale(glm::vec3(0.0f));
-  }
-  auto& anim = counter.add<eng::Animation>();
-  anim.addClip(countdownClip());
-  auto& beeps = counter.add<eng::AudioSource>();
-  beeps.clip = sounds::countdown();
-  beeps.volume = sound::level();
-  counter.setActive(false);
-  return counter;
-}
-
-// ---- panels ----
-
-// A dimmed screen with a card in the middle; the dim swallows presses, so
-// nothing under the panel can be pressed while it shows.
-Object& panel(Object& canvas, const std::string& name, const std::string& title, glm::vec4 accent,
-              glm::vec2 cardSize = {900, 560}) {
-  Object& p = ui::panel(canvas, name);
-  eng::Image& dim = p.add<eng::Image>();
-  dim.color = {0.0f, 0.0f, 0.0f, 0.55f};
-  eng::Image& card = ui::image(p, "Card", ui::Center, {0, 0}, cardSize, {0.07f, 0.08f, 0.11f, 0.94f});
-  card.cornerRadius = 36.0f;
-  eng::Image& band = ui::image(card.object(), "Band", ui::Top, {0, 0}, {cardSize.x, 130}, accent);
-  band.cornerRadius = 36.0f;
-  label(card.object(), "Title", ui::Top, {0, -20}, {cardSize.x, 90}, title, 68.0f);
-  p.setActive(false);
-  return p;
-}
-
-eng::Button& panelButton(Object& panelObj, const std::string& name, glm::vec2 at, const std::string& text,
-                         glm::vec4 color, Key key, GameMnger& gm, const std::string& op, float width = 250.0f) {
-  Object& card = *panelObj.child("Card");
-  eng::Button& b = ui::button(card, name, ui::Bottom, at, {width, 120}, text, color);
-  b.key = key;
-  b.bind(gm, op);
-  return b;
-}
-
-}  // namespace
-
-Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Object& gaugeObject) {
-  // Pad B drifts here, so the pad's back key in a race is Start or Back.
-  eng::Input::of(engine).setPadBackButtons({eng::PadButton::Start, eng::PadButton::Back});
-  Hud hud;
-  Object& canvas = ui::canvas(engine, "Canvas");
-  // Upright on a portrait phone: the controls keep their size under the thumbs.
-  canvas.get<eng::Canvas>()->portraitReference = true;
-  hud.canvas = &canvas;
-  auto& readout = canvas.add<HudReadout>();
-
-  // The intro's banner: which level this is.
-  Object& banner = ui::element(canvas, "Banner", ui::Top, {0, -60}, {1200, 200});
-  label(banner, "Level", ui::Top, {0, 0}, {1200, 70}, "LEVEL " + std::to_string(level.number), 54.0f, true,
-        {1.0f, 0.8f, 0.25f, 1.0f});
-  label(banner, "Title", ui::Top, {0, -70}, {1200, 110}, level.title, 96.0f);
-  readout.banner = &banner;
-  readout.manager = &gm;
-
-
-  // ---- what shows while racing ----
-  Object& gameplay = ui::panel(canvas, "GamePlayUI");
-  hud.gamePlayUI = &gameplay;
-  readout.gamePlayUI = &gameplay;
-  hud.needle = &buildDial(gameplay, readout);
-
-  // The shift lights over the dial: both lit short of the window, green
-  // alone inside it, red alone past it.
-  Object& lights = ui::element(gameplay, "ShiftLights", ui::BottomLeft, {36.0f + kDialSize * 0.5f - 150.0f, 500},
-                               {300, 56});
-  eng::Image& green = ui::image(lights, "GreenBar", ui::Left, {0, 0}, {140, 48}, {0.2f, 0.95f, 0.35f, 1.0f});
-  green.cornerRadius = 24.0f;
-  eng::Image& red = ui::image(lights, "RedBar", ui::Right, {0, 0}, {140, 48}, {1.0f, 0.2f, 0.15f, 1.0f});
-  red.cornerRadius = 24.0f;
-
-  // Remarks on a shift, big in the middle.
-  auto remark = [&](const char* name, const char* text, glm::vec4 color) {
-    eng::Text& t = label(gameplay, name, ui::Center, {0, 250}, {1000, 170}, text, 130.0f, true, color);
-    t.object().setActive(false);
-    return &t.object();
-  };
-  Object* early = remark("Early", "EARLY", {1.0f, 0.66f, 0.12f, 1.0f});
-  Object* perfect = remark("Perfect", "PERFECT!", {0.3f, 1.0f, 0.45f, 1.0f});
-  Object* late = remark("Late", "LATE", {1.0f, 0.28f, 0.22f, 1.0f});
-
-  // The player's hands: gear up big on the right, the booster beside it.
-  Object& controls = ui::panel(gameplay, "Controls");
-  hud.controls = &controls;
+void buildGearUp(Object& controls, Hud& hud) {
   eng::Button& gearUp =
       roundButton(controls, "GearUp", ui::BottomRight, {-56, 44}, {340, 340}, "SHIFT", kShiftColor, Key::Space);
   gearUp.object().add<eng::GearUpButton>();
@@ -300,10 +162,11 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   gearUp.object().child("Text")->get<eng::Text>()->fontSize = 78.0f;
   label(gearUp.object(), "Arrow", ui::Center, {0, 88}, {200, 90}, "\u25B2", 64.0f);
   hud.gearUp = &gearUp.object();
+}
 
-
-  // The booster's flames, behind the booster button; the gauge finds them by
-  // their tag and shows them with the booster.
+// The booster's flames, behind the booster button; the gauge finds them by
+// their tag and shows them with the booster.
+Object& buildBoostFlame(Object& controls) {
   Object& flameFx = ui::element(controls, "BoostFlame", ui::BottomRight, {-410, 70}, {250, 300});
   flameFx.tag = std::string(tags::kEff);
   for (int i = 0; i < 3; ++i) {
@@ -316,7 +179,10 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
     flicker->scale("Flame" + std::to_string(i), {{0.0f, {1.0f, 0.85f, 1}}, {0.12f + 0.04f * i, {0.9f, 1.15f, 1}},
                                                 {0.3f, {1.0f, 0.85f, 1}}});
   flameFx.add<eng::Animation>().addClip(flicker);
+  return flameFx;
+}
 
+void buildBooster(Object& canvas, Object& gameplay, Object& controls, Object& flameFx, Hud& hud) {
   eng::Button& booster =
       roundButton(controls, "Booster", ui::BottomRight, {-440, 60}, {190, 190}, "BOOST", kBoostColor, Key::N);
   booster.object().child("Text")->get<eng::Text>()->fontSize = 34.0f;  // "BURNING" fits
@@ -348,8 +214,10 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   upright.places.push_back({&booster.object(), boostAt, boostAt + lift});
   upright.places.push_back({&flameFx, flameAt, flameAt + lift});
   hud.upright = &upright;
+}
 
-  // The drift button takes the gear-up's place for a moment at the turn.
+// The drift button takes the gear-up's place for a moment at the turn.
+void buildDriftButton(Object& gameplay, Hud& hud) {
   eng::Button& drift =
       roundButton(gameplay, "DriftButton", ui::BottomRight, {-56, 44}, {420, 340}, "DRIFT", kDriftColor, Key::D);
   drift.cornerRadius = 60.0f;
@@ -360,13 +228,130 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   drift.onDown.bind(drifter, "Drift");
   drift.object().setActive(false);
   hud.driftButton = &drift.object();
+}
 
-  eng::Button& pauseButton =
-      roundButton(gameplay, "PauseButton", ui::TopRight, {-30, -30}, {130, 130}, "II", kGreyColor, Key::None);
-  pauseButton.bind(gm, "pause");
-  eng::Text& pauseKey = label(gameplay, "PauseKey", ui::TopRight, {-30, -166}, {200, 36}, "Esc  Start", 26.0f, false);
-  canvas.add<KeyHints>().keyLabels.emplace_back(&pauseKey.object());
+// ---- panels ----
 
+void buildPausePanel(Object& canvas, GameMnger& gm, Hud& hud) {
+  Object& pausePanel = buildPanel(canvas, "Pause", "PAUSED", kCalmColor, kPanelCard);
+  label(*pausePanel.child("Card"), "Hint", ui::Center, {0, 40}, {800, 60}, "Esc resumes", 40.0f, false);
+  pauseButtons(pausePanel, gm);
+  hud.pause = &pausePanel;
+}
+
+// A gentle pulse on a panel that shows while the race stands still, so on
+// the real clock.
+void addPulse(Object& o, float growthBound, float shrinkBound, float approachSpeed) {
+  auto& pulse = o.add<GrowAndShrink>();
+  pulse.growthBound = growthBound;
+  pulse.shrinkBound = shrinkBound;
+  pulse.approachSpeed = approachSpeed;
+  pulse.unscaledTime = true;
+}
+
+void buildWonPanel(Object& canvas, GameMnger& gm, Hud& hud, HudReadout& readout, RaceResults& results) {
+  Object& won = buildPanel(canvas, "MissionComplete", "MISSION COMPLETE", {0.14f, 0.62f, 0.3f, 1.0f}, kResultCard);
+  Object& wonCard = *won.child("Card");
+  readout.cashWon = &label(wonCard, "CashWon", ui::Center, {0, 190}, {800, 100}, "+0", 88.0f, true, kGold);
+  readout.cashTotal = &label(wonCard, "Cash", ui::Center, {0, 125}, {800, 50}, "", 34.0f, false);
+  results.wonTime = &label(wonCard, "Time", ui::Center, {-250, 50}, {480, 70}, "", 48.0f);
+  results.wonTrap = &label(wonCard, "Trap", ui::Center, {250, 50}, {480, 70}, "", 48.0f);
+  results.wonMargin = &label(wonCard, "Margin", ui::Center, {-250, -20}, {480, 60}, "", 36.0f, false);
+  results.wonBest = &label(wonCard, "Best", ui::Center, {250, -20}, {480, 60}, "", 36.0f, false, kGold);
+  eng::Text& newBest = label(wonCard, "NewBest", ui::Center, {260, -70}, {400, 50}, "NEW BEST!", 36.0f, true,
+                             {0.3f, 1.0f, 0.45f, 1.0f});
+  addPulse(newBest.object(), 1.12f, 0.92f, 0.8f);
+  newBest.object().setActive(false);
+  results.newBest = &newBest.object();
+  results.wonShifts = &label(wonCard, "Shifts", ui::Center, {0, -140}, {1000, 90}, "", 30.0f, false);
+  results.wonShifts->wrap = true;
+  eng::Button& nextButton = panelButton(won, "Next", {-290, 50}, "NEXT", kShiftColor, Key::Return, gm, "next");
+  // The way on pulses, gently.
+  addPulse(*nextButton.object().child("Text"), 1.08f, 0.94f, 0.5f);
+  panelButton(won, "Replay", {0, 50}, "REPLAY", kCalmColor, Key::R, gm, "replay");
+  panelButton(won, "Menu", {290, 50}, "MENU", kGreyColor, Key::M, gm, "Menu");
+  hud.missionComplete = &won;
+  readout.missionComplete = &won;
+}
+
+void buildLostPanel(Object& canvas, GameMnger& gm, Hud& hud, RaceResults& results) {
+  Object& lost = buildPanel(canvas, "MissionFail", "MISSION FAILED", kDriftColor, kResultCard);
+  Object& lostCard = *lost.child("Card");
+  // The race manager removes both cars with the result, so the panel says
+  // how the race ended.
+  results.lostMargin = &label(lostCard, "Margin", ui::Center, {0, 170}, {1000, 80}, "", 52.0f, true, kGold);
+  results.lostTime = &label(lostCard, "Time", ui::Center, {0, 95}, {1000, 60}, "", 38.0f, false);
+  results.lostShifts = &label(lostCard, "Shifts", ui::Center, {0, 20}, {1000, 80}, "", 30.0f, false);
+  results.lostShifts->wrap = true;
+  label(lostCard, "Hint", ui::Center, {0, -80}, {1000, 60}, "Shift in the green and drift at the turn.", 36.0f,
+        false);
+  panelButton(lost, "Replay", {-290, 50}, "REPLAY", kShiftColor, Key::R, gm, "replay");
+  panelButton(lost, "Next", {0, 50}, "NEXT", kCalmColor, Key::Return, gm, "next");
+  panelButton(lost, "Menu", {290, 50}, "MENU", kGreyColor, Key::M, gm, "Menu");
+  hud.missionFail = &lost;
+}
+
+void buildRiskPanel(Object& canvas, const LevelSpec& level, GameMnger& gm, Hud& hud) {
+  Object& risk = buildPanel(canvas, "Risk", "CAR TOO WEAK?", kBoostColor, {1000, 600});
+  // Names the car that wins this level: the weakest that passes.
+  const std::string needed =
+      "This level needs the " + std::string(roster::kCars[level.weakestPassingCar].name) + " or better.";
+  eng::Text& warning = label(*risk.child("Card"), "Warning", ui::Center, {0, 50}, {900, 200},
+                             "Your car may not be fast enough. " + needed + "\nUpgrade in the garage, or race anyway.",
+                             40.0f, false);
+  warning.wrap = true;
+  panelButton(risk, "Garage", {-200, 50}, "GARAGE", kCalmColor, Key::G, gm, "store", 340.0f).padButton =
+      eng::PadButton::Y;
+  panelButton(risk, "RaceAnyway", {200, 50}, "RACE", kShiftColor, Key::Return, gm, "go", 340.0f).padButton =
+      eng::PadButton::A;
+  hud.risk = &risk;
+}
+
+// ---- the behaviours that drive the HUD ----
+
+void wireGauge(Object& gaugeObject, const Hud& hud, const Remarks& remarks, const ShiftLights& lights) {
+  gaugeObject.add<eng::RpmDashboard>().needle = hud.needle;
+  auto& gauge = gaugeObject.add<ShiftingRemarks>();
+  gauge.needle = hud.needle;
+  gauge.Early = remarks.early;
+  gauge.Late = remarks.late;
+  gauge.Perfect = remarks.perfect;
+  gauge.GreenBar = lights.green;
+  gauge.RedBar = lights.red;
+  gauge.booster = hud.booster;
+}
+
+}  // namespace
+
+Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Object& gaugeObject) {
+  // Pad B drifts here, so the pad's back key in a race is Start or Back.
+  eng::Input::of(engine).setPadBackButtons({eng::PadButton::Start, eng::PadButton::Back});
+  Hud hud;
+  Object& canvas = ui::canvas(engine, "Canvas");
+  // Upright on a portrait phone: the controls keep their size under the thumbs.
+  canvas.get<eng::Canvas>()->portraitReference = true;
+  hud.canvas = &canvas;
+  auto& readout = canvas.add<HudReadout>();
+  buildBanner(canvas, level, readout);
+  readout.manager = &gm;
+
+  // ---- what shows while racing ----
+  Object& gameplay = ui::panel(canvas, "GamePlayUI");
+  hud.gamePlayUI = &gameplay;
+  readout.gamePlayUI = &gameplay;
+  hud.needle = &buildDial(gameplay, readout);
+  const ShiftLights lights = buildShiftLights(gameplay, "ShiftLights", ui::BottomLeft,
+                                              {36.0f + kDialSize * 0.5f - 150.0f, 500}, {300, 56}, {140, 48});
+  // Remarks on a shift, big in the middle.
+  const Remarks remarks = buildRemarks(gameplay, "", {0, 250}, {1000, 170}, 130.0f);
+  Object& controls = ui::panel(gameplay, "Controls");
+  hud.controls = &controls;
+  buildGearUp(controls, hud);
+  Object& flameFx = buildBoostFlame(controls);
+  buildBooster(canvas, gameplay, controls, flameFx, hud);
+  buildDriftButton(gameplay, hud);
+  Object& pauseKey = buildPauseControl(gameplay, gm);
+  canvas.add<KeyHints>().keyLabels.emplace_back(&pauseKey);
   buildProgress(gameplay, hud, level);
   readout.youLabel = hud.youLabel;
   // Upright, the bar spans the narrow screen: it drops below the pause button.
@@ -384,88 +369,18 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   readout.startCounter = hud.startCounter;
 
   // ---- panels ----
-  Object& pausePanel = panel(canvas, "Pause", "PAUSED", kCalmColor);
-  label(*pausePanel.child("Card"), "Hint", ui::Center, {0, 40}, {800, 60}, "Esc resumes", 40.0f, false);
-  panelButton(pausePanel, "Resume", {-290, 50}, "RESUME", kShiftColor, Key::None, gm, "unpause");
-  panelButton(pausePanel, "Replay", {0, 50}, "REPLAY", kCalmColor, Key::R, gm, "replay");
-  panelButton(pausePanel, "Menu", {290, 50}, "MENU", kGreyColor, Key::M, gm, "Menu");
-  hud.pause = &pausePanel;
-
+  buildPausePanel(canvas, gm, hud);
   auto& results = canvas.add<RaceResults>();
   results.manager = &gm;
-  results.Early = early;
-  results.Perfect = perfect;
-  results.Late = late;
+  results.Early = remarks.early;
+  results.Perfect = remarks.perfect;
+  results.Late = remarks.late;
   results.endZ = track::kEndPointZ;
+  buildWonPanel(canvas, gm, hud, readout, results);
+  buildLostPanel(canvas, gm, hud, results);
+  buildRiskPanel(canvas, level, gm, hud);
 
-  Object& won = panel(canvas, "MissionComplete", "MISSION COMPLETE", {0.14f, 0.62f, 0.3f, 1.0f}, kResultCard);
-  Object& wonCard = *won.child("Card");
-  readout.cashWon = &label(wonCard, "CashWon", ui::Center, {0, 190}, {800, 100}, "+0", 88.0f, true, kGold);
-  readout.cashTotal = &label(wonCard, "Cash", ui::Center, {0, 125}, {800, 50}, "", 34.0f, false);
-  results.wonTime = &label(wonCard, "Time", ui::Center, {-250, 50}, {480, 70}, "", 48.0f);
-  results.wonTrap = &label(wonCard, "Trap", ui::Center, {250, 50}, {480, 70}, "", 48.0f);
-  results.wonMargin = &label(wonCard, "Margin", ui::Center, {-250, -20}, {480, 60}, "", 36.0f, false);
-  results.wonBest = &label(wonCard, "Best", ui::Center, {250, -20}, {480, 60}, "", 36.0f, false, kGold);
-  eng::Text& newBest = label(wonCard, "NewBest", ui::Center, {260, -70}, {400, 50}, "NEW BEST!", 36.0f, true,
-                             {0.3f, 1.0f, 0.45f, 1.0f});
-  auto& pulse = newBest.object().add<GrowAndShrink>();
-  pulse.growthBound = 1.12f;
-  pulse.shrinkBound = 0.92f;
-  pulse.approachSpeed = 0.8f;
-  newBest.object().setActive(false);
-  results.newBest = &newBest.object();
-  results.wonShifts = &label(wonCard, "Shifts", ui::Center, {0, -140}, {1000, 90}, "", 30.0f, false);
-  results.wonShifts->wrap = true;
-  eng::Button& nextButton = panelButton(won, "Next", {-290, 50}, "NEXT", kShiftColor, Key::Return, gm, "next");
-  // The way on pulses, gently.
-  auto& nextPulse = nextButton.object().child("Text")->add<GrowAndShrink>();
-  nextPulse.growthBound = 1.08f;
-  nextPulse.shrinkBound = 0.94f;
-  nextPulse.approachSpeed = 0.5f;
-  panelButton(won, "Replay", {0, 50}, "REPLAY", kCalmColor, Key::R, gm, "replay");
-  panelButton(won, "Menu", {290, 50}, "MENU", kGreyColor, Key::M, gm, "Menu");
-  hud.missionComplete = &won;
-  readout.missionComplete = &won;
-
-  Object& lost = panel(canvas, "MissionFail", "MISSION FAILED", kDriftColor, kResultCard);
-  Object& lostCard = *lost.child("Card");
-  // The race manager removes both cars with the result, so the panel says
-  // how the race ended.
-  results.lostMargin = &label(lostCard, "Margin", ui::Center, {0, 170}, {1000, 80}, "", 52.0f, true, kGold);
-  results.lostTime = &label(lostCard, "Time", ui::Center, {0, 95}, {1000, 60}, "", 38.0f, false);
-  results.lostShifts = &label(lostCard, "Shifts", ui::Center, {0, 20}, {1000, 80}, "", 30.0f, false);
-  results.lostShifts->wrap = true;
-  label(lostCard, "Hint", ui::Center, {0, -80}, {1000, 60}, "Shift in the green and drift at the turn.", 36.0f,
-        false);
-  panelButton(lost, "Replay", {-290, 50}, "REPLAY", kShiftColor, Key::R, gm, "replay");
-  panelButton(lost, "Next", {0, 50}, "NEXT", kCalmColor, Key::Return, gm, "next");
-  panelButton(lost, "Menu", {290, 50}, "MENU", kGreyColor, Key::M, gm, "Menu");
-  hud.missionFail = &lost;
-
-  Object& risk = panel(canvas, "Risk", "CAR TOO WEAK?", kBoostColor, {1000, 600});
-  // Names the car that wins this level: the weakest that passes.
-  const std::string needed =
-      "This level needs the " + std::string(roster::kCars[level.weakestPassingCar].name) + " or better.";
-  eng::Text& warning = label(*risk.child("Card"), "Warning", ui::Center, {0, 50}, {900, 200},
-                             "Your car may not be fast enough. " + needed + "\nUpgrade in the garage, or race anyway.",
-                             40.0f, false);
-  warning.wrap = true;
-  panelButton(risk, "Garage", {-200, 50}, "GARAGE", kCalmColor, Key::G, gm, "store", 340.0f).padButton =
-      eng::PadButton::Y;
-  panelButton(risk, "RaceAnyway", {200, 50}, "RACE", kShiftColor, Key::Return, gm, "go", 340.0f).padButton =
-      eng::PadButton::A;
-  hud.risk = &risk;
-
-  // ---- the behaviours that drive the HUD ----
-  gaugeObject.add<eng::RpmDashboard>().needle = hud.needle;
-  auto& gauge = gaugeObject.add<ShiftingRemarks>();
-  gauge.needle = hud.needle;
-  gauge.Early = early;
-  gauge.Late = late;
-  gauge.Perfect = perfect;
-  gauge.GreenBar = &green.object();
-  gauge.RedBar = &red.object();
-  gauge.booster = hud.booster;
+  wireGauge(gaugeObject, hud, remarks, lights);
   return hud;
 }
 

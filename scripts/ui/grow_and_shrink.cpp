@@ -19,6 +19,7 @@ void GrowAndShrink::describe(eng::Describer& d) {
   d.field("approachSpeed", approachSpeed);
   d.field("growthBound", growthBound);
   d.field("shrinkBound", shrinkBound);
+  d.field("unscaledTime", unscaledTime);
   d.field("currentRatio", currentRatio);
   d.field("keepGoing", keepGoing);
   d.field("obj", obj);
@@ -30,6 +31,11 @@ void GrowAndShrink::enabled() { startRoutine(Pulse(), "Pulse"); }
 
 void GrowAndShrink::disabled() { stopRoutine("Pulse"); }
 
+float GrowAndShrink::step() const {
+  const eng::Time& time = engine().time;
+  return unscaledTime ? time.unscaledDeltaTime() : time.deltaTime();
+}
+
 void GrowAndShrink::apply() {
   if (obj) obj->transform.setLocalScale(glm::vec3(currentRatio));
 }
@@ -38,13 +44,13 @@ eng::Routine GrowAndShrink::Pulse() {
   while (keepGoing) {
     bool waited = false;
     while (currentRatio != growthBound) {
-      currentRatio = moveToward(currentRatio, growthBound, approachSpeed * engine().time.deltaTime());
+      currentRatio = moveToward(currentRatio, growthBound, approachSpeed * step());
       apply();
       waited = true;
       co_await eng::endOfFrame();
     }
     while (currentRatio != shrinkBound) {
-      currentRatio = moveToward(currentRatio, shrinkBound, approachSpeed * engine().time.deltaTime());
+      currentRatio = moveToward(currentRatio, shrinkBound, approachSpeed * step());
       apply();
       waited = true;
       co_await eng::endOfFrame();

@@ -70,6 +70,28 @@ TEST_F(Effects, ThePulseStandsStillWhileFrozenAndRestartsGrowingWhenReenabled) {
   EXPECT_GT(o.transform.localScale().x, shrinking);
 }
 
+TEST_F(Effects, ThePulseOnTheRealClockRunsWhileTheGameStandsStill) {
+  struct Case {
+    bool unscaledTime;
+    float timeScale;
+    bool moves;
+  };
+  for (Case c : {Case{false, 0.0f, false}, Case{true, 0.0f, true}, Case{true, 1.0f, true}, Case{false, 1.0f, true}}) {
+    eng::Object& o = engine().createObject("NewBest");
+    auto& pulse = o.add<GrowAndShrink>();
+    pulse.growthBound = 1.12f;
+    pulse.approachSpeed = 0.8f;
+    pulse.unscaledTime = c.unscaledTime;
+    engine().time.setTimeScale(c.timeScale);
+    frames(10, kDt);
+    const float ratio = o.transform.localScale().x;
+    if (c.moves) EXPECT_NEAR(ratio, 1.0f + 0.8f * 9 * kDt, 0.02f) << c.unscaledTime << " at " << c.timeScale;
+    else EXPECT_EQ(ratio, 1.0f) << c.unscaledTime << " at " << c.timeScale;
+    engine().time.setTimeScale(1.0f);
+    engine().destroy(o);
+  }
+}
+
 TEST_F(Effects, EqualBoundsHoldTheRatioWithoutHangingTheFrame) {
   eng::Object& o = engine().createObject("Label");
   auto& pulse = o.add<GrowAndShrink>();
