@@ -1,30 +1,72 @@
-# The browser build's game: dragrace.js + dragrace.wasm + dragrace.data (the
-# fonts), next to the page of web/ (index.html, its script, the manifest and
-# the service worker), all in the build folder, ready to serve.
+# The browser build, two games from the same objects:
+#   dragrace           the player's: no Asyncify (a third smaller, and faster)
+#   dragrace-scripted  for ?script= runs: Asyncify lets a scripted run give the
+#                      page a turn after every frame (the browser tests use it)
+# Each is a .js + .wasm + .data (the fonts, cut to what the game draws). Beside
+# them the page of web/, stamped with a hash of the build (web/tools/pack.mjs:
+# versioned addresses, the service worker's cache name, brotli and gzip
+# copies for the server), all in the build folder, ready to serve.
 if(NOT TARGET dragrace)
   return()
 endif()
+find_program(NODE_PROGRAM node REQUIRED)
 
 set(DRAGRACE_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(font_dir ${CMAKE_BINARY_DIR}/fonts)
+set(subset_tool ${CMAKE_SOURCE_DIR}/web/tools/subset_font.mjs)
+# The characters the game draws: printable ASCII, the few others its texts use,
+# and the accented letters most names need; a letter outside them brings in the
+# whole font (page.js, the fallback).
+set(font_text_dirs ${CMAKE_SOURCE_DIR}/scenes ${CMAKE_SOURCE_DIR}/scripts ${CMAKE_SOURCE_DIR}/content)
 set(web_link
-  -fexceptions
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  # A scripted run gives the page a turn after every frame (emscripten_sleep).
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','UTF8ToString','addRunDependency','removeRunDependency']"
   -sENVIRONMENT=web
-  "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js")
+  "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js"
+  "--js-library=${CMAKE_SOURCE_DIR}/web/page_library.js")
+set(subset_fonts)
 foreach(font ${DRAGRACE_FONTS})
-  list(APPEND web_link "--preload-file=${font}@${font}")
+  get_filename_component(name ${font} NAME)
+  add_custom_command(OUTPUT ${font_dir}/subset/${name}
+    COMMAND ${NODE_PROGRAM} ${subset_tool} ${font} ${font_dir}/subset/${name} ${font_text_dirs}
+    COMMAND ${CMAKE_COMMAND} -E copy ${font} ${font_dir}/${name}
+    DEPENDS ${font} ${subset_tool}
+    COMMENT "Cutting ${name} to the game's characters")
+  list(APPEND subset_fonts ${font_dir}/subset/${name})
+  list(APPEND web_link "--preload-file=${font_dir}/subset/${name}@${font}")
 endforeach()
-target_link_options(dragrace PRIVATE ${web_link})
-set_property(TARGET dragrace APPEND PROPERTY LINK_DEPENDS ${DRAGRACE_FONTS} ${CMAKE_SOURCE_DIR}/web/pre.js)
+add_custom_target(dragrace_fonts DEPENDS ${subset_fonts})
 
-# The page's files, copied whenever they change.
-file(GLOB web_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
-foreach(f ${web_files})
-  get_filename_component(name ${f} NAME)
-  configure_file(${f} ${CMAKE_BINARY_DIR}/${name} COPYONLY)
+# The scripted game: the player's sources and libraries, linked again.
+get_target_property(game_sources dragrace SOURCES)
+get_target_property(game_dir dragrace SOURCE_DIR)
+get_target_property(game_libs dragrace LINK_LIBRARIES)
+set(scripted_sources)
+foreach(s ${game_sources})
+  if(NOT IS_ABSOLUTE ${s})
+    set(s ${game_dir}/${s})
+  endif()
+  list(APPEND scripted_sources ${s})
 endforeach()
+add_executable(dragrace_scripted ${scripted_sources} ${CMAKE_SOURCE_DIR}/platform/app/page_turn_web.cpp)
+target_link_libraries(dragrace_scripted PRIVATE ${game_libs})
+set_target_properties(dragrace_scripted PROPERTIES OUTPUT_NAME dragrace-scripted RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_sources(dragrace PRIVATE ${CMAKE_SOURCE_DIR}/platform/app/page_turn_none_web.cpp)
+
+target_link_options(dragrace PRIVATE ${web_link})
+target_link_options(dragrace_scripted PRIVATE ${web_link} -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536)
+foreach(t dragrace dragrace_scripted)
+  add_dependencies(${t} dragrace_fonts)
+  set_property(TARGET ${t} APPEND PROPERTY LINK_DEPENDS ${subset_fonts} ${CMAKE_SOURCE_DIR}/web/pre.js
+               ${CMAKE_SOURCE_DIR}/web/page_library.js)
+endforeach()
+
+# The page: copied, stamped with the build's hash, compressed (web_page).
+file(GLOB web_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
+add_custom_target(web_page ALL
+  COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/web/tools/pack.mjs ${CMAKE_SOURCE_DIR}/web/page ${CMAKE_BINARY_DIR}
+  DEPENDS ${web_files} ${CMAKE_SOURCE_DIR}/web/tools/pack.mjs ${CMAKE_SOURCE_DIR}/web/tools/icons.mjs
+  COMMENT "Stamping and compressing the page")
+add_dependencies(web_page dragrace dragrace_scripted)

@@ -128,7 +128,9 @@ void buildMainPanel(Object& canvas, MainMenuController& menu) {
   settings.padButton = PadButton::Y;
   button(main, "More", ui::Center, {0, -190}, {400, 130}, "MORE GAMES", kCalm, Key::G, menu, "more");
   button(main, "Rate", ui::Center, {460, -190}, {400, 130}, "RATE US", kCalm, Key::R, menu, "Rate");
-  button(main, "Quit", ui::Center, {0, -350}, {400, 120}, "QUIT", kGrey, Key::Q, menu, "OnQuit");
+  eng::Button& quit = button(main, "Quit", ui::Center, {0, -350}, {400, 120}, "QUIT", kGrey, Key::Q, menu, "OnQuit");
+  // A browser tab cannot close itself: there the game has no quit button.
+  if (!canvas.engine().app.canQuit) quit.object().setActive(false);
   label(main, "BackHint", ui::BottomLeft, {50, 40}, {600, 50}, "Esc / (B): back", 32.0f, false, {0.8f, 0.82f, 0.86f, 1.0f},
         TextAnchor::MiddleLeft);
 

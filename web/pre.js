@@ -13,6 +13,7 @@ Module.preRun.push(function () {
   } catch (e) {
     storeKept = false;
   }
+  FS.mkdir('/fonts-whole');  // the whole fonts, should the game need them (page.js)
   if (Module.dragraceScript) {
     FS.mkdir('/script');
     FS.writeFile('/script/' + Module.dragraceScriptName, Module.dragraceScript);
@@ -33,9 +34,13 @@ Module.preRun.push(function () {
 });
 
 // One write-back at a time; changes made while one runs go in the next.
+// Until the last is in IndexedDB the game's loop holds its frames
+// (Module.dragraceStoreHolds): what the game has committed is kept before
+// anything follows it.
 (function () {
   var running = false, again = false;
   function writeBack() {
+    Module.dragraceStoreHolds = true;
     if (running) {
       again = true;
       return;
@@ -49,6 +54,7 @@ Module.preRun.push(function () {
       again = false;
       if (Module.dragraceStoreWritten) Module.dragraceStoreWritten(!err, !more);
       if (more) writeBack();
+      else Module.dragraceStoreHolds = false;
     });
   }
   Module.dragraceWriteBack = writeBack;

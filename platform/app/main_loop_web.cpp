@@ -10,26 +10,63 @@
 #include "platform/app/script.h"
 #include "platform/app/script_end.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui.h"
 
 namespace eng {
+
+// The page hides its loading bar and notes the time once a frame is up: the
+// game's own loading frame, which follows the page's bar for the downloads.
+void noteFrameShown() {
+  static bool shown = false;
+  if (shown) return;
+  shown = true;
+  EM_ASM({
+    if (Module.dragraceFirstFrame) Module.dragraceFirstFrame();
+  });
+}
 
 namespace {
 
 struct PageLoop {
   std::unique_ptr<WindowSession> session;
   double lastMs = 0.0;
+  bool backHeld = false;      // a back gesture's key, let go on the next frame
+  int wakeLock = -1;          // what the page was last told: -1 nothing yet
+  int keyboard = -1;          // the same for the soft keyboard
 };
 
-// The page hides its loading bar and notes the time once a frame is up: the
-// game's own loading frame, which follows the page's bar for the downloads.
-bool frameShown = false;
-void noteFrameShown() {
-  if (frameShown) return;
-  frameShown = true;
-  EM_ASM({
-    if (Module.dragraceFirstFrame) Module.dragraceFirstFrame();
+// What the page has seen since the last frame: away (hidden or upright, also
+// when that has ended before this frame: a hidden page runs no frames) and
+// back gestures.
+bool pageAway() {
+  return EM_ASM_INT({
+    var away = Module.dragraceAway || Module.dragraceAwaySeen;
+    Module.dragraceAwaySeen = false;
+    return away ? 1 : 0;
   });
+}
+int pageBackPresses() {
+  return EM_ASM_INT({
+    var n = Module.dragraceBackPresses || 0;
+    Module.dragraceBackPresses = 0;
+    return n;
+  });
+}
+
+// The page's side of the game's state: the screen's wake lock while the game
+// wants the screen on, the soft keyboard while a name field takes text.
+void tellPage(PageLoop& loop, Engine& engine) {
+  const int wake = engine.app.sleepTimeout == -1 ? 1 : 0;
+  if (wake != loop.wakeLock) {
+    loop.wakeLock = wake;
+    EM_ASM({ Module.dragraceWantsWakeLock($0 != 0); }, wake);
+  }
+  const int keys = Input::of(engine).textInputActive() ? 1 : 0;
+  if (keys != loop.keyboard) {
+    loop.keyboard = keys;
+    EM_ASM({ Module.dragraceKeyboard($0 != 0); }, keys);
+  }
 }
 
 void pageFrame(void* arg) {
@@ -45,15 +82,30 @@ void pageFrame(void* arg) {
   }
   // The loading frame (drawn before the page took over) is on screen now.
   noteFrameShown();
+  // A commit the page is still writing to IndexedDB holds the game: nothing
+  // after it happens until it is kept, so a tab killed meanwhile loses no
+  // more than the frame that made it (this build cannot wait inside a frame).
+  if (EM_ASM_INT({ return Module.dragraceStoreHolds ? 1 : 0; })) return;
   if (loop->session->loadingGoesOn()) return;
+  Input& input = Input::of(engine);
+  if (loop->backHeld) {
+    input.keyEvent(Key::Back, false);
+    loop->backHeld = false;
+  }
+  if (pageBackPresses() > 0) {
+    input.keyEvent(Key::Back, true);
+    loop->backHeld = true;
+  }
+  engine.app.away = pageAway();
   const double now = emscripten_get_now();
-  const float realDt = loop->lastMs > 0.0 ? static_cast<float>((now - loop->lastMs) / 1000.0) : 1.0f / 60.0f;
+  // Back from the background: the time away is no frame time.
+  const bool resumed = loop->lastMs > 0.0 && now - loop->lastMs > 1000.0;
+  const float realDt = loop->lastMs > 0.0 && !resumed ? static_cast<float>((now - loop->lastMs) / 1000.0) : 1.0f / 60.0f;
   loop->lastMs = now;
   engine.frame(realDt);
+  tellPage(*loop, engine);
 }
 
-// Until the browser's next frame: the page shows this one and delivers input.
-EM_ASYNC_JS(void, waitForNextPageFrame, (), { await new Promise((shown) => requestAnimationFrame(shown)); });
 Engine* pageEngine = nullptr;  // the engine the page's questions go to
 std::string pageAnswer;        // kept until the next question
 
@@ -65,11 +117,6 @@ int runInteractiveLoop(std::unique_ptr<WindowSession> session) {
   pageEngine = &loop->session->engine;
   emscripten_set_main_loop_arg(pageFrame, loop, 0, 1);
   return 0;  // not reached: the page runs the loop
-}
-
-void yieldToPage() {
-  noteFrameShown();
-  waitForNextPageFrame();
 }
 
 void announceScriptEnd(int status) {
@@ -113,6 +160,20 @@ EMSCRIPTEN_KEEPALIVE const char* dragrace_control_centre(const char* target) {
     eng::pageAnswer = "error: " + e.message;
   }
   return eng::pageAnswer.c_str();
+}
+
+// The page's hidden input (the soft keyboard): typed text, and the erase
+// (1) and enter (2) keys, for the name field that has the keyboard.
+EMSCRIPTEN_KEEPALIVE void dragrace_text(const char* utf8) {
+  if (eng::pageEngine) eng::Input::of(*eng::pageEngine).textEvent(utf8);
+}
+
+EMSCRIPTEN_KEEPALIVE void dragrace_text_key(int which) {
+  if (!eng::pageEngine) return;
+  const eng::Key key = which == 1 ? eng::Key::Backspace : eng::Key::Return;
+  eng::Input& in = eng::Input::of(*eng::pageEngine);
+  in.keyEvent(key, true);
+  in.keyEvent(key, false);
 }
 
 }  // extern "C"

@@ -26,6 +26,17 @@ class Application {
   bool launchUrls = true;
   std::vector<std::string> openedUrls;
 
+  // The game is out of the player's sight: the window hidden or minimised, the
+  // page in the background, a phone held upright. A running race pauses.
+  bool away = false;
+  // Whether the game may end its own process: a browser tab cannot close
+  // itself, so there the game offers no way out.
+#ifdef __EMSCRIPTEN__
+  bool canQuit = false;
+#else
+  bool canQuit = true;
+#endif
+
   // Whether anything will draw the frames. A headless run says no, and the
   // meshes only a renderer reads (MeshData::drawOnly) are then never made.
   bool drawsFrames = true;

@@ -14,6 +14,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+extern "C" int dragrace_multisampling_wanted();  // web/page_library.js
+#endif
+
 namespace eng {
 
 namespace {
@@ -109,8 +113,10 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
   // keeps this one. Either way the player sees one window appear.
 #ifdef __EMSCRIPTEN__
   // The browser says nothing true about what draws (WebGL hides the GPU's
-  // name), and the page's one canvas is best opened once: as asked.
-  if (!open(options, options.samples, false)) return;
+  // name), and the page's one canvas is best opened once. A screen of two
+  // device pixels per CSS pixel or more needs no multisampling for smooth
+  // edges, and a phone's GPU could not fill its samples.
+  if (!open(options, dragrace_multisampling_wanted() ? options.samples : 0, false)) return;
 #else
   const bool probe = options.samples > 0;
   if (!open(options, 0, probe)) return;

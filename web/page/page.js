@@ -1,21 +1,30 @@
 // The page around the game: the loading bar, the first tap (full screen,
-// landscape, sound), messages, the service worker, and the query string
-// (?script=FILE runs an automation script, as --script does; ?headless=1,
-// ?scene=NAME, ?seed=N, ?dt=S; ?fullscreen=0 leaves the page as it is on the first tap).
+// landscape, sound), messages, the service worker, the page's own life
+// (hidden, turned upright, the back gesture, the screen's wake lock), the
+// soft keyboard for name fields, and the query string (?script=FILE runs an
+// automation script, as --script does, in the scripted build; ?headless=1,
+// ?scene=NAME, ?seed=N, ?dt=S; ?fullscreen=0 leaves the page as it is on the
+// first tap; ?scale=N draws at up to N device pixels per CSS pixel, ?msaa=0/1
+// turns the multisampling off or on whatever the scale).
 'use strict';
 
 (function () {
   const query = new URLSearchParams(location.search);
+  const build = window.dragraceBuild || { id: 'dev', sizes: {} };
   const fill = document.getElementById('loading-fill');
   const loadingText = document.getElementById('loading-text');
   const loading = document.getElementById('loading');
+  const reload = document.getElementById('reload');
   const notice = document.getElementById('notice');
   const canvas = document.getElementById('canvas');
+  const typing = document.getElementById('typing');
   const started = performance.now();
+  const versioned = (file) => file + '?v=' + build.id;
 
   // What the browser tests read: the game's output lines, the script's exit
-  // status, when the first frame was up.
-  const page = (window.dragrace = { log: [], status: null, firstFrameMs: null, storeWrites: 0, storeBusy: false });
+  // status, when the first frame was up, the store's write-backs.
+  const page = (window.dragrace = { log: [], status: null, firstFrameMs: null, storeWrites: 0, storeBusy: false,
+    failed: null, build: build.id, away: false });
 
   function showNotice(text) {
     notice.textContent = text;
@@ -24,46 +33,72 @@
     showNotice.timer = setTimeout(() => (notice.hidden = true), 8000);
   }
 
+  // A load that cannot go on says why and offers a reload: never a bar that
+  // stands still for ever.
   function fail(text) {
+    if (page.failed) return;
+    page.failed = text;
+    clearInterval(watchdog);
+    loading.hidden = false;
     loadingText.textContent = text;
     loading.classList.add('failed');
+    reload.hidden = false;
     console.error('dragrace: ' + text);
   }
+  reload.addEventListener('click', () => location.reload());
 
-  // Bytes of the game's two big files, for one bar over both.
-  const progress = { wasm: [0, 0], data: [0, 0] };
+  // The bar counts the bytes that have arrived (after the browser's
+  // decompression) against each file's size as the build wrote it down.
+  const progress = {};
+  let lastProgress = performance.now();
   function drawProgress() {
-    const done = progress.wasm[0] + progress.data[0];
-    const total = progress.wasm[1] + progress.data[1];
-    const share = total > 0 ? done / total : 0;
-    fill.style.width = Math.round(share * 100) + '%';
+    let done = 0, total = 0;
+    for (const [got, size] of Object.values(progress)) {
+      done += Math.min(got, size);
+      total += size;
+    }
+    lastProgress = performance.now();
+    fill.style.width = (total > 0 ? Math.round((done / total) * 100) : 0) + '%';
     if (total > 0) loadingText.textContent = 'Loading ' + (done / 1048576).toFixed(1) + ' / ' + (total / 1048576).toFixed(1) + ' MB';
   }
+  // No byte for this long while a download is under way: the network has gone.
+  const STALL_MS = 30000;
+  let downloading = 0;
+  const watchdog = setInterval(() => {
+    if (downloading > 0 && performance.now() - lastProgress > STALL_MS)
+      fail('The download stopped: no data for ' + STALL_MS / 1000 + ' seconds. Check the connection and reload.');
+  }, 1000);
 
-  async function fetchWithProgress(url, slot) {
-    const response = await fetch(url);
-    if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-    const total = Number(response.headers.get('Content-Length')) || 0;
-    progress[slot][1] = total;
-    if (!response.body || !total) return new Uint8Array(await response.arrayBuffer());
-    const reader = response.body.getReader();
-    const parts = [];
-    let received = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      parts.push(value);
-      received += value.length;
-      progress[slot][0] = received;
-      drawProgress();
+  async function fetchWithProgress(file) {
+    const size = build.sizes[file] || 0;
+    progress[file] = [0, size];
+    downloading++;
+    try {
+      const response = await fetch(versioned(file));
+      if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
+      if (!response.body) return new Uint8Array(await response.arrayBuffer());
+      const reader = response.body.getReader();
+      const parts = [];
+      let received = 0;
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        parts.push(value);
+        received += value.length;
+        progress[file][0] = received;
+        drawProgress();
+      }
+      if (size && received !== size) throw new Error(file + ' arrived with ' + received + ' of its ' + size + ' bytes');
+      const bytes = new Uint8Array(received);
+      let at = 0;
+      for (const p of parts) {
+        bytes.set(p, at);
+        at += p.length;
+      }
+      return bytes;
+    } finally {
+      downloading--;
     }
-    const bytes = new Uint8Array(received);
-    let at = 0;
-    for (const p of parts) {
-      bytes.set(p, at);
-      at += p.length;
-    }
-    return bytes;
   }
 
   // A script comes from this site only, by a plain relative path.
@@ -95,24 +130,140 @@
     return args;
   }
 
-  function firstTap() {
-    if (query.get('fullscreen') !== '0' && document.documentElement.requestFullscreen && !document.fullscreenElement) {
-      document.documentElement
-        .requestFullscreen({ navigationUI: 'hide' })
-        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
-        .catch(() => {});
-    }
-    // The game's sound (OpenAL over Web Audio) starts on the same tap.
+  // ---- the page's own life ----
+
+  // Full screen and the landscape lock, asked for on a tap or a key; asked
+  // again on the next one whenever the player has left full screen.
+  function askFullScreen() {
+    if (query.get('fullscreen') === '0' || !document.documentElement.requestFullscreen || document.fullscreenElement) return;
+    document.documentElement
+      .requestFullscreen({ navigationUI: 'hide' })
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+      .catch(() => {});
   }
+  window.addEventListener('pointerup', askFullScreen);
+  window.addEventListener('keyup', askFullScreen);
+
+  // The saved progress is asked to be kept even when the device runs short of space.
+  if (navigator.storage && navigator.storage.persist)
+    navigator.storage.persisted().then((kept) => kept || navigator.storage.persist()).catch(() => {});
+
+  // Away: the page hidden (another tab, the home screen, the phone locked) or
+  // the phone upright (the "Turn your phone" card covers the game). The game
+  // pauses a running race as its back key would; the sound stops until the
+  // player is back.
+  const upright = window.matchMedia('(orientation: portrait)');
+  function audioContexts() {
+    const al = typeof AL !== 'undefined' ? AL : null;
+    return al && al.contexts ? Object.values(al.contexts).filter((c) => c && c.audioCtx).map((c) => c.audioCtx) : [];
+  }
+  function updateAway() {
+    const away = document.hidden || upright.matches;
+    if (away === page.away) return;
+    page.away = away;
+    // Latched until the game's next frame reads it: a hidden page runs no frames.
+    if (window.Module) {
+      if (away) Module.dragraceAwaySeen = true;
+      Module.dragraceAway = away;
+    }
+    for (const ctx of audioContexts()) (away ? ctx.suspend() : ctx.resume()).catch(() => {});
+    wakeLock.update();
+  }
+  document.addEventListener('visibilitychange', updateAway);
+  upright.addEventListener('change', updateAway);
+
+  // The screen stays on while the game asks for it (it does on every screen)
+  // and the page is in view; the browser drops the lock when the page hides.
+  const wakeLock = {
+    wanted: false,
+    held: null,
+    update() {
+      const want = this.wanted && !page.away && 'wakeLock' in navigator;
+      if (want && !this.held) {
+        this.held = navigator.wakeLock.request('screen').then((lock) => {
+          lock.addEventListener('release', () => (this.held = null));
+          return lock;
+        }).catch(() => (this.held = null));
+      } else if (!want && this.held) {
+        const held = this.held;
+        this.held = null;
+        held.then((lock) => lock && lock.release()).catch(() => {});
+      }
+    },
+  };
+  page.wakeLock = wakeLock;
+
+  // The phone's back gesture is the game's back key: the page keeps one
+  // history entry of its own to step back from, and puts it back each time.
+  function armBack() {
+    if (!history.state || !history.state.dragrace) history.pushState({ dragrace: true }, '');
+  }
+  window.addEventListener('popstate', () => {
+    if (window.Module) Module.dragraceBackPresses = (Module.dragraceBackPresses || 0) + 1;
+    history.pushState({ dragrace: true }, '');
+  });
+
+  // ---- names on a phone ----
+  // A name field of the game, tapped, focuses this hidden input: the phone's
+  // soft keyboard opens for it, and what it types (composed or not) goes to
+  // the field as text and erase keys.
+  const keyboard = {
+    active: false,
+    open() {
+      if (this.active) return;
+      this.active = true;
+      typing.focus({ preventScroll: true });
+      resetTyping();
+    },
+    close() {
+      if (!this.active) return;
+      this.active = false;
+      typing.blur();
+      canvas.focus({ preventScroll: true });
+    },
+  };
+  page.keyboard = keyboard;
+  // The input always holds one space ahead of the caret: a soft keyboard's
+  // erase with nothing typed then still changes the value, and is seen.
+  const SENTINEL = ' ';
+  function resetTyping() {
+    typing.value = SENTINEL;
+    typing.setSelectionRange(1, 1);
+  }
+  let composing = false;
+  typing.addEventListener('compositionstart', () => (composing = true));
+  typing.addEventListener('compositionend', () => {
+    composing = false;
+    sendTyped();
+  });
+  typing.addEventListener('input', () => composing || sendTyped());
+  function sendTyped() {
+    const value = typing.value;
+    if (!value.startsWith(SENTINEL)) gameCall('dragrace_text_key', 1);  // erased
+    else if (value.length > SENTINEL.length) gameCall('dragrace_text', value.slice(SENTINEL.length));
+    resetTyping();
+  }
+  typing.addEventListener('keydown', (e) => {
+    if (!e.isComposing && e.key === 'Enter') {
+      gameCall('dragrace_text_key', 2);
+      e.preventDefault();
+    }
+    e.stopPropagation();  // SDL's own key handler would type it a second time
+  });
+  typing.addEventListener('keyup', (e) => e.stopPropagation());
+  typing.addEventListener('keypress', (e) => e.stopPropagation());
+  function gameCall(name, arg) {
+    if (!window.Module || !Module.calledRun) return;
+    Module.ccall(name, null, [typeof arg === 'string' ? 'string' : 'number'], [arg]);
+  }
+
   // SQLite's fsync writes the store back to IndexedDB and waits for it
-  // (Asyncify); when that happens before the page's loop starts, emscripten's
-  // end of main() (a thrown 'unwind') surfaces from the wait's callback. It is
-  // control flow, not a fault.
+  // (Asyncify, the scripted build); when that happens before the page's loop
+  // starts, emscripten's end of main() (a thrown 'unwind') surfaces from the
+  // wait's callback. It is control flow, not a fault.
   window.addEventListener('error', (ev) => {
     if (ev.error === 'unwind') ev.preventDefault();
   });
-  window.addEventListener('pointerdown', firstTap, { once: true });
-  window.addEventListener('keydown', firstTap, { once: true });
 
   async function start() {
     const args = gameArguments();
@@ -132,13 +283,21 @@
       scriptName = path.split('/').pop();
       args.push('--script', '/script/' + scriptName);
     }
+    // A script needs the build that can wait inside a frame.
+    const game = script !== null ? 'dragrace-scripted' : 'dragrace';
+    const scale = Number(query.get('scale'));
 
-    let wasm;
+    const wasm = fetchWithProgress(game + '.wasm');
+    const data = fetchWithProgress(game + '.data');
     window.Module = {
       canvas: canvas,
       arguments: args,
       dragraceScript: scriptText,
       dragraceScriptName: scriptName,
+      dragraceMaxPixelRatio: scale > 0 ? scale : 2,
+      dragraceMultisampling: query.has('msaa') ? query.get('msaa') === '1' : undefined,
+      locateFile: (file) => versioned(file),
+      getPreloadedPackage: () => page.data.buffer,
       print: (line) => {
         page.log.push(line);
         console.log(line);
@@ -149,22 +308,21 @@
         // The store's own messages (damaged, cannot be written) are the player's business.
         if (line.startsWith('preferences:') || line.includes('[warning] preferences:')) showNotice(line.replace(/^.*preferences: /, 'Saved progress: '));
       },
-      setStatus: (text) => {
-        const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-        if (m) {
-          progress.data = [Number(m[1]), Number(m[2])];
-          drawProgress();
-        }
-      },
       instantiateWasm: (imports, receive) => {
         wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
           .then((result) => receive(result.instance, result.module))
-          .catch((e) => fail('The game could not start: ' + e.message));
+          .catch((e) => fail('The game could not start (' + e.message + '). Reload to try again.'));
         return {};
       },
       dragraceFirstFrame: () => {
         page.firstFrameMs = performance.now() - started;
+        clearInterval(watchdog);
         loading.hidden = true;
+        armBack();
+        // The offline copy is made now, from what has just been downloaded.
+        if ('serviceWorker' in navigator && window.isSecureContext && query.get('offline') !== '0')
+          navigator.serviceWorker.register('sw.js', { updateViaCache: 'all' })
+            .catch((e) => console.warn('dragrace: no offline start: ' + e.message));
       },
       dragraceScriptEnded: (status) => {
         page.status = status;
@@ -180,23 +338,49 @@
         if (ok) page.storeWrites += 1;
         if (idle) page.storeBusy = false;
       },
-      dragraceQuit: () => {
-        loading.hidden = false;
-        loadingText.textContent = 'The game has ended. Reload the page to play again.';
+      dragraceWantsWakeLock: (want) => {
+        wakeLock.wanted = want;
+        wakeLock.update();
       },
-      onAbort: (what) => fail('The game stopped: ' + what),
+      dragraceKeyboard: (open) => (open ? keyboard.open() : keyboard.close()),
+      dragraceQuit: () => {
+        // A tab cannot close itself: the game starts again at its menu.
+        location.reload();
+      },
+      onAbort: (what) => fail('The game stopped (' + what + '). Reload to start it again.'),
     };
-    wasm = fetchWithProgress('dragrace.wasm', 'wasm');
-    wasm.catch((e) => fail('Cannot load the game: ' + e.message));
+    updateAway();  // a page opened upright or in the background
+    try {
+      // The data goes in before the game's script runs (it asks for it at once).
+      page.data = await data;
+    } catch (e) {
+      return fail('Cannot load the game (' + e.message + '). Check the connection and reload.');
+    }
+    wasm.catch((e) => fail('Cannot load the game (' + e.message + '). Check the connection and reload.'));
     const tag = document.createElement('script');
-    tag.src = 'dragrace.js';
-    tag.onerror = () => fail('Cannot load dragrace.js.');
+    tag.src = versioned(game + '.js');
+    tag.onerror = () => fail('Cannot load ' + game + '.js. Check the connection and reload.');
     document.body.appendChild(tag);
   }
 
-  if ('serviceWorker' in navigator && window.isSecureContext && query.get('offline') !== '0') {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('dragrace: no offline start: ' + e.message));
-  }
+  // The whole fonts, for a letter the game's cut-down fonts lack (a name
+  // typed in another script): fetched once, then the game draws with them.
+  page.fetchWholeFonts = async function () {
+    if (page.fetchWholeFonts.started) return;
+    page.fetchWholeFonts.started = true;
+    try {
+      for (const name of ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf']) {
+        const response = await fetch(versioned('fonts/' + name));
+        if (!response.ok) throw new Error(name + ': ' + response.status);
+        const bytes = new Uint8Array(await response.arrayBuffer());
+        FS.writeFile('/fonts-whole/' + name, bytes);
+      }
+      gameCall('dragrace_whole_fonts_arrived', 0);
+    } catch (e) {
+      console.warn('dragrace: the whole fonts could not be loaded: ' + e.message);
+    }
+  };
+
   if (!('WebGL2RenderingContext' in window)) {
     fail('This browser has no WebGL2, which the game draws with.');
   } else {

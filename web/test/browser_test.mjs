@@ -1,12 +1,15 @@
 // The browser build in a real browser: Debian's chromium, headless, with
 // SwiftShader's WebGL2, driven through playwright-core. One case a run:
 //   node web/test/browser_test.mjs CASE BUILD_DIR
-// CASE: loads | offline | script_race | script_status | touch_shift | store_reload | store_lost
+// CASE: loads | offline | script_race | script_status | touch_shift | store_reload | store_lost |
+//       wire_bytes | update_interrupted | hidden_pause | upright_pause | soft_keyboard | frame_rate | slow_4g
 // Screenshots go to $DRAGRACE_ARTIFACTS (default BUILD_DIR/artifacts).
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { startServer } from '../serve.mjs';
 import { decodePng, canvasStats } from './png.mjs';
 
@@ -62,6 +65,81 @@ async function scriptStatus(page, timeoutMs) {
   return page.evaluate(() => ({ status: window.dragrace.status, log: window.dragrace.log }));
 }
 
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+
+// A control's centre in page pixels, once its rectangle is laid out.
+async function controlCentre(page, target, timeoutMs = 20000) {
+  const handle = await waitFor(page, (t) => {
+    const at = Module.ccall('dragrace_control_centre', 'string', ['string'], [t]);
+    if (typeof at !== 'string' || at.startsWith('error')) return false;  // asked mid-wait, or not up yet
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    const [x, y] = at.split(' ').map((v) => Number(v) / (c.width / c.clientWidth));
+    return Number.isFinite(x) && Number.isFinite(y) && x >= 0 && y >= 0 && x < c.clientWidth && y < c.clientHeight
+      ? { x: x + r.left, y: y + r.top } : false;
+  }, target, timeoutMs, `${target} never had a place on the canvas`);
+  return handle.jsonValue();
+}
+
+// A finger's tap through real touch events.
+async function tap(cdp, at, id = 7) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y, id }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function tapControl(page, cdp, target) {
+  await tap(cdp, await controlCentre(page, target));
+}
+
+// Until the game's value of EXPR reads VALUE.
+async function until(page, expr, value, timeoutMs, what) {
+  await waitFor(page, ([e, v]) => Module.ccall('dragrace_evaluate', 'string', ['string'], [e]) === v,
+    [expr, value], timeoutMs, what || `${expr} never became ${value}`);
+}
+
+// The service worker holds this build whole: its page goes in last.
+async function offlineCopyMade(page) {
+  await waitFor(page, async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    if (!reg || !reg.active) return false;
+    const name = 'redline-' + window.dragrace.build;
+    if (!(await caches.has(name))) return false;
+    return (await (await caches.open(name)).keys()).some((r) => new URL(r.url).pathname.endsWith('/index.html'));
+  }, null, 90000, 'the service worker never kept the whole build');
+}
+
+async function cacheSizes(page) {
+  return page.evaluate(async () => {
+    const out = {};
+    for (const k of await caches.keys()) out[k] = (await (await caches.open(k)).keys()).length;
+    return out;
+  });
+}
+
+// A race of level 1 under way: the intro skipped by a tap, the countdown over.
+async function raceRunning(page, cdp) {
+  await until(page, 'scene', 'level1', 60000);
+  try {
+    await tapControl(page, cdp, 'path:Canvas/Skip');
+  } catch (e) {
+    if (!(e instanceof Failure)) throw e;
+  }
+  await until(page, 'AutoRace.st', 'true', 40000, 'the race did not start');
+  await until(page, 'path:Canvas/GamePlayUI.active', 'true', 10000, 'no race controls on screen');
+}
+
+// Every sound context of the page in STATE (suspended or running) soon.
+async function soundIs(page, state, what) {
+  await waitFor(page, (want) => {
+    const all = typeof AL === 'undefined' ? [] : Object.values(AL.contexts).filter((c) => c && c.audioCtx);
+    return all.length > 0 && all.every((c) => c.audioCtx.state === want);
+  }, state, 5000, what);
+}
+
+function wireReport(sent) {
+  return sent.answers.map((a) => `    ${a.status} ${a.path} ${a.bytes} B${a.encoding ? ' ' + a.encoding : ''}`).join('\n');
+}
+
 const cases = {
   // The page loads, draws at the device's pixel ratio, and a screenshot of
   // the first scene holds a drawn picture (not the page's background).
@@ -111,8 +189,8 @@ const cases = {
     await waitFor(page, async () => {
       const reg = await navigator.serviceWorker.getRegistration();
       if (!reg || !reg.active) return false;
-      const cache = await caches.open('redline-v1');
-      return (await cache.keys()).some((r) => r.url.endsWith('/dragrace.wasm'));
+      const cache = await caches.open('redline-' + window.dragrace.build);
+      return (await cache.keys()).some((r) => r.url.includes('/dragrace.wasm?v='));
     }, null, 60000, 'the service worker never kept the game');
     await context.setOffline(true);
     await page.reload();
@@ -233,6 +311,254 @@ const cases = {
     check(/could not be loaded/.test(notice) && /not kept/.test(notice), `the page's notice reads "${notice}"`);
     await context.close();
   },
+  // What a phone downloads: the first visit (the page, the player's game,
+  // and the offline copy, made from the browser's HTTP cache) at most 2 MB
+  // of bodies on the wire; a reload nothing but answers of 304.
+  async wire_bytes(browser, base, server) {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true,
+      hasTouch: true });
+    const page = await context.newPage();
+    server.resetCount();
+    await page.goto(`${base}/index.html?fullscreen=0`);
+    await firstFrame(page);
+    await until(page, 'scene', 'menu', 60000);
+    await offlineCopyMade(page);
+    const first = server.sent;
+    console.log(`first visit: ${first.bytes} B on the wire (${(first.bytes / 1048576).toFixed(2)} MB)\n${wireReport(first)}`);
+    check(first.answers.some((a) => a.path.startsWith('/dragrace.wasm') && a.encoding === 'br'), 'the game was not sent as brotli');
+    check(first.bytes <= 2 * 1024 * 1024, `the first visit took ${first.bytes} B, more than 2 MB`);
+    const wasmFetches = first.answers.filter((a) => a.path.startsWith('/dragrace.wasm') && a.status === 200).length;
+    check(wasmFetches === 1, `the game's WebAssembly went over the wire ${wasmFetches} times`);
+    server.resetCount();
+    await page.reload();
+    await firstFrame(page);
+    await until(page, 'scene', 'menu', 60000);
+    await page.waitForTimeout(2000);  // anything fetched in the background after the start
+    const again = server.sent;
+    console.log(`reload: ${again.bytes} B on the wire\n${wireReport(again)}`);
+    check(again.bytes === 0, `the reload took ${again.bytes} B`);
+    await context.close();
+  },
+
+  // An update cut off half way: the new page's game stops downloading. The
+  // page says so and offers a reload, the offline copy stays the old build's,
+  // whole, and without the network the old build starts as before.
+  async update_interrupted(browser, base, server) {
+    const context = await browser.newContext({ viewport: { width: 320, height: 180 } });
+    const page = await context.newPage();
+    await page.goto(`${base}/index.html?fullscreen=0`);
+    await firstFrame(page);
+    await offlineCopyMade(page);
+    const oldBuild = await page.evaluate(() => window.dragrace.build);
+    console.log('caches before the update: ' + JSON.stringify(await cacheSizes(page)));
+
+    // The next build: the same game beside a changed page script.
+    const next = mkdtempSync(join(tmpdir(), 'dragrace-next-'));
+    try {
+      const pageDir = join(next, 'page'), nextBuild = join(next, 'build');
+      cpSync(join(repo, 'web/page'), pageDir, { recursive: true });
+      writeFileSync(join(pageDir, 'page.js'), readFileSync(join(pageDir, 'page.js'), 'utf8') + '\n// the next build\n');
+      mkdirSync(nextBuild);
+      for (const f of ['dragrace.js', 'dragrace.wasm', 'dragrace.data', 'dragrace-scripted.js', 'dragrace-scripted.wasm',
+        'dragrace-scripted.data', 'fonts'])
+        for (const suffix of f === 'fonts' ? [''] : ['', '.br', '.gz'])
+          cpSync(join(buildDir, f + suffix), join(nextBuild, f + suffix), { recursive: true, preserveTimestamps: true });
+      execFileSync(process.execPath, [join(repo, 'web/tools/pack.mjs'), pageDir, nextBuild], { stdio: 'inherit' });
+      const newBuild = /"id":"([0-9a-f]+)"/.exec(readFileSync(join(nextBuild, 'index.html'), 'utf8'))[1];
+      check(newBuild !== oldBuild, 'the changed page script made no new build name');
+
+      server.setBuildDir(nextBuild);
+      let cut = 0;
+      server.intercept = (req, res, path) => {
+        if (path !== '/dragrace.wasm') return false;
+        cut++;
+        res.writeHead(200, { 'Content-Type': 'application/wasm', 'Content-Length': 3000000, 'Cache-Control': 'no-store' });
+        res.write(Buffer.alloc(200000));
+        setTimeout(() => res.destroy(), 100);
+        return true;
+      };
+      await page.reload();
+      await waitFor(page, () => window.dragrace.failed !== null, null, 60000, 'the cut-off download was never reported');
+      const shown = await page.evaluate(() => ({
+        build: window.dragrace.build,
+        text: document.getElementById('loading-text').textContent,
+        reload: !document.getElementById('reload').hidden && !document.getElementById('loading').hidden,
+      }));
+      console.log(`the page says: ${shown.text}`);
+      check(cut > 0, 'the new build\'s WebAssembly was never asked for');
+      check(shown.build === newBuild, `the page of build ${shown.build} came, not the new ${newBuild}`);
+      check(shown.reload, 'no reload button on the failed load');
+      await page.waitForTimeout(1000);  // the new worker's install, failing on the same file
+      const kept = await cacheSizes(page);
+      console.log('caches: ' + JSON.stringify(kept));
+      check(kept['redline-' + oldBuild] >= 12, `the old build's offline copy is not whole: ${JSON.stringify(kept)}`);
+      check(!('redline-' + newBuild in kept), `a partial copy of the new build is kept: ${JSON.stringify(kept)}`);
+
+      await context.setOffline(true);
+      await page.reload();
+      await firstFrame(page);
+      const started = await page.evaluate(() => ({ build: window.dragrace.build, failed: window.dragrace.failed }));
+      check(started.build === oldBuild && !started.failed, `offline, build ${started.build} started (${started.failed})`);
+    } finally {
+      server.intercept = null;
+      server.setBuildDir(buildDir);
+      rmSync(next, { recursive: true, force: true });
+      await context.close();
+    }
+  },
+
+  // A race, then the page goes to the background:
+  // the sound is suspended at once, and back in front the race is paused on
+  // its pause panel, as the back key leaves it.
+  async hidden_pause(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 640, height: 360 }, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    await page.goto(`${base}/index.html?fullscreen=0&scene=level1`);
+    await firstFrame(page);
+    const cdp = await context.newCDPSession(page);
+    await raceRunning(page, cdp);
+    check((await evaluate(page, 'GameMnger.p')) === 'false', 'the race was paused before the page was hidden');
+    // Headless chromium keeps every page visible (a minimised window or a tab
+    // behind another included), so the page is told as a phone's browser
+    // tells it: the visibility state and its event.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await soundIs(page, 'suspended', 'the sound plays on in a hidden page');
+    await setHidden(false);
+    await until(page, 'GameMnger.p', 'true', 10000, 'back in front, the race is not paused');
+    await until(page, 'path:Canvas/Pause.active', 'true', 5000, 'no pause panel');
+    await soundIs(page, 'running', 'the sound did not come back');
+    await context.close();
+  },
+
+  // Turned upright mid-race, the "Turn your phone" card covers the road:
+  // the race pauses and the sound stops until the phone is sideways again.
+  async upright_pause(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 640, height: 360 }, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    await page.goto(`${base}/index.html?fullscreen=0&scene=level1`);
+    await firstFrame(page);
+    const cdp = await context.newCDPSession(page);
+    await raceRunning(page, cdp);
+    await page.setViewportSize({ width: 360, height: 640 });
+    await until(page, 'GameMnger.p', 'true', 10000, 'held upright, the race runs on');
+    await soundIs(page, 'suspended', 'the sound plays on upright');
+    // The pause freezes the race's time once its panel is up.
+    await until(page, 'timescale', '0', 10000, 'the paused race kept its clock running');
+    await page.setViewportSize({ width: 640, height: 360 });
+    await waitFor(page, () => getComputedStyle(document.getElementById('rotate')).display === 'none', null, 5000, 'the card stays');
+    await until(page, 'path:Canvas/Pause.active', 'true', 5000, 'no pause panel when turned back');
+    await soundIs(page, 'running', 'the sound did not come back');
+    await context.close();
+  },
+
+  // A name typed on a phone: the tap on the name field focuses the page's
+  // hidden input (the soft keyboard's), its text reaches the field, an erase
+  // takes a letter off, a composed letter arrives once, whole.
+  async soft_keyboard(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    await page.goto(`${base}/index.html?fullscreen=0`);
+    await firstFrame(page);
+    const cdp = await context.newCDPSession(page);
+    await until(page, 'scene', 'menu', 60000);
+    await tapControl(page, cdp, 'path:Canvas/Privacy/Card/Accept');
+    await tapControl(page, cdp, 'path:Canvas/Menu/Play');
+    await tapControl(page, cdp, 'path:Canvas/ModeSelection/Card/TwoPlayers');
+    const field = 'path:Canvas/ModeSelection/Card/RecordCollection/P1Input';
+    check((await page.evaluate(() => document.activeElement.id)) !== 'typing', 'the hidden input had the focus before the tap');
+    await tapControl(page, cdp, field);
+    await waitFor(page, () => document.activeElement.id === 'typing', null, 10000, 'the tap on the name field opened no keyboard');
+    await cdp.send('Input.insertText', { text: 'Ann' });
+    await until(page, field + '.text', 'Ann', 10000);
+    await page.keyboard.press('Backspace');
+    await until(page, field + '.text', 'An', 10000, 'an erase did not reach the field');
+    await cdp.send('Input.imeSetComposition', { text: 'e', selectionStart: 1, selectionEnd: 1 });
+    await cdp.send('Input.imeSetComposition', { text: 'é', selectionStart: 1, selectionEnd: 1 });
+    await page.waitForTimeout(300);
+    check((await evaluate(page, field + '.text')) === 'An', 'the letter being composed was typed before it was done');
+    await cdp.send('Input.insertText', { text: 'é' });
+    await until(page, field + '.text', 'Ané', 10000, 'the composed letter did not arrive');
+    await until(page, 'pref:p1', 'Ané', 10000, 'the typed name was not kept');
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.activeElement.id !== 'typing', null, 10000, 'the keyboard stayed after Enter');
+    await context.close();
+  },
+
+  // The frame rate at a phone's three device pixels per CSS pixel: as the
+  // page draws it now (at most two pixels per CSS pixel, no multisampling)
+  // against the way it drew before (all three, 4 samples), the same scene in
+  // the same run; and at one, for scale.
+  async frame_rate(browser, base) {
+    const runs = [['scale 1', 1, ''], ['scale 3', 3, ''], ['scale 3 as before', 3, '&scale=3&msaa=1']];
+    const fps = {};
+    for (const [name, scale, extra] of runs) {
+      const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: scale,
+        isMobile: true, hasTouch: true });
+      const page = await context.newPage();
+      await page.goto(`${base}/index.html?fullscreen=0&scene=level1${extra}`);
+      await firstFrame(page);
+      await until(page, 'scene', 'level1', 60000);
+      const size = await page.evaluate(() => [canvas.width, canvas.height]);
+      await page.waitForTimeout(1500);
+      const f0 = Number(await evaluate(page, 'frame')), t0 = Date.now();
+      await page.waitForTimeout(5000);
+      const f1 = Number(await evaluate(page, 'frame')), t1 = Date.now();
+      fps[name] = (f1 - f0) / ((t1 - t0) / 1000);
+      console.log(`${name}: canvas ${size[0]}x${size[1]}, ${fps[name].toFixed(1)} frames a second`);
+      if (name === 'scale 3') check(size[0] <= 2 * 844 && size[1] <= 2 * 390, `the canvas draws ${size} at scale 3`);
+      if (name === 'scale 3 as before') check(size[0] === 3 * 844, `the old drawing was not reproduced: ${size}`);
+      await context.close();
+    }
+    const gain = fps['scale 3'] / fps['scale 3 as before'];
+    console.log(`at scale 3: ${gain.toFixed(2)} times the frame rate before; ${(fps['scale 3'] / fps['scale 1']).toFixed(2)} ` +
+      `of the rate at scale 1 (before: ${(fps['scale 3 as before'] / fps['scale 1']).toFixed(2)})`);
+    check(gain >= 2, `at scale 3 the game runs at ${gain.toFixed(2)} times its frame rate before, not twice`);
+  },
+
+  // A first visit over slow 4G (1.6 Mbit/s, 150 ms round trips) to the menu,
+  // then by touch on to a race. Prints the time to the menu and the page's
+  // longest tasks on the way (figures of this machine, not checked here).
+  async slow_4g(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true,
+      hasTouch: true });
+    await context.addInitScript(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) window.longTasks.push([Math.round(e.startTime), Math.round(e.duration)]);
+      }).observe({ type: 'longtask', buffered: true });
+    });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 562.5,
+      downloadThroughput: (1.6 * 1024 * 1024 * 0.9) / 8, uploadThroughput: (750 * 1024 * 0.9) / 8 });
+    const t0 = Date.now();
+    await page.goto(`${base}/index.html?fullscreen=0`);
+    await waitFor(page, () => window.Module && Module.calledRun &&
+      Module.ccall('dragrace_evaluate', 'string', ['string'], ['scene']) === 'menu', null, 90000, 'the menu never came');
+    const toMenu = (Date.now() - t0) / 1000;
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    const atMenu = await page.evaluate(() => window.longTasks.slice());
+    await tapControl(page, cdp, 'path:Canvas/Privacy/Card/Accept');
+    await tapControl(page, cdp, 'path:Canvas/Menu/Play');
+    await tapControl(page, cdp, 'path:Canvas/ModeSelection/Card/OnePlayer');
+    await until(page, 'scene', 'store', 60000);
+    await tapControl(page, cdp, 'path:Canvas/StoreUI/Start');
+    await until(page, 'scene', 'levels', 60000);
+    await page.waitForTimeout(1500);
+    await tapControl(page, cdp, 'path:Canvas/Start');
+    await until(page, 'AutoRace.st', 'true', 90000, 'the race never started');
+    const all = await page.evaluate(() => window.longTasks.slice());
+    const longest = (list) => list.reduce((m, [, d]) => Math.max(m, d), 0);
+    console.log(`slow 4G: the menu after ${toMenu.toFixed(1)} s; longest task ${longest(atMenu)} ms on the way there, ` +
+      `${longest(all)} ms on the way on to the race; tasks over 200 ms: ${JSON.stringify(all.filter(([, d]) => d > 200))}`);
+    await context.close();
+  },
 };
 
 async function main() {
@@ -250,7 +576,7 @@ async function main() {
   let status = 0;
   try {
     browser = await chromium.launch({ executablePath: findChromium(), headless: true, args });
-    await run(browser, base);
+    await run(browser, base, server);
     console.log(`PASS ${caseName}`);
   } catch (e) {
     console.error(`FAIL ${caseName}: ${e instanceof Failure ? e.message : e.stack || e}`);
