@@ -495,6 +495,8 @@ eng::Object& buildTwoPlayerCar(eng::Engine& engine, int rosterIndex, int player,
   name.transform.setLocalPosition({0.0f, look.roofHeight + 0.85f, 0.0f});
   auto& label = name.add<eng::Label3D>();
   label.characterSize = 0.42f;
+  label.maxWidth = 4.0f;  // the lanes are 5 m apart: two names never meet
+  label.minCharacterSize = 0.28f;
   label.color = second ? glm::vec4(0.45f, 0.8f, 1.0f, 1.0f) : glm::vec4(1.0f, 0.72f, 0.2f, 1.0f);
   name.add<playerNameMappermul>();
   return car;

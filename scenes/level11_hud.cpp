@@ -14,6 +14,7 @@
 #include "scenes/scene_text.h"
 #include "scripts/multiplayer/game_mngermul.h"
 #include "scripts/multiplayer/two_player_readout.h"
+#include "scripts/multiplayer/two_player_results.h"
 #include "scripts/race/shifting_remarks.h"
 #include "scripts/track/progress_bar.h"
 
@@ -78,6 +79,7 @@ Half buildHalf(Object& gameplay, int side) {
   // The name over the dial, in the player's colour.
   h.name = &label(gameplay, p + "Name", corner, {mirror * 24.0f, 470.0f}, {kDialSize, 64}, "", 48.0f, true,
                   kPlayerColor[side]);
+  h.name->minFontSize = 30.0f;
 
   // The shift lights, between the name and the dial.
   h.lights = buildShiftLights(gameplay, p + "ShiftLights", corner, {mirror * (24.0f + kDialSize * 0.5f - 130.0f), 418},
@@ -131,9 +133,10 @@ void buildProgress(Object& gameplay, TwoPlayerHud& hud) {
 
 // "Ann" on the left in the first player's colour, "Bob" on the right.
 void namePair(Object& card, GameMngermul& gm, float y) {
-  gm.player1nameUI = &label(card, "Player1Name", ui::Center, {-250, y}, {440, 70}, "", 52.0f, true, kPlayerColor[0]);
+  gm.player1nameUI = &label(card, "Player1Name", ui::Center, {-250, y}, {400, 70}, "", 52.0f, true, kPlayerColor[0]);
   label(card, "Versus", ui::Center, {0, y}, {80, 70}, "vs", 40.0f, false);
-  gm.player2nameUI = &label(card, "Player2Name", ui::Center, {250, y}, {440, 70}, "", 52.0f, true, kPlayerColor[1]);
+  gm.player2nameUI = &label(card, "Player2Name", ui::Center, {250, y}, {400, 70}, "", 52.0f, true, kPlayerColor[1]);
+  gm.player1nameUI->minFontSize = gm.player2nameUI->minFontSize = 32.0f;
 }
 
 }  // namespace
@@ -186,8 +189,29 @@ TwoPlayerHud buildTwoPlayerHud(eng::Engine& engine, GameMngermul& gm, eng::Objec
   hud.pause = &pausePanel;
 
   Object& result = buildPanel(canvas, "MissionComplete", "FINISH", {0.14f, 0.62f, 0.3f, 1.0f}, kPanelCard);
-  gm.winnerName = &label(*result.child("Card"), "WinnerName", ui::Center, {0, 50}, {940, 140}, "", 100.0f, true,
+  Object& resultCard = *result.child("Card");
+  gm.winnerName = &label(resultCard, "WinnerName", ui::Center, {0, 118}, {940, 96}, "", 84.0f, true,
                          {1.0f, 0.84f, 0.25f, 1.0f});
+  gm.winnerName->minFontSize = 50.0f;
+  auto& results = canvas.add<TwoPlayerResults>();
+  results.manager = &gm;
+  results.margin = &label(resultCard, "Margin", ui::Center, {0, 62}, {940, 40}, "", 34.0f, false);
+  // A column a player, on that player's side as on the pause card: the name
+  // in the player's colour, the time, the grades.
+  for (int side = 0; side < 2; ++side) {
+    const std::string p = side == 0 ? "P1" : "P2";
+    const float x = side == 0 ? -250.0f : 250.0f;
+    eng::Text& name = label(resultCard, p + "ResultName", ui::Center, {x, 12}, {440, 56}, "", 44.0f, true,
+                            kPlayerColor[side]);
+    name.minFontSize = 28.0f;
+    eng::Text& time = label(resultCard, p + "Time", ui::Center, {x, -38}, {440, 50}, "", 44.0f);
+    time.minFontSize = 30.0f;
+    eng::Text& grades = label(resultCard, p + "Grades", ui::Center, {x, -84}, {440, 40}, "", 28.0f, false);
+    grades.minFontSize = 20.0f;
+    (side == 0 ? results.name1 : results.name2) = &name;
+    (side == 0 ? results.time1 : results.time2) = &time;
+    (side == 0 ? results.grades1 : results.grades2) = &grades;
+  }
   panelButton(result, "Replay", {-160, 50}, "REPLAY", kShiftColor, Key::R, gm, "replay");
   panelButton(result, "Menu", {160, 50}, "MENU", kGreyColor, Key::M, gm, "Menu");
   hud.missionComplete = &result;
@@ -208,6 +232,12 @@ TwoPlayerHud buildTwoPlayerHud(eng::Engine& engine, GameMngermul& gm, eng::Objec
   };
   wire(gaugeObject.add<ShiftingRemarks>(), halves[0]);
   wire(gaugeObject.add<otherShiftingRemarks>(), halves[1]);
+  results.Early1 = halves[0].remarks.early;
+  results.Perfect1 = halves[0].remarks.perfect;
+  results.Late1 = halves[0].remarks.late;
+  results.Early2 = halves[1].remarks.early;
+  results.Perfect2 = halves[1].remarks.perfect;
+  results.Late2 = halves[1].remarks.late;
   return hud;
 }
 

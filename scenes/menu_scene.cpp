@@ -17,6 +17,7 @@
 #include "scripts/frontend/daily_reward_script.h"
 #include "scripts/frontend/main_menu_controller.h"
 #include "scripts/state/keys.h"
+#include "scripts/state/player_names.h"
 #include "scripts/state/scenes.h"
 #include "scripts/state/tags.h"
 #include "scripts/ui/slider_keys.h"
@@ -29,7 +30,7 @@ using eng::Object;
 using eng::PadButton;
 using eng::TextAnchor;
 
-constexpr int kNameLimit = 10;                       // letters in a player's name
+constexpr int kNameLimit = names::kNameLimit;        // letters in a player's name
 constexpr float kRewardWait = 24.0f * 3600.0f * 1000.0f;  // the daily reward's period, ms
 
 const glm::vec4 kWhite{1.0f};

@@ -39,19 +39,17 @@ eng::Text& label(Object& parent, const std::string& name, glm::vec2 anchor, glm:
   return t;
 }
 
-// A player's marker over car j: the name high over the roof, and again on a
-// plate on the floor before the car. side 0 the first player (left), 1 the second.
-Object& marker(Object& stand, int side, Object*& plate) {
+// A player's marker over car j: the name over the roof, once, the first
+// player's over the second's, so that two names on one car never overlap and
+// each may take the car's width. side 0 the first player, 1 the second.
+Object& marker(Object& stand, int side) {
   Object& m = *stand.createChild(side == 0 ? "P1Marker" : "P2Marker");
-  m.transform.setLocalPosition({side == 0 ? -0.9f : 0.9f, 1.95f, 0.0f});
+  m.transform.setLocalPosition({0.0f, side == 0 ? 2.5f : 1.95f, 0.0f});
   auto& name = m.add<eng::Label3D>();
   name.characterSize = 0.5f;
+  name.maxWidth = 3.4f;  // about the car's length as the camera sees it
+  name.minCharacterSize = 0.3f;
   name.color = kPlayerColor[side];
-  plate = m.createChild("Plate");
-  plate->transform.setLocalPosition({0.0f, -1.65f, -2.9f});
-  auto& again = plate->add<eng::Label3D>();
-  again.characterSize = 0.32f;
-  again.color = kPlayerColor[side];
   m.setActive(false);
   return m;
 }
@@ -67,6 +65,7 @@ void buildStoremul(eng::Engine& engine) {
   for (int side = 0; side < 2; ++side) {
     eng::Text& prompt = label(*room.storeUI, side == 0 ? "SelectPlayer1" : "SelectPlayer2", ui::Top, {0, -128},
                               {1200, 80}, "", 56.0f, kPlayerColor[side]);
+    prompt.minFontSize = 36.0f;
     prompt.object().setActive(false);
     (side == 0 ? store.selectplayer1 : store.selectplayer2) = &prompt;
   }
@@ -127,13 +126,11 @@ void buildStoremul(eng::Engine& engine) {
   bar.source = [source]() -> const eng::AsyncLoad* { return source ? source->loading() : nullptr; };
   loading.setActive(false);
 
+  // Each name is drawn once: the markers have no second label, so p1child
+  // and p2child stay empty.
   for (const eng::Ref<Object>& stand : room.cars) {
-    Object* plate1 = nullptr;
-    Object* plate2 = nullptr;
-    store.p1.emplace_back(&marker(*stand, 0, plate1));
-    store.p1child.emplace_back(plate1);
-    store.p2.emplace_back(&marker(*stand, 1, plate2));
-    store.p2child.emplace_back(plate2);
+    store.p1.emplace_back(&marker(*stand, 0));
+    store.p2.emplace_back(&marker(*stand, 1));
   }
 
   store.cars = room.cars;

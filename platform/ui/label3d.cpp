@@ -5,6 +5,7 @@
 #include "platform/core/describe.h"
 #include "platform/core/object.h"
 #include "platform/ui/font.h"
+#include "platform/ui/text_fit.h"
 #include "platform/ui/ui.h"
 
 namespace eng {
@@ -26,8 +27,10 @@ bool Label3D::draw(Draw2D& out) const {
   const glm::vec3 at = transform().position();
   glm::vec2 p, up;
   if (!out.worldToScreen(at, p) || !out.worldToScreen(at + glm::vec3(0.0f, characterSize, 0.0f), up)) return false;
-  const float px = glm::length(up - p);
-  if (px < kMinPixels) return false;
+  const float pxPerMetre = glm::length(up - p) / characterSize;
+  const FittedLine line = fitLine(Font::get(bold), text, characterSize, minCharacterSize, maxWidth);
+  const float px = line.size * pxPerMetre;
+  if (!(px >= kMinPixels)) return false;
   TextStyle style;
   style.size = px;
   style.bold = bold;
@@ -40,7 +43,7 @@ bool Label3D::draw(Draw2D& out) const {
   r.toScreen[1][1] = -1.0f;
   r.toScreen[3] = glm::vec4(p, 0.0f, 1.0f);
   UiDraw d{out, r};
-  d.text(glm::vec2(0.0f), glm::vec2(0.0f), text, style, color);
+  d.text(glm::vec2(0.0f), glm::vec2(0.0f), line.text, style, color);
   return true;
 }
 

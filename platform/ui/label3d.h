@@ -2,7 +2,9 @@
 // A text label in the world (a player's name over a car): drawn at its
 // object's position as the main camera sees it, facing the screen, its
 // characters characterSize metres tall, so it shrinks with distance.
-// Drawn under the screen's UI; hidden behind the camera.
+// Drawn under the screen's UI; hidden behind the camera. With a maxWidth it
+// is one line fitted to that many metres (text_fit.h): smaller down to
+// minCharacterSize, then cut with an ellipsis.
 #include <string>
 
 #include <glm/vec4.hpp>
@@ -22,6 +24,8 @@ class Label3D : public Behaviour {
   bool bold = true;
   TextAnchor anchor = TextAnchor::MiddleCenter;  // which point of the text sits at the object
   glm::vec4 shadow{0.0f, 0.0f, 0.0f, 0.6f};
+  float maxWidth = 0.0f;          // metres; 0: as wide as the text
+  float minCharacterSize = 0.0f;  // metres; the fitting shrinks no further
 
   void describe(Describer& d) override;
   void enabled() override;

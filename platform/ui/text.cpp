@@ -1,6 +1,7 @@
 #include "platform/ui/text.h"
 
 #include "platform/core/describe.h"
+#include "platform/ui/text_fit.h"
 
 namespace eng {
 
@@ -16,17 +17,25 @@ TextStyle Text::style() const {
 }
 
 const TextLayout& Text::layout(float width) {
-  const float w = wrap ? width : 0.0f;
+  const bool fit = minFontSize > 0.0f;
+  const float w = wrap || fit ? width : 0.0f;
   Cache& c = cache_;
   if (c.text != text || c.size != fontSize || c.width != w || c.spacing != lineSpacing || c.bold != bold ||
-      c.wrap != wrap) {
+      c.wrap != wrap || c.minSize != minFontSize) {
     c.text = text;
     c.size = fontSize;
     c.width = w;
     c.spacing = lineSpacing;
     c.bold = bold;
     c.wrap = wrap;
-    c.layout = Font::get(bold).layout(text, fontSize, w, lineSpacing);
+    c.minSize = minFontSize;
+    const Font& font = Font::get(bold);
+    if (fit) {
+      const FittedLine line = fitLine(font, text, fontSize, minFontSize, w);
+      c.layout = font.layout(line.text, line.size, 0.0f, lineSpacing);
+    } else {
+      c.layout = font.layout(text, fontSize, w, lineSpacing);
+    }
   }
   return c.layout;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A text label: DejaVu Sans in its colour, aligned in its rectangle, lines
 // broken at '\n' and (with wrap on) where a line would leave the rectangle.
-// Labels let presses through unless made raycast targets.
+// A label with a minFontSize is one line fitted to its rectangle's width
+// instead (text_fit.h): smaller down to that size, then cut with an ellipsis;
+// `text` keeps the whole line. Labels let presses through unless made
+// raycast targets.
 #include <string>
 
 #include "platform/ui/font.h"
@@ -21,6 +24,7 @@ class Text : public Graphic {
   bool wrap = true;
   float lineSpacing = 1.0f;
   glm::vec4 shadow{0.0f};  // drop shadow colour; alpha 0: none
+  float minFontSize = 0.0f;  // > 0: one line fitted to the width, down to this size
 
   Text() { raycastTarget = false; }
 
@@ -34,7 +38,7 @@ class Text : public Graphic {
  private:
   struct Cache {
     std::string text;
-    float size = -1.0f, width = -1.0f, spacing = 0.0f;
+    float size = -1.0f, width = -1.0f, spacing = 0.0f, minSize = 0.0f;
     bool bold = false, wrap = false;
     TextLayout layout;
   } cache_;

@@ -34,10 +34,10 @@ class ScreenWindow : public eng::EngineTest {
     eng::Prefs::setCurrent(nullptr);
   }
 
-  void openWindow() {
+  void openWindow(int width = 1280, int height = 720) {
     eng::Window::Options o;
-    o.width = 1280;
-    o.height = 720;
+    o.width = width;
+    o.height = height;
     o.samples = 0;
     o.vsync = false;
     window_ = std::make_unique<eng::Window>(engine(), o);
@@ -95,6 +95,32 @@ class ScreenWindow : public eng::EngineTest {
       }
     pixels_ = with;
     return changed;
+  }
+
+  // Where on screen something draws: the pixels that change when it is
+  // hidden, and their bounding box.
+  struct Ink {
+    int count = 0;
+    glm::ivec2 min{1 << 30}, max{-1};
+  };
+  Ink inkOf(eng::Object& o) {
+    const std::vector<uint8_t> with = pixels_;
+    o.setActive(false);
+    drawnFrame();
+    o.setActive(true);
+    Ink ink;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+        const int d = std::abs(with[i] - pixels_[i]) + std::abs(with[i + 1] - pixels_[i + 1]) +
+                      std::abs(with[i + 2] - pixels_[i + 2]);
+        if (d <= 30) continue;
+        ++ink.count;
+        ink.min = glm::min(ink.min, glm::ivec2(x, y));
+        ink.max = glm::max(ink.max, glm::ivec2(x, y));
+      }
+    pixels_ = with;
+    return ink;
   }
 
   // The pixels a UI element (and its children) draws.

@@ -1,6 +1,6 @@
 // The two-player garage in a real window (under Xvfb): the prompt naming
 // whose turn it is, then with both players on the same car both names over
-// it and on its plate, and the play button. Kept as artifacts/storemul.png.
+// it, and the play button. Kept as artifacts/storemul.png.
 #include "scenes/tests/screen_window_fixture.h"
 
 #include "scenes/store_scene.h"
@@ -44,7 +44,7 @@ TEST_F(StoremulWindow, BothPlayersNamesShowOnTheCarTheyChose) {
   for (const char* path : {"Cars/Car0/P1Marker", "Cars/Car0/P2Marker"}) {
     eng::Object* marker = engine_->findPath(path);
     ASSERT_TRUE(marker && marker->activeInHierarchy()) << path;
-    EXPECT_GT(pixelsOfObject(*marker), 500) << path << ": the name over the car and on its plate";
+    EXPECT_GT(pixelsOfObject(*marker), 500) << path << ": the name over the car";
   }
   EXPECT_GT(pixelsOfElement("Canvas/StoreUI/Play"), 20000) << "the play button";
 }

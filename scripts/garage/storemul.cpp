@@ -17,6 +17,7 @@
 #include "scripts/state/roster.h"
 #include "scripts/state/cash.h"
 #include "scripts/state/keys.h"
+#include "scripts/state/player_names.h"
 #include "scripts/state/scenes.h"
 #include "scripts/state/tags.h"
 #include "scripts/ui/click.h"
@@ -91,9 +92,8 @@ void Storemul::describe(eng::Describer& d) {
 }
 
 void Storemul::created() {
-  eng::Prefs& prefs = eng::Prefs::current();
-  player1name = prefs.getString(keys::kP1);
-  player2name = prefs.getString(keys::kP2);
+  player1name = names::shown(keys::kP1);
+  player2name = names::shown(keys::kP2);
   if (selectplayer1) {
     selectplayer1->object().setActive(true);
     selectplayer1->text = prompt(player1name);

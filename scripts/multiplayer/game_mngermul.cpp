@@ -8,6 +8,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/text.h"
 #include "scripts/state/keys.h"
+#include "scripts/state/player_names.h"
 #include "scripts/state/tags.h"
 #include "scripts/track/lookatmul.h"
 
@@ -81,9 +82,8 @@ void GameMngermul::created() {
 void GameMngermul::start() {
   Player = engine().findWithTag(tags::kPlayer);
   race_flow::beginIntro(parts());
-  eng::Prefs& prefs = eng::Prefs::current();
-  const std::string name1 = prefs.getString(keys::kP1);
-  const std::string name2 = prefs.getString(keys::kP2);
+  const std::string name1 = names::shown(keys::kP1);
+  const std::string name2 = names::shown(keys::kP2);
   setText(player1name, name1);
   setText(player1nameUI, name1);
   setText(player2name, name2);
@@ -108,9 +108,8 @@ void GameMngermul::update() {
 // ---- the result ----
 
 void GameMngermul::MissionCompleted() {
-  eng::Prefs& prefs = eng::Prefs::current();
-  if (winner == 2 && winnerName) winnerName->text = prefs.getString(keys::kP2) + kWinsSuffix;
-  if (winner == 1 && winnerName) winnerName->text = prefs.getString(keys::kP1) + kWinsSuffix;
+  if (winner == 2 && winnerName) winnerName->text = names::shown(keys::kP2) + kWinsSuffix;
+  if (winner == 1 && winnerName) winnerName->text = names::shown(keys::kP1) + kWinsSuffix;
   if (winner == kDeadHeat && winnerName) winnerName->text = kDeadHeatLine;
   mc = true;
   race_flow::showResult(parts(), MissionComplete);

@@ -131,12 +131,13 @@ std::vector<BadValue> table() {
       // Names: a stored name comes into its field on one line, cut after whole
       // characters (ten, and one more at the menu's start so that a name at
       // the limit is never cut); typing is held to ten; the store keeps what it
-      // held until the player edits it; the labels over the cars draw it all.
+      // held until the player edits it; the labels over the cars show it cut
+      // to the ten letters.
       {.name = "names_emoji_and_right_to_left",
        .seed = "pref set p1 string " + repeat(kEmoji, 6) + "\npref set p2 string " + kHebrew + "\n",
        .menu = "expect " + kNames + "P1Input.text == " + repeat(kEmoji, 5) + kEmoji.substr(0, 4) + "\nexpect " +
                kNames + "P2Input.text == " + kHebrew + "\n",
-       .twoPlayer = "expect path:gtr_p1/NameLabel.text == " + repeat(kEmoji, 6) +
+       .twoPlayer = "expect path:gtr_p1/NameLabel.text == " + repeat(kEmoji, 5) +
                     "\nexpect path:gtr_p2/NameLabel.text == " + kHebrew + "\n",
        .stored = {{"p1", repeat(kEmoji, 6)}, {"p2", kHebrew}}},
       {.name = "names_with_control_characters",
@@ -153,7 +154,8 @@ std::vector<BadValue> table() {
        .menu = "expect " + kNames + "P1Input.text == xxxxxxxxxxx\nseconds 1\nclick path:Canvas/Menu/Play\nframes 1\n"
                "click path:Canvas/ModeSelection/Card/TwoPlayers\nframes 1\ntype " + kNames + "P2Input " +
                repeat("\xC3\xA9", 10000) + "\nexpect pref:p2 == " + kCutE + "\n",
-       .twoPlayer = "expect path:gtr_p1/NameLabel.text == " + repeat("x", 10000) + "\n",
+       // Shown cut to the menu's ten letters over the car.
+       .twoPlayer = "expect path:gtr_p1/NameLabel.text == " + repeat("x", 10) + "\n",
        .stored = {{"p1", repeat("x", 10000)}, {"p2", kCutE}}},
   };
 }

@@ -5,6 +5,7 @@
 #include "platform/render/draw2d.h"
 #include "platform/ui/font.h"
 #include "platform/ui/label3d.h"
+#include "platform/ui/text_fit.h"
 #include "platform/ui/tests/ui_fixture.h"
 
 namespace eng::testing {
@@ -136,6 +137,54 @@ TEST(Font, CharactersTheFontLacksTakeThePlaceholdersRoom) {
   }
   EXPECT_GT(f.measure("A", size), 0.0f);
   EXPECT_NE(f.measure("A", size), mark);  // a glyph the font has keeps its own width
+}
+
+// A name on its label: whole at its size while it fits, smaller down to the
+// floor, then cut with an ellipsis at the floor, as long as still fits.
+TEST(FitLine, ShrinksToTheFloorThenCutsWithAnEllipsis) {
+  const Font& f = Font::bold();
+  ASSERT_TRUE(f.loaded());
+  const float size = 100.0f, floor = 60.0f;
+  const std::string ten(10, 'W');
+  const float tenWide = f.measure(ten, size);
+  struct Case {
+    const char* what;
+    std::string text;
+    float width;
+    bool whole;     // the text is kept
+    float size;     // -1: between the floor and the size
+  };
+  const Case cases[] = {
+      {"fits", ten, tenWide + 1.0f, true, size},
+      {"a tenth too wide: smaller", ten, tenWide * 0.9f, true, -1.0f},
+      {"at the floor", ten, tenWide * floor / size + 0.01f, true, floor},
+      {"too wide at the floor: cut", ten, tenWide * 0.4f, false, floor},
+      {"ten thousand letters", std::string(10000, 'M'), 940.0f, false, floor},
+      {"a cut before a space drops it", "WWW WWWWWWWWW", f.measure("WWW W", floor), false, floor},
+      {"no width: anything fits", ten, 0.0f, true, size},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FittedLine line = fitLine(f, c.text, size, floor, c.width);
+    EXPECT_EQ(line.text == c.text, c.whole) << line.text;
+    if (c.size < 0.0f) {
+      EXPECT_GT(line.size, floor);
+      EXPECT_LT(line.size, size);
+    } else {
+      EXPECT_NEAR(line.size, c.size, 0.01f);
+    }
+    if (c.width > 0.0f) EXPECT_LE(f.measure(line.text, line.size), c.width);
+    if (!c.whole) {
+      const std::string kept = line.text.substr(0, line.text.size() - std::string(kEllipsis).size());
+      ASSERT_LT(kept.size(), c.text.size());
+      EXPECT_EQ(c.text.substr(0, kept.size()), kept);
+      EXPECT_NE(kept.back(), ' ');
+      // The next letter (past any spaces) would not fit.
+      size_t next = kept.size();
+      while (c.text[next] == ' ') ++next;
+      EXPECT_GT(f.measure(c.text.substr(0, next + 1) + kEllipsis, floor), c.width);
+    }
+  }
 }
 
 TEST(Utf8, CodepointsAndBoundaries) {

@@ -132,9 +132,11 @@ TEST_F(StoremulTest, PromptsFrameEachPlayersNameEvenAnEmptyOne) {
   struct Case {
     bool stored;
     std::string p1, p2;
+    std::string shown1;  // a stored name over the menu's ten letters is shown cut
   };
   const std::string longName(120, 'Z');
-  for (const Case& c : {Case{true, "Ann", "Bob"}, Case{false, "", ""}, Case{true, longName, ""}}) {
+  for (const Case& c : {Case{true, "Ann", "Bob", "Ann"}, Case{false, "", "", ""},
+                        Case{true, longName, "", longName.substr(0, 10)}}) {
     SCOPED_TRACE(c.p1 + "/" + c.p2);
     eng::Prefs empty;  // each case on a store of its own
     eng::Prefs::setCurrent(&empty);
@@ -144,14 +146,14 @@ TEST_F(StoremulTest, PromptsFrameEachPlayersNameEvenAnEmptyOne) {
     }
     open();
     EXPECT_TRUE(g.prompt1->object().activeSelf());
-    EXPECT_EQ(g.prompt1->text, "select   " + c.p1 + "   car");
+    EXPECT_EQ(g.prompt1->text, "select   " + c.shown1 + "   car");
     EXPECT_FALSE(g.prompt2->object().activeSelf());
     g.store->load();  // car 0 is owned: player 1 chooses it
     EXPECT_FALSE(g.prompt1->object().activeSelf());
     EXPECT_TRUE(g.prompt2->object().activeSelf());
     EXPECT_EQ(g.prompt2->text, "select   " + c.p2 + "   car");
-    EXPECT_EQ(label(g.p1[0]), c.p1);
-    EXPECT_EQ(label(g.p1child[0]), c.p1);
+    EXPECT_EQ(label(g.p1[0]), c.shown1);
+    EXPECT_EQ(label(g.p1child[0]), c.shown1);
     engine().loadNow(scenes::kMenuIndex);
     eng::Prefs::setCurrent(&prefs);
   }

@@ -110,8 +110,12 @@ TEST_F(TwoPlayerCars, NameLabelsShowEachPlayersStoredName) {
   struct Case {
     bool stored;
     std::string p1, p2;
+    std::string shown1;  // a stored name over the menu's ten letters is shown cut
   };
-  const Case cases[] = {{true, "Ann", "Bob"}, {true, "", "Bob"}, {true, longName, "  "}, {false, "", ""}};
+  const Case cases[] = {{true, "Ann", "Bob", "Ann"},
+                        {true, "", "Bob", ""},
+                        {true, longName, "  ", longName.substr(0, 10)},
+                        {false, "", "", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.p1 + "/" + c.p2);
     fresh();
@@ -122,7 +126,7 @@ TEST_F(TwoPlayerCars, NameLabelsShowEachPlayersStoredName) {
     prefs_->setInt(keys::kP1Car, 2);
     prefs_->setInt(keys::kP2Car, 5);
     load();
-    EXPECT_EQ(label(*cars1[2]), c.p1);
+    EXPECT_EQ(label(*cars1[2]), c.shown1);
     EXPECT_EQ(label(*cars2[5]), c.p2);
   }
 }

@@ -190,7 +190,7 @@ TEST_F(GameMngermulTest, ResultNamesTheWinnerFreezesAndRemovesBothCars) {
       {1, "Ann", "Bob", "Ann  wins"},
       {2, "Ann", "Bob", "Bob  wins"},
       {1, "", "Bob", "  wins"},
-      {2, "Ann", longName, longName + "  wins"},
+      {2, "Ann", longName, longName.substr(0, 10) + "  wins"},  // cut to the menu's ten letters
       {0, "Ann", "Bob", "winner"},  // undecided: the scene's text stays
   };
   for (const Case& c : cases) {
