@@ -103,5 +103,33 @@ TEST_F(InputSdlTest, MouseButtonsMapAndTouchCopiesAreDropped) {
   EXPECT_EQ(in().touch(Input::kMouseFinger)->position, glm::vec2(10, 480));
 }
 
+TEST_F(InputSdlTest, TheWindowLosingTheFocusOrHiddenReadsAsAwayForOneFrame) {
+  // Emscripten's SDL sends the page's blur as FOCUS_LOST and a hidden page
+  // (visibilitychange) as HIDDEN; a desktop's minimise is MINIMIZED.
+  struct Case {
+    const char* what;
+    SDL_WindowEventID event;
+    bool away;
+  };
+  const Case cases[] = {{"focus lost", SDL_WINDOWEVENT_FOCUS_LOST, true},
+                        {"minimised", SDL_WINDOWEVENT_MINIMIZED, true},
+                        {"hidden", SDL_WINDOWEVENT_HIDDEN, true},
+                        {"focus back", SDL_WINDOWEVENT_FOCUS_GAINED, false},
+                        {"shown again", SDL_WINDOWEVENT_SHOWN, false},
+                        {"restored", SDL_WINDOWEVENT_RESTORED, false},
+                        {"resized", SDL_WINDOWEVENT_RESIZED, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = c.event;
+    handleSdlEvent(e);
+    frame();
+    EXPECT_EQ(in().wentAway(), c.away);
+    frame();
+    EXPECT_FALSE(in().wentAway()) << "only the frame after the event";
+  }
+}
+
 }  // namespace
 }  // namespace eng
