@@ -119,15 +119,11 @@ float share(float v, float best, bool lowerIsBetter) {
   return std::clamp(lowerIsBetter ? best / v : v / best, 0.0f, 1.0f);
 }
 
-FigureSource gFigures = nullptr;
-
 Object& statsPanel(Object& parent, int index) {
-  static const std::vector<eng::DynoFigures> none(roster::kCarCount);
-  const auto& measured = gFigures ? gFigures() : none;
-  const auto& figures = measured.size() == static_cast<size_t>(roster::kCarCount) ? measured : none;
-  const eng::DynoFigures& f = figures[static_cast<size_t>(index)];
-  eng::DynoFigures best = figures.front();
-  for (const auto& g : figures) {
+  const roster::Stats& f = roster::kCars[static_cast<size_t>(index)].stats;
+  roster::Stats best = roster::kCars.front().stats;
+  for (const roster::Car& c : roster::kCars) {
+    const roster::Stats& g = c.stats;
     auto better = [](float a, float b) { return a > 0.0f && (b <= 0.0f || a < b); };
     if (better(g.zeroTo100, best.zeroTo100)) best.zeroTo100 = g.zeroTo100;
     if (better(g.zeroTo400m, best.zeroTo400m)) best.zeroTo400m = g.zeroTo400m;
@@ -236,7 +232,6 @@ class FaceCaption : public eng::Behaviour {
   }
 };
 
-void setFigureSource(FigureSource source) { gFigures = source; }
 
 Showroom buildShowroom(eng::Engine& engine, eng::Behaviour& garage) {
   Showroom room;

@@ -17,7 +17,6 @@
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
-#include "platform/vehicle/dyno_rig.h"
 
 namespace eng {
 class Behaviour;
@@ -44,13 +43,6 @@ struct Showroom {
   eng::Object* dialog = nullptr;      // the short-cash dialog
   eng::Object* dialogCard = nullptr;  // its card, for the garage's own buttons
 };
-
-// Where the statistics panels get the roster's figures: the dyno's
-// measurement of the car model, in roster order (tools/dyno.h installs it at
-// start-up; the tools sit above the scenes). Without a source the panels
-// show dashes.
-using FigureSource = const std::vector<eng::DynoFigures>& (*)();
-void setFigureSource(FigureSource source);
 
 // Builds the showroom and binds next, previous, back and the dialog's close
 // to the garage behaviour's "next", "previous", "backLevel" and

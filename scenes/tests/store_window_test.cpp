@@ -8,14 +8,12 @@
 #include "scenes/store_scene.h"
 #include "scripts/garage/store.h"
 #include "scripts/state/scenes.h"
-#include "tools/dyno.h"
 
 namespace {
 
 class StoreWindow : public screentest::ScreenWindow {
  protected:
   StoreWindow() {
-    garage::setFigureSource(&tools::rosterFigures);
     garage::registerStore(engine());
   }
 

@@ -8,14 +8,12 @@
 #include "scripts/garage/storemul.h"
 #include "scripts/state/keys.h"
 #include "scripts/state/scenes.h"
-#include "tools/dyno.h"
 
 namespace {
 
 class StoremulWindow : public screentest::ScreenWindow {
  protected:
   StoremulWindow() {
-    garage::setFigureSource(&tools::rosterFigures);
     garage::registerStoremul(engine());
   }
   // Pixels anywhere on screen that go when the object is hidden.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/vehicle/car_spec.h"
 #include "platform/vehicle/dyno_rig.h"
 #include "scripts/state/roster.h"
+#include "tools/dyno.h"
 #include "tools/dyno_race.h"
 
 namespace tools {
@@ -150,6 +152,42 @@ TEST(Roster, EveryCarTurnsAtTheDriftPointAndRacesBackStraight) {
     EXPECT_LT(opponent.furthestZ, kFurthestZ);
     EXPECT_LT(opponent.furthestZ - opponent.turnEndZ, kRollBack);
   }
+}
+
+// The garage shows each record's figures instead of running the model for
+// ten cars; they must be what the model gives. Within less than the panel's
+// last shown digit (0.01 s, 1 km/h): another processor may round the long
+// run a little differently. On a change of the model the message gives the
+// records' new figures.
+TEST(Roster, EveryRecordsFiguresAreWhatTheModelGivesOnTheDyno) {
+  const std::vector<DynoFigures>& measured = rosterFigures();
+  ASSERT_EQ(measured.size(), static_cast<size_t>(roster::kCarCount));
+  std::string fresh;
+  bool same = true;
+  for (int i = 0; i < roster::kCarCount; ++i) {
+    const roster::Stats& kept = roster::kCars[static_cast<size_t>(i)].stats;
+    const DynoFigures& m = measured[static_cast<size_t>(i)];
+    const struct {
+      const char* what;
+      float kept, measured, within;
+    } rows[] = {
+        {"0-100 km/h", kept.zeroTo100, m.zeroTo100, 0.004f},
+        {"0-400 m", kept.zeroTo400m, m.zeroTo400m, 0.004f},
+        {"top speed", kept.topSpeedKmh, m.topSpeedKmh, 0.4f},
+        {"drift turn", kept.driftTurn, m.driftTurn, 0.004f},
+    };
+    for (const auto& r : rows) {
+      EXPECT_NEAR(r.kept, r.measured, r.within) << roster::kCars[static_cast<size_t>(i)].key << " " << r.what;
+      same = same && std::fabs(r.kept - r.measured) <= r.within;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "%s: .stats = {%.9gf, %.9gf, %.9gf, %.9gf}\n",
+                  std::string(roster::kCars[static_cast<size_t>(i)].key).c_str(), static_cast<double>(m.zeroTo100),
+                  static_cast<double>(m.zeroTo400m), static_cast<double>(m.topSpeedKmh),
+                  static_cast<double>(m.driftTurn));
+    fresh += line;
+  }
+  EXPECT_TRUE(same) << "the records' figures as the model gives them now:\n" << fresh;
 }
 
 }  // namespace
