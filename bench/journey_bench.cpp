@@ -28,8 +28,11 @@ namespace {
 
 // The journey as a player drives it. The first level start would be the
 // tutorial; a player who has seen it races level 1 itself, closing the house
-// advert that the start shows once it may be closed.
+// advert that the start shows once it may be closed. The wall clock is
+// pinned, so however slowly the race runs no second advert falls due on the
+// way back to the menu.
 const char* const kJourney =
+    "clock set 2026-12-23T10:00:00\n"
     "frames 2\n"
     "expect scene == menu\n"
     "pref set firsttime int 1\n"

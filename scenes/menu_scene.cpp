@@ -10,6 +10,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_build.h"
+#include "scenes/card_painting.h"
 #include "scenes/front_music.h"
 #include "content/pictures/menu_art.h"
 #include "scenes/scene_text.h"
@@ -239,6 +240,7 @@ void buildMenu(eng::Engine& engine) {
   camera.skyHorizon = {0.55f, 0.22f, 0.28f};
   camera.skyGround = {0.08f, 0.06f, 0.1f};
   cam.add<eng::AudioListener>();
+  paintCardsAhead(cam);
 
   Object& managerObject = engine.createObject("MainMenu");
   auto& menu = managerObject.add<MainMenuController>();

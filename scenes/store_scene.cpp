@@ -19,6 +19,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui_build.h"
+#include "scenes/card_painting.h"
 #include "scenes/front_music.h"
 #include "content/pictures/garage_art.h"
 #include "scenes/scene_text.h"
@@ -333,6 +334,7 @@ void buildStore(eng::Engine& engine) {
   Object& garageObject = engine.createObject("Store");
   Store& store = garageObject.add<Store>();
   Showroom room = buildShowroom(engine, store);
+  paintCardsAhead(garageObject);  // the level select comes next
 
   // The play/buy button: its picture is the face the garage reads.
   eng::Button& start = ui::button(*room.storeUI, "Start", ui::BottomRight, {-60, 50}, {520, 160}, "", kGreen);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
-#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <glm/common.hpp>
@@ -33,65 +34,90 @@ float hash(float x, float y) {
 glm::vec3 mixed(glm::vec3 a, glm::vec3 b, float t) { return glm::mix(a, b, std::clamp(t, 0.0f, 1.0f)); }
 
 // One picture of a level: every pixel from its place (x right, y down, in
-// pixels of a kPictureWidth x kPictureHeight picture).
-glm::vec3 paintLevel(const Theme& t, int level, float x, float y) {
-  const float W = kPictureWidth, H = kPictureHeight;
-  const float hy = kHorizon * H;
-  const float seed = static_cast<float>(level) * 1.7f;
-  glm::vec3 c;
-
-  // Sky, and the sun or the moon with the stars.
-  if (y < hy) {
-    c = mixed(t.skyTop, t.skyHorizon, y / hy);
-    const glm::vec2 sun(W * 0.76f, H * 0.17f);
-    const float r = std::hypot(x - sun.x, y - sun.y);
-    const glm::vec3 disc = t.night ? glm::vec3(0.92f, 0.94f, 1.0f) : glm::min(t.sunColor * 1.15f, glm::vec3(1.0f));
-    c = mixed(c, disc, cover(r - 17.0f));
-    c = mixed(c, disc, 0.35f * std::max(0.0f, 1.0f - r / 60.0f));  // the glow
-    if (t.night && hash(std::floor(x / 3.0f), std::floor(y / 3.0f)) > 0.985f) c = glm::vec3(0.9f);
-  } else {
-    c = t.ground;
-  }
-
-  // Mountains (or, in the canyon, the far cliffs) on the horizon.
-  const float u = x / W;
-  const float ridge = hy - H * (0.07f + 0.05f * std::sin(u * 9.0f + seed) + 0.03f * std::sin(u * 23.0f + seed * 2.0f) +
-                                0.015f * std::sin(u * 61.0f + seed));
-  if (y >= ridge && y < hy + 1.0f) {
-    c = mixed(c, t.mountains, cover(ridge - y));
-    if (t.snowCaps && y < ridge + 7.0f) c = mixed(c, glm::vec3(0.95f, 0.97f, 1.0f), 0.85f);
-  }
-
-  // The land: the verge beside the road, the road to the vanishing point.
-  if (y >= hy) {
-    const float depth = (y - hy) / (H - hy);  // 0 at the horizon, 1 at the bottom
-    const float half = W * (0.015f + 0.40f * depth);
-    const float dx = std::abs(x - W * 0.5f);
-    c = mixed(t.ground, t.verge, cover(dx - half * 1.6f, 2.0f));
-    if (Roadside::Coast == t.roadside && x < W * 0.5f - half * 1.6f) {
-      // The sea on the left, bright at the horizon.
-      const glm::vec3 sea = mixed(glm::vec3(0.10f, 0.38f, 0.62f), glm::vec3(0.55f, 0.8f, 0.92f), 1.0f - depth);
-      c = mixed(c, sea, cover(x - (W * 0.5f - half * 2.2f), 3.0f));
+// pixels of a kPictureWidth x kPictureHeight picture). What does not depend
+// on the pixel (each roadside prop's place and size, the ridge over each
+// column) is worked out once a level, by the same sums as a pixel would:
+// the picture is the same to the bit, for a tenth of the work.
+class LevelPainter {
+ public:
+  LevelPainter(const Theme& t, int level) : t_(t), seed_(static_cast<float>(level) * 1.7f) {
+    const float W = kPictureWidth, H = kPictureHeight;
+    const float hy = kHorizon * H;
+    for (int px = 0; px < kPictureWidth; ++px) {
+      const float x = static_cast<float>(px) + 0.5f;
+      const float u = x / W;
+      ridge_[static_cast<size_t>(px)] =
+          hy - H * (0.07f + 0.05f * std::sin(u * 9.0f + seed_) + 0.03f * std::sin(u * 23.0f + seed_ * 2.0f) +
+                    0.015f * std::sin(u * 61.0f + seed_));
     }
-    const glm::vec3 asphalt = t.night ? glm::vec3(0.12f, 0.13f, 0.15f) : glm::vec3(0.24f, 0.25f, 0.27f);
-    c = mixed(c, asphalt, cover(dx - half));
-    // Edge lines and the dashes down the middle, closer together far away.
-    const float line = std::max(0.8f, 3.0f * depth);
-    c = mixed(c, glm::vec3(0.93f), cover(std::abs(dx - half * 0.92f) - line * 0.5f) * cover(dx - half));
-    const float along = 1.0f / (depth + 0.08f);
-    if (std::fmod(along, 1.2f) < 0.6f) c = mixed(c, glm::vec3(0.95f, 0.85f, 0.3f), cover(dx - line * 0.6f));
+    for (int k = 0; k < 7; ++k)
+      for (int side = -1; side <= 1; side += 2) {
+        Prop& p = props_[static_cast<size_t>(k * 2 + (side + 1) / 2)];
+        p.k = k;
+        p.side = side;
+        p.skip = t.roadside == Roadside::Coast && side < 0;  // the sea
+        const float depth = 1.0f - static_cast<float>(k) / 7.0f * 0.9f;  // near first
+        p.baseY = hy + (H - hy) * depth;
+        p.scale = 0.2f + depth;
+        const float half = W * (0.015f + 0.40f * depth);
+        p.px = W * 0.5f + side * (half * 1.9f + 22.0f * p.scale + 8.0f * hash(k, side + seed_));
+        p.cityHeight = 55.0f + 40.0f * hash(k * 3.0f, side * 7.0f + seed_);
+        p.canyonHeight = 80.0f + 20.0f * std::sin(k + seed_);
+      }
   }
 
-  // The roadside: props on both sides, smaller toward the horizon.
-  for (int k = 0; k < 7; ++k) {
-    const float depth = 1.0f - static_cast<float>(k) / 7.0f * 0.9f;  // near first
-    const float baseY = hy + (H - hy) * depth;
-    const float scale = 0.2f + depth;
-    for (int side = -1; side <= 1; side += 2) {
-      if (t.roadside == Roadside::Coast && side < 0) continue;  // the sea
+  glm::vec3 at(int px, float x, float y) const {
+    const Theme& t = t_;
+    const float W = kPictureWidth, H = kPictureHeight;
+    const float hy = kHorizon * H;
+    glm::vec3 c;
+
+    // Sky, and the sun or the moon with the stars.
+    if (y < hy) {
+      c = mixed(t.skyTop, t.skyHorizon, y / hy);
+      const glm::vec2 sun(W * 0.76f, H * 0.17f);
+      const float r = std::hypot(x - sun.x, y - sun.y);
+      const glm::vec3 disc = t.night ? glm::vec3(0.92f, 0.94f, 1.0f) : glm::min(t.sunColor * 1.15f, glm::vec3(1.0f));
+      c = mixed(c, disc, cover(r - 17.0f));
+      c = mixed(c, disc, 0.35f * std::max(0.0f, 1.0f - r / 60.0f));  // the glow
+      if (t.night && hash(std::floor(x / 3.0f), std::floor(y / 3.0f)) > 0.985f) c = glm::vec3(0.9f);
+    } else {
+      c = t.ground;
+    }
+
+    // Mountains (or, in the canyon, the far cliffs) on the horizon.
+    const float ridge = ridge_[static_cast<size_t>(px)];
+    if (y >= ridge && y < hy + 1.0f) {
+      c = mixed(c, t.mountains, cover(ridge - y));
+      if (t.snowCaps && y < ridge + 7.0f) c = mixed(c, glm::vec3(0.95f, 0.97f, 1.0f), 0.85f);
+    }
+
+    // The land: the verge beside the road, the road to the vanishing point.
+    if (y >= hy) {
+      const float depth = (y - hy) / (H - hy);  // 0 at the horizon, 1 at the bottom
       const float half = W * (0.015f + 0.40f * depth);
-      const float px = W * 0.5f + side * (half * 1.9f + 22.0f * scale + 8.0f * hash(k, side + seed));
-      const float lx = (x - px) / scale, ly = (baseY - y) / scale;  // prop space: up is +y
+      const float dx = std::abs(x - W * 0.5f);
+      c = mixed(t.ground, t.verge, cover(dx - half * 1.6f, 2.0f));
+      if (Roadside::Coast == t.roadside && x < W * 0.5f - half * 1.6f) {
+        // The sea on the left, bright at the horizon.
+        const glm::vec3 sea = mixed(glm::vec3(0.10f, 0.38f, 0.62f), glm::vec3(0.55f, 0.8f, 0.92f), 1.0f - depth);
+        c = mixed(c, sea, cover(x - (W * 0.5f - half * 2.2f), 3.0f));
+      }
+      const glm::vec3 asphalt = t.night ? glm::vec3(0.12f, 0.13f, 0.15f) : glm::vec3(0.24f, 0.25f, 0.27f);
+      c = mixed(c, asphalt, cover(dx - half));
+      // Edge lines and the dashes down the middle, closer together far away.
+      const float line = std::max(0.8f, 3.0f * depth);
+      c = mixed(c, glm::vec3(0.93f), cover(std::abs(dx - half * 0.92f) - line * 0.5f) * cover(dx - half));
+      const float along = 1.0f / (depth + 0.08f);
+      if (std::fmod(along, 1.2f) < 0.6f) c = mixed(c, glm::vec3(0.95f, 0.85f, 0.3f), cover(dx - line * 0.6f));
+    }
+
+    // The roadside: props on both sides, smaller toward the horizon.
+    for (const Prop& p : props_) {
+      if (p.skip) continue;
+      const int k = p.k, side = p.side;
+      const float scale = p.scale;
+      const float lx = (x - p.px) / scale, ly = (p.baseY - y) / scale;  // prop space: up is +y
       if (ly < -2.0f || ly > 110.0f || std::abs(lx) > 60.0f) continue;
       switch (t.roadside) {
         case Roadside::Countryside: {
@@ -129,7 +155,7 @@ glm::vec3 paintLevel(const Theme& t, int level, float x, float y) {
         }
         case Roadside::City:
         case Roadside::Industrial: {
-          const float h = 55.0f + 40.0f * hash(k * 3.0f, side * 7.0f + seed);
+          const float h = p.cityHeight;
           const float block = cover(std::abs(lx) - 20.0f) * cover(ly - h) * cover(-ly);
           if (block <= 0.0f) break;
           glm::vec3 wall = t.roadside == Roadside::Industrial ? glm::vec3(0.42f, 0.38f, 0.34f)
@@ -146,7 +172,7 @@ glm::vec3 paintLevel(const Theme& t, int level, float x, float y) {
           break;
         }
         case Roadside::Canyon: {
-          const float h = 80.0f + 20.0f * std::sin(k + seed);
+          const float h = p.canyonHeight;
           const float cliff = cover(ly - h - 6.0f * std::sin(lx * 0.3f)) * cover(-ly) * cover(std::abs(lx) - 45.0f);
           const float band = 0.85f + 0.15f * std::sin(ly * 0.5f);
           c = mixed(c, t.mountains * band, cliff);
@@ -160,9 +186,20 @@ glm::vec3 paintLevel(const Theme& t, int level, float x, float y) {
         }
       }
     }
+    return c;
   }
-  return c;
-}
+
+ private:
+  struct Prop {
+    int k = 0, side = 0;
+    bool skip = false;
+    float baseY = 0, scale = 0, px = 0, cityHeight = 0, canyonHeight = 0;
+  };
+  Theme t_;
+  float seed_;
+  std::array<float, kPictureWidth> ridge_{};
+  std::array<Prop, 14> props_{};
+};
 
 // The padlock over a locked picture, in pixels from the picture's centre.
 float padlock(float x, float y) {
@@ -174,42 +211,88 @@ float padlock(float x, float y) {
   return std::max(body, shackle);
 }
 
-eng::SpritePtr paint(const std::string& name, const std::function<glm::vec4(float, float)>& shade) {
-  auto tex = eng::Texture::make(kPictureWidth, kPictureHeight, eng::Texture::Format::RGBA8);
-  for (int py = 0; py < kPictureHeight; ++py)
-    for (int px = 0; px < kPictureWidth; ++px) tex->setPixel(px, py, shade(px + 0.5f, py + 0.5f));
-  tex->touch();
-  return eng::makeSprite(name, tex);
+// The locked picture of a level from its own colour: drained, darkened,
+// under a padlock.
+glm::vec3 lockedFrom(glm::vec3 c, float x, float y) {
+  const float grey = 0.3f * c.x + 0.59f * c.y + 0.11f * c.z;
+  glm::vec3 out = glm::vec3(grey * 0.32f) + glm::vec3(0.02f, 0.03f, 0.06f);
+  const float lock = padlock(x - kPictureWidth * 0.5f, y - kPictureHeight * 0.5f);
+  out = mixed(out, glm::vec3(0.93f, 0.94f, 0.96f), lock);
+  // The keyhole.
+  const float hole = cover(std::hypot(x - kPictureWidth * 0.5f, y - kPictureHeight * 0.5f - 12.0f) - 6.0f);
+  return mixed(out, glm::vec3(0.1f), hole);
+}
+
+// Both pictures of a level, painted a few rows at a time: ahead of the level
+// select while the menus have time to spare, or all at once when it asks for
+// one not yet made. The game's thread only.
+class Painting {
+ public:
+  using Clock = std::chrono::steady_clock;
+  struct Pictures {
+    eng::SpritePtr open, locked;
+  };
+
+  // Paints rows of the level's pictures until `until` (at least one row);
+  // true once both are made.
+  bool paint(int level, const Theme& theme, Clock::time_point until) {
+    Slot& slot = slots_[level];
+    while (!slot.made.open) {
+      if (!slot.job) slot.job = std::make_unique<Job>(theme, level);
+      Job& j = *slot.job;
+      const float y = static_cast<float>(j.row) + 0.5f;
+      for (int px = 0; px < kPictureWidth; ++px) {
+        const float x = static_cast<float>(px) + 0.5f;
+        const glm::vec3 c = j.painter.at(px, x, y);
+        j.open->setPixel(px, j.row, glm::vec4(c, 1.0f));
+        j.locked->setPixel(px, j.row, glm::vec4(lockedFrom(c, x, y), 1.0f));
+      }
+      if (++j.row == kPictureHeight) {
+        j.open->touch();
+        j.locked->touch();
+        slot.made.open = eng::makeSprite("level" + std::to_string(level), std::move(j.open));
+        slot.made.locked = eng::makeSprite("locked" + std::to_string(level), std::move(j.locked));
+        slot.job.reset();
+        break;
+      }
+      if (Clock::now() >= until) return false;
+    }
+    return true;
+  }
+
+  const Pictures& made(int level, const Theme& theme) {
+    paint(level, theme, Clock::time_point::max());
+    return slots_[level].made;
+  }
+
+ private:
+  struct Job {
+    Job(const Theme& theme, int level) : painter(theme, level) {}
+    LevelPainter painter;
+    eng::TexturePtr open = eng::Texture::make(kPictureWidth, kPictureHeight, eng::Texture::Format::RGBA8);
+    eng::TexturePtr locked = eng::Texture::make(kPictureWidth, kPictureHeight, eng::Texture::Format::RGBA8);
+    int row = 0;
+  };
+  struct Slot {
+    Pictures made;
+    std::unique_ptr<Job> job;  // while it is being painted
+  };
+  std::map<int, Slot> slots_;
+};
+
+Painting& painting() {
+  static Painting p;
+  return p;
 }
 
 }  // namespace
 
-const eng::SpritePtr& levelPicture(int level, const Theme& theme) {
-  static std::map<int, eng::SpritePtr> made;
-  eng::SpritePtr& s = made[level];
-  if (!s)
-    s = paint("level" + std::to_string(level), [level, theme](float x, float y) {
-      return glm::vec4(paintLevel(theme, level, x, y), 1.0f);
-    });
-  return s;
-}
+const eng::SpritePtr& levelPicture(int level, const Theme& theme) { return painting().made(level, theme).open; }
 
-const eng::SpritePtr& lockedPicture(int level, const Theme& theme) {
-  static std::map<int, eng::SpritePtr> made;
-  eng::SpritePtr& s = made[level];
-  if (!s)
-    s = paint("locked" + std::to_string(level), [level, theme](float x, float y) {
-      const glm::vec3 c = paintLevel(theme, level, x, y);
-      const float grey = 0.3f * c.x + 0.59f * c.y + 0.11f * c.z;
-      glm::vec3 out = glm::vec3(grey * 0.32f) + glm::vec3(0.02f, 0.03f, 0.06f);
-      const float lock = padlock(x - kPictureWidth * 0.5f, y - kPictureHeight * 0.5f);
-      out = mixed(out, glm::vec3(0.93f, 0.94f, 0.96f), lock);
-      // The keyhole.
-      const float hole = cover(std::hypot(x - kPictureWidth * 0.5f, y - kPictureHeight * 0.5f - 12.0f) - 6.0f);
-      out = mixed(out, glm::vec3(0.1f), hole);
-      return glm::vec4(out, 1.0f);
-    });
-  return s;
+const eng::SpritePtr& lockedPicture(int level, const Theme& theme) { return painting().made(level, theme).locked; }
+
+bool paintAhead(int level, const Theme& theme, std::chrono::steady_clock::time_point until) {
+  return painting().paint(level, theme, until);
 }
 
 }  // namespace cards

@@ -3,6 +3,8 @@
 // theme: its sky, sun or moon, mountains, ground and the kind of roadside it
 // has, with the road running off to the horizon. The locked picture is the
 // same scene drained of colour, darkened, under a padlock.
+#include <chrono>
+
 #include "content/meshes/theme.h"
 #include "platform/ui/sprite.h"
 
@@ -12,8 +14,16 @@ inline constexpr int kPictureWidth = 384;
 inline constexpr int kPictureHeight = 256;
 
 // The picture of a level (its number seeds the details) in its theme; made
-// once per process and level.
+// once per process and level, on the game's thread. A level's locked picture
+// is made with its own, from the same colours.
 const eng::SpritePtr& levelPicture(int level, const eng::content::Theme& theme);
 const eng::SpritePtr& lockedPicture(int level, const eng::content::Theme& theme);
+
+// Paints a level's two pictures ahead, a row at a time, until `until` (at
+// least one row); true once both are made. The menus call it every frame for
+// each level in turn, so that the level select finds them made: painting all
+// twenty at once held up its first frame by a quarter of a second (over a
+// second in the browser).
+bool paintAhead(int level, const eng::content::Theme& theme, std::chrono::steady_clock::time_point until);
 
 }  // namespace cards
