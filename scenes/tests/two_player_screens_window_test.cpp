@@ -19,7 +19,6 @@
 #include "scripts/race/auto_race.h"
 #include "scripts/state/keys.h"
 #include "scripts/state/scenes.h"
-#include "tools/dyno.h"
 #include "tools/race_bot.h"
 
 namespace {
@@ -34,7 +33,6 @@ const std::string kHuge(10000, 'M');        // a stored name no field could have
 class TwoPlayerScreens : public screentest::ScreenWindow, public ::testing::WithParamInterface<Size> {
  protected:
   TwoPlayerScreens() {
-    garage::setFigureSource(&tools::rosterFigures);
     garage::registerStoremul(engine());
     registerLevel11(engine());
     store_.setString(keys::kP1, kWide);
