@@ -467,6 +467,7 @@ eng::Object& buildPlayerCar(eng::Engine& engine, int rosterIndex, const LevelSpe
   addDriver(car, look);
   addExhaust(car, look);
   addSounds(car, rosterIndex, true);
+  car.get<CarSounds>()->gradedShifts = true;  // the gauge's feel plays each change by its grade
   addRig(car, level, chase, drift);
   return car;
 }

@@ -21,7 +21,11 @@
 #include "scripts/state/levels.h"
 #include "scripts/state/roster.h"
 #include "scripts/race/drifter.h"
+#include "content/audio/sounds.h"
+#include "platform/audio/audio_source.h"
 #include "scripts/race/race_results.h"
+#include "scripts/race/shift_feel.h"
+#include "scripts/state/sound.h"
 #include "scripts/race/game_mnger.h"
 #include "scripts/race/shifting_remarks.h"
 #include "scripts/state/scenes.h"
@@ -263,7 +267,7 @@ void buildWonPanel(Object& canvas, GameMnger& gm, Hud& hud, HudReadout& readout,
   addPulse(newBest.object(), 1.12f, 0.92f, 0.8f);
   newBest.object().setActive(false);
   results.newBest = &newBest.object();
-  results.wonShifts = &label(wonCard, "Shifts", ui::Center, {0, -140}, {1000, 90}, "", 30.0f, false);
+  results.wonShifts = &label(wonCard, "Shifts", ui::Center, {0, -162}, {1000, 130}, "", 28.0f, false);
   results.wonShifts->wrap = true;
   eng::Button& nextButton = panelButton(won, "Next", {-290, 50}, "NEXT", kShiftColor, Key::Return, gm, "next");
   // The way on pulses, gently.
@@ -281,7 +285,7 @@ void buildLostPanel(Object& canvas, GameMnger& gm, Hud& hud, RaceResults& result
   // how the race ended.
   results.lostMargin = &label(lostCard, "Margin", ui::Center, {0, 170}, {1000, 80}, "", 52.0f, true, kGold);
   results.lostTime = &label(lostCard, "Time", ui::Center, {0, 95}, {1000, 60}, "", 38.0f, false);
-  results.lostShifts = &label(lostCard, "Shifts", ui::Center, {0, 20}, {1000, 80}, "", 30.0f, false);
+  results.lostShifts = &label(lostCard, "Shifts", ui::Center, {0, 10}, {1000, 120}, "", 28.0f, false);
   results.lostShifts->wrap = true;
   label(lostCard, "Hint", ui::Center, {0, -80}, {1000, 60}, "Shift in the green and drift at the turn.", 36.0f,
         false);
@@ -308,6 +312,28 @@ void buildRiskPanel(Object& canvas, const LevelSpec& level, GameMnger& gm, Hud& 
 }
 
 // ---- the behaviours that drive the HUD ----
+
+// How each judged change feels: its grade's sound; on a perfect one a flash
+// over the road (under the dial and the controls) and a push of the view.
+void buildShiftFeel(Object& gameplay, Object& gaugeObject, const Remarks& remarks) {
+  Object& washObject = ui::panel(gameplay, "ShiftFlash");
+  washObject.setSiblingIndex(0);
+  eng::Image& wash = washObject.add<eng::Image>();
+  wash.color = {1.0f, 0.97f, 0.85f, 0.0f};
+  wash.raycastTarget = false;
+  auto& feel = gaugeObject.add<ShiftFeel>();
+  feel.Early = remarks.early;
+  feel.Perfect = remarks.perfect;
+  feel.Late = remarks.late;
+  feel.perfectClip = sounds::shiftPerfect();
+  feel.earlyClip = sounds::shiftEarly();
+  feel.lateClip = sounds::shiftLate();
+  auto& source = gaugeObject.add<eng::AudioSource>();
+  source.playOnAwake = false;
+  feel.source = &source;
+  feel.flash = &wash;
+  feel.volume = sound::level();
+}
 
 void wireGauge(Object& gaugeObject, const Hud& hud, const Remarks& remarks, const ShiftLights& lights) {
   gaugeObject.add<eng::RpmDashboard>().needle = hud.needle;
@@ -340,10 +366,16 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   hud.gamePlayUI = &gameplay;
   readout.gamePlayUI = &gameplay;
   hud.needle = &buildDial(gameplay, readout);
-  const ShiftLights lights = buildShiftLights(gameplay, "ShiftLights", ui::BottomLeft,
-                                              {36.0f + kDialSize * 0.5f - 150.0f, 500}, {300, 56}, {140, 48});
+  // The shift lights beside the dial's foot: low on the road's near edge,
+  // where they never cover the rival's car beside the player's at the
+  // launch (over the dial they sat on the rival's lane); upright, where the
+  // gear-up control fills the bottom, they go back over the dial.
+  const glm::vec2 lightsAt{36.0f + kDialSize + 30.0f, 40.0f};
+  const glm::vec2 lightsUpright{36.0f + kDialSize * 0.5f - 150.0f, 500.0f};
+  const ShiftLights lights = buildShiftLights(gameplay, "ShiftLights", ui::BottomLeft, lightsAt, {300, 56}, {140, 48});
   // Remarks on a shift, big in the middle.
   const Remarks remarks = buildRemarks(gameplay, "", {0, 250}, {1000, 170}, 130.0f);
+  buildShiftFeel(gameplay, gaugeObject, remarks);
   Object& controls = ui::panel(gameplay, "Controls");
   hud.controls = &controls;
   buildGearUp(controls, hud);
@@ -354,6 +386,8 @@ Hud buildHud(eng::Engine& engine, const LevelSpec& level, GameMnger& gm, eng::Ob
   canvas.add<KeyHints>().keyLabels.emplace_back(&pauseKey);
   buildProgress(gameplay, hud, level);
   readout.youLabel = hud.youLabel;
+  if (Object* shiftLights = gameplay.child("ShiftLights"))
+    hud.upright->places.push_back({shiftLights, lightsAt, lightsUpright});
   // Upright, the bar spans the narrow screen: it drops below the pause button.
   if (Object* bar = gameplay.child("Progress")) {
     const glm::vec2 at = bar->get<eng::RectTransform>()->anchoredPosition();

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
       {"click", sounds::click, false},         {"swipe", sounds::swipe, false},
       {"coins", sounds::coins, false},         {"countdownBeep", sounds::countdownBeep, false},
       {"startTone", sounds::startTone, false}, {"countdown", sounds::countdown, false},
-      {"gearChange", sounds::gearChange, false}, {"boost", sounds::boost, false},
+      {"gearChange", sounds::gearChange, false}, {"shiftPerfect", sounds::shiftPerfect, false},
+      {"shiftEarly", sounds::shiftEarly, false}, {"shiftLate", sounds::shiftLate, false}, {"boost", sounds::boost, false},
       {"tyreScreech", sounds::tyreScreech, true}, {"menuMusic", sounds::menuMusic, true},
   };
   for (const roster::Car& car : roster::kCars)

@@ -114,6 +114,87 @@ eng::AudioClipPtr gearChange() {
   return toClip("gearChange", b);
 }
 
+// The three grades of a gear change, each the gearbox's clunk with a voice
+// of its own, so the ear tells the judgement before the eye reads it.
+namespace {
+// The clunk alone: a low thud and a knock of filtered noise.
+float clunk(float t, Oscillator& thud, Oscillator& thud2, Biquad& knock, float n) {
+  float s = 1.2f * (thud.sine(72.0f) + 0.5f * thud2.sine(141.0f)) * strike(t, 0.001f, 0.04f);
+  return s + 0.8f * knock.process(n) * strike(t, 0.0005f, 0.015f);
+}
+}  // namespace
+
+// Perfect: a tight clunk, the blow-off valve's hiss, and two bright chimes
+// a fifth apart that ring on over it.
+eng::AudioClipPtr shiftPerfect() {
+  constexpr float kLength = 0.6f, kChime = 0.02f, kSecond = 0.09f;
+  Buffer b(static_cast<size_t>(samplesFor(kLength)));
+  Oscillator thud, thud2, bell, bell2, bellHi;
+  Noise noise(41);
+  auto knock = Biquad::lowpass(1100.0f);
+  auto hiss = Biquad::bandpass(3200.0f, 1.2f);
+  for (size_t i = 0; i < b.size(); ++i) {
+    float t = timeOf(static_cast<int>(i));
+    float n = noise.bipolar();
+    float s = clunk(t, thud, thud2, knock, n);
+    s += 0.35f * hiss.process(n) * strike(t - 0.02f, 0.01f, 0.08f);
+    s += 0.55f * (bell.sine(1318.5f) + 0.3f * bellHi.sine(2637.0f)) * strike(t - kChime, 0.002f, 0.16f);
+    s += 0.5f * bell2.sine(1975.5f) * strike(t - kSecond, 0.002f, 0.18f);
+    b[i] = s;
+  }
+  fadeEnds(b, 0.0f, 0.06f);
+  normalize(b, 0.8f);
+  return toClip("shiftPerfect", b);
+}
+
+// Early: the clunk, then the engine bogging: a low, muffled groan that sags
+// in pitch as the revs fall under the new gear.
+eng::AudioClipPtr shiftEarly() {
+  constexpr float kLength = 0.55f;
+  Buffer b(static_cast<size_t>(samplesFor(kLength)));
+  Oscillator thud, thud2, groan, groan2;
+  Noise noise(43);
+  auto knock = Biquad::lowpass(700.0f);
+  auto muffle = Biquad::lowpass(380.0f);
+  for (size_t i = 0; i < b.size(); ++i) {
+    float t = timeOf(static_cast<int>(i));
+    float n = noise.bipolar();
+    float s = clunk(t, thud, thud2, knock, n);
+    float hz = 58.0f - 18.0f * std::min(1.0f, t / kLength);
+    float g = groan.saw(hz) + 0.6f * groan2.saw(hz * 1.5f);
+    s += 1.1f * muffle.process(g) * gate(t - 0.03f, 0.03f, 0.2f, 0.45f);
+    b[i] = s;
+  }
+  fadeEnds(b, 0.0f, 0.06f);
+  normalize(b, 0.8f);
+  return toClip("shiftEarly", b);
+}
+
+// Late: the engine bouncing off the limiter (the revs cut and catch, fast),
+// then the gears grinding in: a harsh rasp of noise.
+eng::AudioClipPtr shiftLate() {
+  constexpr float kLength = 0.5f, kGrind = 0.12f;
+  Buffer b(static_cast<size_t>(samplesFor(kLength)));
+  Oscillator thud, thud2, rev, cut;
+  Noise noise(47);
+  auto knock = Biquad::lowpass(900.0f);
+  auto rasp = Biquad::bandpass(1700.0f, 2.5f);
+  for (size_t i = 0; i < b.size(); ++i) {
+    float t = timeOf(static_cast<int>(i));
+    float n = noise.bipolar();
+    // The limiter: the engine's buzz chopped some 25 times a second.
+    float chop = cut.square(25.0f) > 0.0f ? 1.0f : 0.15f;
+    float s = 0.5f * rev.saw(235.0f) * chop * gate(t, 0.005f, 0.02f, kGrind);
+    s += clunk(t - kGrind, thud, thud2, knock, n);
+    float grind = rasp.process(n) * (0.6f + 0.4f * std::sin(2.0f * 3.14159265f * 90.0f * t));
+    s += 1.4f * grind * gate(t - kGrind, 0.005f, 0.08f, 0.2f);
+    b[i] = s;
+  }
+  fadeEnds(b, 0.002f, 0.06f);
+  normalize(b, 0.8f);
+  return toClip("shiftLate", b);
+}
+
 // The booster: a rush of gas rising in pitch over a swelling low rumble.
 eng::AudioClipPtr boost() {
   constexpr float kLength = 1.5f;

@@ -33,6 +33,9 @@ eng::AudioClipPtr startTone() { return once<make::startTone>(); }
 // Silent for its first 2 s.
 eng::AudioClipPtr countdown() { return onceLater<make::countdown, make::countdownFrames>("countdown"); }
 eng::AudioClipPtr gearChange() { return once<make::gearChange>(); }
+eng::AudioClipPtr shiftPerfect() { return once<make::shiftPerfect>(); }
+eng::AudioClipPtr shiftEarly() { return once<make::shiftEarly>(); }
+eng::AudioClipPtr shiftLate() { return once<make::shiftLate>(); }
 eng::AudioClipPtr boost() { return once<make::boost>(); }
 // Heard only once a car slides, seconds into a race.
 eng::AudioClipPtr tyreScreech() { return onceLater<make::tyreScreech, make::tyreScreechFrames>("tyreScreech"); }

@@ -28,6 +28,12 @@ constexpr float kCountdownStart = 5.0f;  // seconds from the clip's start to the
 
 // The race.
 eng::AudioClipPtr gearChange();   // clunk and blow-off valve
+// The player's gear change, by the gauge's judgement: a clunk and chimes
+// (perfect), a clunk and the engine bogging (early), the limiter and a
+// grind (late).
+eng::AudioClipPtr shiftPerfect();
+eng::AudioClipPtr shiftEarly();
+eng::AudioClipPtr shiftLate();
 eng::AudioClipPtr boost();        // the booster's rush
 eng::AudioClipPtr tyreScreech();  // loops
 
@@ -56,6 +62,9 @@ eng::AudioClipPtr startTone();
 eng::AudioClipPtr countdown();
 int countdownFrames();  // its length, known before it is made
 eng::AudioClipPtr gearChange();
+eng::AudioClipPtr shiftPerfect();
+eng::AudioClipPtr shiftEarly();
+eng::AudioClipPtr shiftLate();
 eng::AudioClipPtr boost();
 eng::AudioClipPtr tyreScreech();
 int tyreScreechFrames();  // its length, known before it is made

@@ -13,6 +13,9 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "scenes/level_scene.h"
+#include "platform/render/camera.h"
+#include "scripts/race/auto_race.h"
+#include "scripts/race/game_mnger.h"
 #include "scripts/state/scenes.h"
 #include "scripts/state/tags.h"
 #include "scripts/track/track_layout.h"
@@ -145,6 +148,46 @@ TEST_F(HudLayout, AMarkerStandsOverTheMarkOfWhereItsCarIs) {
     EXPECT_GE(marker.lo.x, track.lo.x - 30.0f * scale);
     EXPECT_LE(marker.hi.x, track.hi.x + 30.0f * scale);
   }
+}
+
+// At the launch the rival's car stands beside the player's, on the left of
+// the picture: the shift lights of the dial never cover it in the first
+// seconds of the race, when the two are side by side.
+TEST_F(HudLayout, TheShiftLightsLeaveTheRivalInSightAtTheLaunch) {
+  engine().app.screenWidth = 1280;
+  engine().app.screenHeight = 720;
+  engine().loadNow(scenes::levelIndex(1));
+  frames(1);
+  engine().findObjectOfType<GameMnger>()->skiped();
+  for (int i = 0; i < 60 * 8 && !AutoRace::st; ++i) frames(1);
+  ASSERT_TRUE(AutoRace::st) << "the race started";
+  Box lights;
+  ASSERT_TRUE(box("Canvas/GamePlayUI/ShiftLights", lights));
+  int looked = 0;
+  for (int i = 0; i < 16; ++i) {
+    frames(15);
+    eng::Object* rival = engine().findWithTag("Opponent");
+    eng::Object* camera = engine().findWithTag("MainCamera");
+    ASSERT_TRUE(rival && camera);
+    // The rival's body, corner by corner, on the screen.
+    Box car{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    bool seen = false;
+    for (float x : {-0.95f, 0.95f})
+      for (float y : {0.0f, 1.3f})
+        for (float z : {-2.25f, 2.25f}) {
+          glm::vec2 p;
+          if (!camera->get<eng::Camera>()->worldToScreen(rival->transform.transformPoint({x, y, z}), {1280.0f, 720.0f}, p))
+            continue;
+          seen = true;
+          car.lo = glm::min(car.lo, p);
+          car.hi = glm::max(car.hi, p);
+        }
+    if (!seen) continue;
+    ++looked;
+    EXPECT_FALSE(car.overlaps(lights)) << "at " << (i + 1) * 0.25f << " s the rival's car spans " << car.lo.x << ","
+                                       << car.lo.y << " .. " << car.hi.x << "," << car.hi.y;
+  }
+  EXPECT_GT(looked, 8) << "the rival was in the picture";
 }
 
 }  // namespace

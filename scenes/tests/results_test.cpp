@@ -132,4 +132,46 @@ TEST_F(Results, ALossSaysByHowMuchTheRivalWon) {
   EXPECT_NEAR(after(text(card + "Time"), "TIME  "), out.playerTime, 0.03f) << text(card + "Time");
 }
 
+// The card gives each judged change what it gained or lost: a perfect one
+// gains (a clean change is quicker than the car's own), an early or a late
+// one loses; and the sum under them is the sum of the figures.
+TEST_F(Results, EachShiftSaysWhatItGainedOrLost) {
+  struct Case {
+    tools::ShiftStyle style;
+    const char* grade;
+    bool gains;
+  };
+  const Case cases[] = {
+      {tools::ShiftStyle::Perfect, "PERFECT", true},
+      {tools::ShiftStyle::Early, "EARLY", false},
+      {tools::ShiftStyle::Late, "LATE", false},
+  };
+  const LevelSpec& level = *levelByNumber(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grade);
+    tools::RaceSetup setup;
+    setup.shift = c.style;
+    setup.skipIntro = true;
+    const tools::RaceOutcome out = tools::playRace(engine(), level, setup);
+    ASSERT_NE(out.result, tools::RaceOutcome::Result::Timeout);
+    const std::string card = out.won() ? "Canvas/MissionComplete/Card/" : "Canvas/MissionFail/Card/";
+    const std::string shifts = text(card + "Shifts");
+    // "GRADE +0.00" after each grade.
+    float sum = 0.0f;
+    int figures = 0;
+    for (size_t at = shifts.find(c.grade); at != std::string::npos; at = shifts.find(c.grade, at + 1)) {
+      const float f = std::strtof(shifts.c_str() + at + std::string(c.grade).size(), nullptr);
+      if (c.gains) EXPECT_LT(f, 0.0f) << shifts;
+      else EXPECT_GT(f, 0.05f) << shifts;
+      sum += f;
+      ++figures;
+    }
+    EXPECT_GE(figures, 3) << shifts;
+    const std::string total = c.gains ? "GAINED " : "LOST ";
+    const size_t at = shifts.find(total);
+    ASSERT_NE(at, std::string::npos) << shifts;
+    EXPECT_NEAR(std::strtof(shifts.c_str() + at + total.size(), nullptr), std::fabs(sum), 0.02f * figures) << shifts;
+  }
+}
+
 }  // namespace

@@ -21,6 +21,7 @@ constexpr float kScreechSlide = 0.05f;      // a slide this light is not heard
 void CarSounds::describe(eng::Describer& d) {
   d.field("voice", voice);
   d.field("heardFromCar", heardFromCar);
+  d.field("gradedShifts", gradedShifts);
   d.field("engineSource", engineSource);
   d.field("screechSource", screechSource);
   d.field("effectSource", effectSource);
@@ -63,7 +64,7 @@ void CarSounds::update() {
   }
   if (eng::AudioSource* fx = effectSource.get()) {
     const bool boosting = vc->isBoosting();
-    if (vc->isShifting && !wasShifting_ && vc->gear >= lastGear_) {
+    if (vc->isShifting && !wasShifting_ && vc->gear >= lastGear_ && !gradedShifts) {
       fx->clip = sounds::gearChange();
       fx->volume = level_;
       fx->play();

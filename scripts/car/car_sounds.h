@@ -16,6 +16,7 @@ class CarSounds : public eng::Behaviour {
  public:
   int voice = 0;                      // whose engine: the roster index of the car
   bool heardFromCar = false;          // the player's car is heard as if from the cockpit
+  bool gradedShifts = false;          // its gear changes are heard by their grade (ShiftFeel), not as a clunk
   eng::Ref<eng::AudioSource> engineSource, screechSource, effectSource;
 
   void describe(eng::Describer& d) override;

@@ -65,7 +65,13 @@ void RaceResults::watch(Arrival& a, float now, float dt) {
 
 void RaceResults::watchRemark(const eng::ObjectRef& remark, bool& wasShown, const char* grade) {
   const bool shown = remark && remark->activeSelf();
-  if (shown && !wasShown) grades_.push_back(grade);
+  if (shown && !wasShown) {
+    grades_.push_back(grade);
+    // The change the gauge has just judged is the car's last one.
+    const eng::Object* car = player_.car.get();
+    const auto* vc = car ? car->get<eng::VehicleController>() : nullptr;
+    losses_.push_back(vc ? vc->shiftLoss : 0.0f);
+  }
   wasShown = shown;
 }
 
@@ -106,10 +112,22 @@ void RaceResults::afterUpdate() {
   }
 }
 
+// Each change with the drive it gained (-) or lost (+) against a plain
+// change, then the sum. Seconds of drive, not of the race: a car that lost
+// drive makes some of it up, pulling harder low in its gear afterwards.
 std::string RaceResults::shiftsLine() const {
   if (grades_.empty()) return "No gear changes judged";
   std::string s = "SHIFTS: ";
-  for (size_t i = 0; i < grades_.size(); ++i) s += (i ? ", " : "") + grades_[i];
+  float sum = 0.0f;
+  char b[32];
+  for (size_t i = 0; i < grades_.size(); ++i) {
+    const float loss = i < losses_.size() ? losses_[i] : 0.0f;
+    sum += loss;
+    std::snprintf(b, sizeof b, " %+.2f", static_cast<double>(loss));
+    s += (i ? ", " : "") + grades_[i] + b;
+  }
+  std::snprintf(b, sizeof b, "%.2f s", static_cast<double>(std::fabs(sum)));
+  s += std::string("\n") + (sum > 0.0f ? "LOST " : "GAINED ") + b + " OF DRIVE ON THE SHIFTS";
   return s;
 }
 

@@ -38,6 +38,9 @@ class RaceResults : public eng::Behaviour {
   float elapsed() const { return playerArrived_ >= 0.0f ? playerArrived_ - raceStart_ : -1.0f; }
   float trapKmh() const { return trapKmh_; }
   const std::vector<std::string>& grades() const { return grades_; }
+  // What each judged change gained (negative) or lost (positive) against a
+  // plain change of the car's own gear-change time, in seconds of drive.
+  const std::vector<float>& shiftLosses() const { return losses_; }
 
   // The texts, as the panels show them.
   static std::string seconds(float s);  // "38.42 s"
@@ -56,6 +59,7 @@ class RaceResults : public eng::Behaviour {
   void showWon();
   void showLost();
   std::string shiftsLine() const;
+  std::vector<float> losses_;
   std::string estimateMargin(bool playerAhead) const;
 
   float raceStart_ = -1.0f;

@@ -17,6 +17,8 @@ void SpeedFov::describe(eng::Describer& d) {
   d.field("baseFov", baseFov);
   d.field("speedPush", speedPush);
   d.field("boostPush", boostPush);
+  d.field("kickTime", kickTime);
+  d.field("kick", eng::FieldRef{[this]() -> eng::Value { return kickNow(); }, [](const eng::Value&) { return false; }});
 }
 
 float SpeedFov::target(float speedKmh, bool boosting) const {
@@ -24,8 +26,19 @@ float SpeedFov::target(float speedKmh, bool boosting) const {
   return baseFov + speedPush * share + (boosting ? boostPush : 0.0f);
 }
 
+void SpeedFov::kick(float degrees) {
+  kickDeg_ = degrees;
+  kickLeft_ = kickTime;
+}
+
 void SpeedFov::afterUpdate() {
   if (!rc || !camera) return;
-  const float t = std::clamp(smoothing * engine().time.deltaTime(), 0.0f, 1.0f);
-  camera->fieldOfView += (target(rc->speedKmh, rc->isBoosting()) - camera->fieldOfView) * t;
+  const float dt = engine().time.deltaTime();
+  // The smoothing follows the speed alone; the kick rides on top of it.
+  const float smooth = camera->fieldOfView - shown_;
+  const float t = std::clamp(smoothing * dt, 0.0f, 1.0f);
+  const float eased = smooth + (target(rc->speedKmh, rc->isBoosting()) - smooth) * t;
+  kickLeft_ = std::max(0.0f, kickLeft_ - dt);
+  shown_ = kickNow();
+  camera->fieldOfView = eased + shown_;
 }

@@ -2,7 +2,8 @@
 // The field-of-view push, on the chase camera: the view widens with speed
 // above 100 km/h and widens further while the booster burns, so speed reads
 // as the road rushing out of the frame. Smoothed, so a gear change or the
-// booster's first frame never snaps the view.
+// booster's first frame never snaps the view; a kick (a perfect gear
+// change) is the one snap: it widens the view at once and eases off.
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 
@@ -21,10 +22,19 @@ class SpeedFov : public eng::Behaviour {
   float speedPush = 12.0f;      // degrees more at 300 km/h
   float boostPush = 8.0f;       // degrees more while the booster burns
   float smoothing = 3.0f;       // share of the way per second
+  float kickTime = 0.35f;       // s a kick takes to ease off
 
   void describe(eng::Describer& d) override;
   void afterUpdate() override;
 
   // The field of view this speed and booster ask for.
   float target(float speedKmh, bool boosting) const;
+  // Widens the view by this many degrees at once, easing off over kickTime.
+  void kick(float degrees);
+  float kickNow() const { return kickDeg_ * (kickTime > 0.0f ? kickLeft_ / kickTime : 0.0f); }
+
+ private:
+  float kickDeg_ = 0.0f;
+  float kickLeft_ = 0.0f;
+  float shown_ = 0.0f;  // the kick in the field of view last frame
 };

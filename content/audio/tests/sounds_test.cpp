@@ -72,6 +72,9 @@ const ClipCase kClips[] = {
     {"startTone", sounds::startTone, 0.3f, 1.5f, 1, false},
     {"countdown", sounds::countdown, 5.2f, 7.0f, 1, false},
     {"gearChange", sounds::gearChange, 0.2f, 1.0f, 1, false},
+    {"shiftPerfect", sounds::shiftPerfect, 0.2f, 1.0f, 1, false},
+    {"shiftEarly", sounds::shiftEarly, 0.2f, 1.0f, 1, false},
+    {"shiftLate", sounds::shiftLate, 0.2f, 1.0f, 1, false},
     {"boost", sounds::boost, 0.8f, 3.0f, 1, false},
     {"tyreScreech", sounds::tyreScreech, 0.8f, 4.0f, 1, true},
     {"engine four", [] { return sounds::engineLoop("test_four", kFour); }, 1.0f, 4.0f, 1, true},
@@ -101,6 +104,29 @@ TEST(SoundsTest, EveryClipHasItsShapeAndLevel) {
       EXPECT_LT(std::fabs(s.back()), 0.01f) << "ends in silence";
     }
   }
+}
+
+// Each grade of a gear change has a voice the ear tells apart: the perfect
+// one rings high after its clunk, the early one groans low, the late one
+// rasps in the middle; and each is its own clip.
+TEST(SoundsTest, EachGradeOfAGearChangeSoundsItsOwn) {
+  struct Band {
+    float hz;
+    const char* what;
+  };
+  const Band bands[] = {{1318.5f, "the chime"}, {58.0f * 0.9f, "the bog's groan"}, {1700.0f, "the grind"}};
+  const std::vector<float> grades[] = {firstChannel(*sounds::shiftPerfect()), firstChannel(*sounds::shiftEarly()),
+                                       firstChannel(*sounds::shiftLate())};
+  const char* names[] = {"perfect", "early", "late"};
+  for (int g = 0; g < 3; ++g) {
+    SCOPED_TRACE(names[g]);
+    // Its own band is stronger in it, after the clunk, than in either other grade.
+    const float from = 0.13f, to = 0.3f;
+    const double own = toneStrength(grades[g], from, to, bands[g].hz);
+    for (int o = 0; o < 3; ++o)
+      if (o != g) EXPECT_GT(own, 2.0 * toneStrength(grades[o], from, to, bands[g].hz)) << bands[g].what << " vs " << names[o];
+  }
+  EXPECT_NE(sounds::shiftPerfect()->samples(), sounds::gearChange()->samples());
 }
 
 TEST(SoundsTest, MadeOnceAndAlwaysTheSame) {
