@@ -1,6 +1,7 @@
 // The two-player screens in a real window (under Xvfb) at a desktop's and a
 // phone's landscape size, with names of the widest letters and a stored name
-// far over the menu's limit: in the garage each name is drawn once over the
+// far over the menu's limit: the menu's fields show the whole name they hold,
+// in the garage each name is drawn once over the
 // chosen car, one over the other, cut to fit; on the result the winner line
 // keeps to one line and each row (name, time, grades) to its place. Kept as
 // artifacts/two_player_result_WxH.png and artifacts/two_player_garage_WxH.png.
@@ -9,8 +10,12 @@
 #include <regex>
 #include <string>
 
+#include "platform/ui/font.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/level11_scene.h"
+#include "scenes/menu_scene.h"
 #include "scenes/store_scene.h"
 #include "scenes/storemul_scene.h"
 #include "scripts/garage/storemul.h"
@@ -35,6 +40,7 @@ class TwoPlayerScreens : public screentest::ScreenWindow, public ::testing::With
   TwoPlayerScreens() {
     garage::registerStoremul(engine());
     registerLevel11(engine());
+    registerMenu(engine());
     store_.setString(keys::kP1, kWide);
     store_.setString(keys::kP2, kHuge);
   }
@@ -144,6 +150,51 @@ TEST_P(TwoPlayerScreens, InTheGarageEachNameIsDrawnOnceOverTheCarCutToFit) {
     EXPECT_LT(ink[side].max.x, width_ - 1);
   }
   EXPECT_LT(ink[0].max.y, ink[1].min.y) << "the first player's name over the second's, apart";
+}
+
+TEST_P(TwoPlayerScreens, TheMenusNameFieldsShowTheWholeNameTheyHold) {
+  // The most a field shows: the limit and the letter of grace it has as
+  // the menu opens (a stored name longer than that comes in cut).
+  store_.setInt(keys::kPP, 1);
+  store_.setString(keys::kP1, std::string(11, 'W'));
+  engine().loadNow(scenes::kMenuIndex);
+  frames(2);
+  engine_->findPath("Canvas/ModeSelection")->setActive(true);
+  engine_->findPath("Canvas/ModeSelection/Card/RecordCollection")->setActive(true);
+  frames(30);
+  openWindow(GetParam().width, GetParam().height);
+  drawnFrame();
+  drawnFrame();
+  for (const char* field : {"P1Input", "P2Input"}) {
+    const std::string path = std::string("Canvas/ModeSelection/Card/RecordCollection/") + field;
+    SCOPED_TRACE(path);
+    eng::Object* o = engine_->findPath(path);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->get<eng::InputField>()->text(), std::string(11, field[1] == '1' ? 'W' : 'M'));
+    glm::vec2 lo, hi;
+    rectOf(path, lo, hi);
+    // The text's ink alone: the field's plate stays when its text goes.
+    auto* input = o->get<eng::InputField>();
+    const std::vector<uint8_t> with = pixels_;
+    const std::string held = input->text();
+    input->setText("");
+    input->placeholder = "";
+    drawnFrame();
+    int left = width_, right = -1;
+    for (int y = static_cast<int>(lo.y); y <= static_cast<int>(hi.y); ++y)
+      for (int x = static_cast<int>(lo.x); x <= static_cast<int>(hi.x); ++x) {
+        const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+        if (std::abs(with[i] - pixels_[i]) + std::abs(with[i + 1] - pixels_[i + 1]) > 60) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+    input->setText(held);
+    // The whole name: as wide as its letters, none under the field's edges.
+    const float pixelsPerUnit = (hi.x - lo.x) / o->get<eng::RectTransform>()->sizeDelta.x;
+    const float wide = eng::Font::regular().measure(held, input->fontSize) * pixelsPerUnit;
+    EXPECT_GT(static_cast<float>(right - left), 0.95f * wide);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TwoPlayerScreens, ::testing::Values(Size{1280, 720}, Size{844, 390}),
