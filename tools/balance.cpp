@@ -104,7 +104,7 @@ std::string cell(const RaceOutcome& o) {
 
 float powerOf(const LevelSpec& level, float override) { return override >= 0.0f ? override : level.opponentPower; }
 
-std::string carName(int i) { return std::string(roster::kCars[static_cast<size_t>(roster::racedIndex(i))].key); }
+std::string carName(int i) { return std::string(roster::car(i).name); }
 
 // The fastest car, the drift button pressed a moment before it hides.
 RaceOutcome lastMomentDrift(eng::Engine& engine, const LevelSpec& level) {

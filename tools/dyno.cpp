@@ -43,7 +43,7 @@ void printDynoTable(std::ostream& out, const std::vector<eng::DynoFigures>& figu
   out << line;
   for (size_t i = 0; i < figures.size() && i < static_cast<size_t>(roster::kCarCount); ++i) {
     const eng::DynoFigures& f = figures[i];
-    std::snprintf(line, sizeof line, "%-12s %10s s %8s s %7s km/h %10s s\n", std::string(roster::kCars[i].key).c_str(),
+    std::snprintf(line, sizeof line, "%-12s %10s s %8s s %7s km/h %10s s\n", std::string(roster::kCars[i].name).c_str(),
                   seconds(f.zeroTo100, false).c_str(), seconds(f.zeroTo400m, false).c_str(),
                   format("%.1f", f.topSpeedKmh).c_str(), seconds(f.driftTurn, false).c_str());
     out << line;

@@ -2,6 +2,7 @@
 // car. These run the same model a race runs, on the dyno's bare world.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -31,6 +32,8 @@ std::vector<Car> cars() {
   return out;
 }
 
+// The ownership keys are kept keys: players' saved stores hold them, so a
+// renamed car keeps its key, in its place.
 TEST(Roster, TenCarsInRosterOrder) {
   const std::vector<std::string> keys = {"gtr", "skyline", "stylish", "mustang", "limborghini",
                                          "dodge", "chiron", "bmw", "audi", "muscle"};
@@ -66,6 +69,19 @@ TEST(Roster, EveryCarHasALookAndAnEngineOfItsOwn) {
                 sounds::engineLoop(roster::kCars[b].key, roster::kCars[b].voice)->samples())
           << "sounds like " << roster::kCars[b].key;
     }
+  }
+}
+
+// Names of our own, each the car's own: no two cars share a name, and none
+// is one of the real makes and models the garage once showed.
+TEST(Roster, EveryCarHasANameOfItsOwn) {
+  const char* const kNotOurs[] = {"gt-r", "gtr", "skyline", "nissan", "mustang", "ford", "dodge", "chiron", "bugatti",
+                                  "bmw", "audi", "limborghini", "lamborghini"};
+  for (int a = 0; a < roster::kCarCount; ++a) {
+    std::string name(roster::kCars[a].name);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : kNotOurs) EXPECT_EQ(name.find(word), std::string::npos) << name << " holds " << word;
+    for (int b = 0; b < a; ++b) EXPECT_NE(roster::kCars[a].name, roster::kCars[b].name);
   }
 }
 

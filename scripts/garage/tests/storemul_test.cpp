@@ -231,7 +231,7 @@ TEST_F(StoremulTest, ShortCashOpensTheDialogTheBackKeyClosesItThenLeaves) {
   open();
   g.store->load();  // player 1 chooses car 0
   g.store->next();
-  g.store->load();  // one short of the skyline
+  g.store->load();  // one short of the second car
   EXPECT_TRUE(g.dialog->activeSelf());
   EXPECT_FALSE(g.ui->activeSelf());
   EXPECT_EQ(prefs.getInt(keys::kCash), 24999);
@@ -255,7 +255,7 @@ TEST_F(StoremulTest, BrowsingWrapsShowsNeighboursAndTheCameraGlidesFromThePrevio
   for (int k = 0; k < roster::kCarCount; ++k) {
     EXPECT_EQ(g.cars[k]->activeSelf(), k >= 4 && k <= 6) << k;
     EXPECT_EQ(g.stats[k]->activeSelf(), k == 5) << k;
-    EXPECT_FALSE(g.prices[k]->activeSelf()) << k;  // the dodge is owned
+    EXPECT_FALSE(g.prices[k]->activeSelf()) << k;  // the sixth car is owned
   }
   // One frame in, the camera has left viewpoint 4 toward viewpoint 5.
   const float x = g.cam->transform.position().x;
