@@ -26,7 +26,7 @@ void EndPointRacemul::triggerEntered(eng::Collider& other) {
   const long step = world ? world->steps() : 0;
   const float ago = finish::enteredAgo(other, object().get<eng::Collider>());
   const eng::Time& time = engine().time;
-  if (crossedAt_[car - 1] < 0.0f) crossedAt_[car - 1] = (time.inFixedStep() ? time.fixedTime() : time.time()) - ago;
+  if (crossedAt_[car - 1] < 0.0f) crossedAt_[car - 1] = time.fixedTime() - ago;
   photo_.enter(car - 1, ago, step);
   if (!photo_.inDecidingStep(car - 1)) return;  // behind the verdict
 

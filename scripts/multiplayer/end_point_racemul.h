@@ -26,7 +26,8 @@ class EndPointRacemul : public eng::Behaviour {
   void describe(eng::Describer& d) override;
   void triggerEntered(eng::Collider& other) override;
 
-  // The game time car 1 or 2 crossed into the end point, -1 until it has.
+  // When car 1 or 2 crossed into the end point, on the physics steps' clock
+  // (Time::fixedTime), -1 until it has.
   float crossedAt(int car) const { return car == 1 || car == 2 ? crossedAt_[car - 1] : -1.0f; }
 
  private:

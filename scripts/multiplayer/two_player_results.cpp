@@ -104,7 +104,9 @@ void TwoPlayerResults::watch(Racer& r, int car, float physicsNow) {
 
 void TwoPlayerResults::afterUpdate() {
   const eng::Time& time = engine().time;
-  if (raceStart_ < 0.0f && AutoRace::st) raceStart_ = time.time();
+  // On the physics steps' clock, as the end point times the crossings: the
+  // frame clock and it part by a little at every scene load.
+  if (raceStart_ < 0.0f && AutoRace::st) raceStart_ = time.fixedTime();
   count(Early1, racer_[0].early, racer_[0].grades.early);
   count(Perfect1, racer_[0].perfect, racer_[0].grades.perfect);
   count(Late1, racer_[0].late, racer_[0].grades.late);
