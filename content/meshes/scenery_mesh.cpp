@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/meshes/mesh_builder.h"
+#include "platform/core/later.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -427,11 +428,6 @@ struct Chunk {
   }
 };
 
-#ifdef __EMSCRIPTEN__
-constexpr std::launch kMakeChunks = std::launch::deferred;  // the browser build runs without threads
-#else
-constexpr std::launch kMakeChunks = std::launch::async;
-#endif
 constexpr size_t kChunkThreads = 4;
 
 }  // namespace
@@ -545,7 +541,7 @@ void addRoadside(Object& parent, const Theme& t, const RoadLook& road, float zFr
       for (size_t i = first; i < all.size(); i += threads) all[i]->make();
     };
     std::vector<std::future<void>> making;
-    for (size_t t = 1; t < threads; ++t) making.push_back(std::async(kMakeChunks, share, t));
+    for (size_t t = 1; t < threads; ++t) making.push_back(eng::later(share, t));
     share(0);
     for (auto& m : making) m.get();
   }

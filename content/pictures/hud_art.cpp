@@ -146,7 +146,7 @@ eng::SpritePtr paintDial(const DialScale& scale) {
       }
   };
   std::vector<std::future<void>> hands;
-  for (int h = 1; h < kHands; ++h) hands.push_back(std::async(eng::kLaterLaunch, paintRows, h));
+  for (int h = 1; h < kHands; ++h) hands.push_back(eng::later(paintRows, h));
   paintRows(0);
   for (auto& h : hands) h.get();
   tex->touch();
@@ -170,7 +170,7 @@ const std::shared_future<eng::SpritePtr>& dialJob(const DialScale& scale) {
   Job& job = isTwo ? two : single;
   std::call_once(job.started, [&job, isTwo] {
     job.painted =
-        std::async(eng::kLaterLaunch, [isTwo] { return paintDial(isTwo ? kTwoPlayerDial : kSinglePlayerDial); }).share();
+        eng::later([isTwo] { return paintDial(isTwo ? kTwoPlayerDial : kSinglePlayerDial); }).share();
   });
   return job.painted;
 }

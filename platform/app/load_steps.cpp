@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <system_error>
 
 #include "platform/app/runner.h"
 #include "platform/core/engine.h"
@@ -38,16 +39,21 @@ void LoadSteps::startWorker() {
   if (promises->empty()) return;
   std::vector<std::function<void()>> work;
   for (auto& [i, p] : *promises) work.push_back(steps_[i].run);
-  worker_ = std::async(std::launch::async, [promises, work = std::move(work)] {
-    for (size_t k = 0; k < work.size(); ++k) {
-      try {
-        work[k]();
-        (*promises)[k].second.set_value();
-      } catch (...) {
-        (*promises)[k].second.set_exception(std::current_exception());
+  try {
+    worker_ = std::async(std::launch::async, [promises, work = std::move(work)] {
+      for (size_t k = 0; k < work.size(); ++k) {
+        try {
+          work[k]();
+          (*promises)[k].second.set_value();
+        } catch (...) {
+          (*promises)[k].second.set_exception(std::current_exception());
+        }
       }
-    }
-  });
+    });
+  } catch (const std::system_error&) {
+    // No worker to be had (a low memory limit): every step runs in its turn here.
+    for (auto& [i, p] : *promises) made_[i] = {};
+  }
 #endif
 }
 

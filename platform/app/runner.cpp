@@ -2,10 +2,14 @@
 
 #include "platform/app/run_log.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <new>
 #include <sstream>
 
 #include "platform/app/script.h"
@@ -160,7 +164,19 @@ int runHeadless(Engine& engine, const RunOptions& opts) {
   return 0;
 }
 
+namespace {
+// An allocation that fails (a low memory limit) ends the game with one line,
+// on any thread, before anything half made is used; the store keeps what it
+// last committed. Written without allocating.
+void outOfMemory() {
+  static const char kLine[] = "dragrace: out of memory; the game stops\n";
+  [[maybe_unused]] ssize_t n = ::write(2, kLine, sizeof kLine - 1);
+  std::_Exit(kOutOfMemoryStatus);
+}
+}  // namespace
+
 int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& registerScenes) {
+  std::set_new_handler(outOfMemory);
   RunOptions opts;
   std::string mode;
   try {

@@ -49,6 +49,9 @@ int runHeadless(Engine& engine, const RunOptions& opts);
 // Windowed: the SDL window, renderer, audio and input (platform/app/window_main.cpp).
 int runWindowed(Engine& engine, const RunOptions& opts);
 
+// The exit status of a run that ran out of memory.
+inline constexpr int kOutOfMemoryStatus = 3;
+
 // Parses the command line, opens the store, registers the scenes and runs.
 int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& registerScenes);
 

@@ -92,9 +92,23 @@ void leaveOutTheBackends(AudioOutput output) {
 }
 }  // namespace
 
+namespace {
+// What OpenAL's mixer asks for as it opens a device (about 16 MB), with room to spare.
+constexpr size_t kMixerRoom = 24u << 20;
+}  // namespace
+
 Audio::Opening Audio::open(AudioOutput output) {
   Opening o;
   o.output = output;
+  // OpenAL does not survive a failed allocation of its mixer's buffers (it
+  // reads through the null pointer): under a memory limit that leaves less
+  // than that room, the game runs silent instead.
+  if (void* room = std::malloc(kMixerRoom)) {
+    std::free(room);
+  } else {
+    o.noRoom = true;
+    return o;
+  }
   if (output == AudioOutput::Speakers) {
     o.device = openSpeakers();
     o.loopback = false;
@@ -115,7 +129,7 @@ std::future<Audio::Opening>& Audio::ahead() {
 void Audio::openAhead() {
   if (ahead().valid()) return;
   leaveOutTheBackends(gOutput);
-  ahead() = std::async(kLaterLaunch, &Audio::open, gOutput);
+  ahead() = later(&Audio::open, gOutput);
 }
 
 Audio::Audio(Engine& engine) : engine_(engine) {
@@ -128,7 +142,8 @@ Audio::Audio(Engine& engine) : engine_(engine) {
   device_ = std::move(o.device);
   loopback_ = o.loopback;
   if (o.speakersFailed) Log::warning("audio: no sound device could be opened; the game runs silent");
-  if (!device_) Log::warning("audio: OpenAL has no loopback device; sources keep their state without sound");
+  if (o.noRoom) Log::warning("audio: too little memory for the sound; the game runs silent");
+  else if (!device_) Log::warning("audio: OpenAL has no loopback device; sources keep their state without sound");
   if (!device_) return;
   makeCurrent();
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);

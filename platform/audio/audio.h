@@ -105,6 +105,7 @@ class Audio : public Subsystem {
     std::unique_ptr<Device> device;  // null: none could be opened
     bool loopback = true;
     bool speakersFailed = false;
+    bool noRoom = false;  // too little memory left for OpenAL's mixer
   };
   static Opening open(AudioOutput output);
   static std::future<Opening>& ahead();  // openAhead's, until an engine takes it

@@ -57,7 +57,12 @@ struct AudioClip::Later {
   void begin(const std::shared_ptr<Later>& self) {
     std::call_once(begun, [&] {
       threaded = kLaterLaunch == std::launch::async;
-      if (threaded) std::thread([self] { self->promise.set_value(self->run()); }).detach();
+      // No thread to be had (a low memory limit): made on the spot, as in the browser.
+      if (threaded) try {
+          std::thread([self] { self->promise.set_value(self->run()); }).detach();
+        } catch (const std::system_error&) {
+          threaded = false;
+        }
       begunFlag.store(true);
     });
   }

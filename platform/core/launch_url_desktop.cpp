@@ -1,6 +1,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <system_error>
 #include <thread>
 
 #include "platform/core/launch_url.h"
@@ -21,7 +22,11 @@ bool launchUrl(const std::string& url) {
   }
   // xdg-open returns once the browser has the URL; reap it off the frame loop
   // so that it leaves no zombie behind.
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  // With no thread to be had (a low memory limit) it stays a zombie until the game ends.
+  try {
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  } catch (const std::system_error&) {
+  }
   return true;
 }
 
