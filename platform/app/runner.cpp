@@ -2,7 +2,12 @@
 
 #include "platform/app/run_log.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <type_traits>
 
 #include <cstdlib>
 #include <fstream>
@@ -71,8 +76,25 @@ template <class T>
 T parseNumber(const std::string& flag, const std::string& text, T lo, T hi) {
   std::istringstream in(text);
   T v{};
-  if (!(in >> v) || !in.eof() || v < lo || v > hi) throw UsageError{flag + ": \"" + text + "\" is not a valid value"};
+  // A stream reads "-1" into an unsigned number as its largest value.
+  const bool negative = text.find('-') != std::string::npos;
+  if ((std::is_unsigned_v<T> && negative) || !(in >> v) || !in.eof() || v < lo || v > hi)
+    throw UsageError{flag + ": \"" + oneLine(text) + "\" is not a valid value"};
   return v;
+}
+
+// What --script names must be a regular file: a folder would run nothing, a
+// device be read for ever. The store must be a regular file, one not made
+// yet, or a folder (which the store itself reports and plays on in memory,
+// as for the player's own store): a device would get a journal beside it.
+void needRegularFile(const std::string& flag, const char* what, const std::string& path, bool store) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (store && errno == ENOENT) return;
+    throw UsageError{flag + ": cannot read " + what + " " + oneLine(path) + " (" + std::strerror(errno) + ")"};
+  }
+  if (!S_ISREG(st.st_mode) && !(store && S_ISDIR(st.st_mode)))
+    throw UsageError{flag + ": " + oneLine(path) + " is not a regular file"};
 }
 
 RunOptions parseOptions(int argc, char** argv, std::string& mode) {
@@ -84,11 +106,13 @@ RunOptions parseOptions(int argc, char** argv, std::string& mode) {
       // An empty name would fall back to the player's own store.
       o.prefsPath = takeValue(argc, argv, i);
       if (o.prefsPath.empty()) throw UsageError{"--prefs needs a file name"};
+      needRegularFile(a, "store", o.prefsPath, true);
     }
     else if (a == "--scene") o.scene = takeValue(argc, argv, i);
     else if (a == "--script") {
       o.script = takeValue(argc, argv, i);
       if (o.script.empty()) throw UsageError{"--script needs a file name or -"};
+      if (o.script != "-") needRegularFile(a, "script", o.script, false);
     }
     else if (a == "--dt") o.dt = parseNumber<float>(a, takeValue(argc, argv, i), 1e-4f, 1.0f);
     else if (a == "--seed") o.seed = parseNumber<uint32_t>(a, takeValue(argc, argv, i), 0u, 4294967295u);
@@ -108,27 +132,37 @@ RunOptions parseOptions(int argc, char** argv, std::string& mode) {
     } else if (a == "--version") {
       mode = "--version";
     } else {
-      throw UsageError{"unknown option " + a};
+      throw UsageError{"unknown option " + oneLine(a)};
     }
   }
   return o;
 }
 
-bool readScript(const std::string& source, std::string& text) {
-  if (source == "-") {
-    std::ostringstream s;
-    s << std::cin.rdbuf();
-    text = s.str();
-    return true;
+}  // namespace
+
+bool readScript(const std::string& source, std::string& text, std::string& error) {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (source != "-") {
+    file.open(source, std::ios::binary);
+    if (!file) {
+      error = "cannot read script " + oneLine(source);
+      return false;
+    }
+    in = &file;
   }
-  std::ifstream f(source);
-  if (!f) return false;
-  std::ostringstream s;
-  s << f.rdbuf();
-  text = s.str();
+  // Standard input may be anything (a device that never ends): read up to the bound.
+  text.clear();
+  char buf[1 << 16];
+  while (in->read(buf, sizeof buf) || in->gcount() > 0) {
+    if (text.size() + static_cast<size_t>(in->gcount()) > kMaxScriptBytes) {
+      error = "script " + (source == "-" ? std::string("on standard input") : oneLine(source)) + " is longer than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+      return false;
+    }
+    text.append(buf, static_cast<size_t>(in->gcount()));
+  }
   return true;
 }
-}  // namespace
 
 void addRunFlag(const std::string& flag, const std::string& help, RunFlag apply) {
   runFlags()[flag] = Flag{help, std::move(apply)};
@@ -151,9 +185,9 @@ int runHeadless(Engine& engine, const RunOptions& opts) {
 #endif
   loadFirstScene(engine, opts);
   if (!opts.script.empty()) {
-    std::string text;
-    if (!readScript(opts.script, text)) {
-      std::cerr << "dragrace: cannot read script " << opts.script << "\n";
+    std::string text, error;
+    if (!readScript(opts.script, text, error)) {
+      std::cerr << "dragrace: " << error << "\n";
       return 2;
     }
     const int status = runScript(engine, text, opts.script == "-" ? "stdin" : opts.script, std::cout, std::cerr, opts.dt);
@@ -239,7 +273,7 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
       status = modes()[mode].run(engine, opts);
     } else {
       if (!opts.scene.empty() && !engine.scenes.has(opts.scene)) {
-        std::cerr << "dragrace: --scene: no scene \"" << opts.scene << "\" in the build list\n";
+        std::cerr << "dragrace: --scene: no scene \"" << oneLine(opts.scene) << "\" in the build list\n";
         status = 2;
       } else {
         status = opts.headless ? runHeadless(engine, opts) : runWindowed(engine, opts);

@@ -49,6 +49,11 @@ int runHeadless(Engine& engine, const RunOptions& opts);
 // Windowed: the SDL window, renderer, audio and input (platform/app/window_main.cpp).
 int runWindowed(Engine& engine, const RunOptions& opts);
 
+// A script's text from its file, or from standard input for "-", up to
+// kMaxScriptBytes; false with the one-line error otherwise.
+inline constexpr size_t kMaxScriptBytes = size_t{64} << 20;
+bool readScript(const std::string& source, std::string& text, std::string& error);
+
 // The exit status of a run that ran out of memory.
 inline constexpr int kOutOfMemoryStatus = 3;
 

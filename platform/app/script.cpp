@@ -344,6 +344,27 @@ std::string exactString(const Value& v) {
   return toString(v);
 }
 
+}  // namespace
+
+std::string oneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else out += ch;
+  }
+  return out;
+}
+
+namespace {
+
 bool isComparison(const std::string& op) {
   return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
 }
@@ -357,20 +378,26 @@ int parseCount(const std::string& s, const char* what) {
   return static_cast<int>(n);
 }
 
-float parseSeconds(const std::string& s) {
+// Seconds, in double precision: a number too large for a float is as much
+// too long as any other past the bound below, never "not a number".
+double parseSeconds(const std::string& s) {
   char* end = nullptr;
-  float v = std::strtof(s.c_str(), &end);
+  const double v = std::strtod(s.c_str(), &end);
   if (s.empty() || *end || !std::isfinite(v) || v < 0) fail("\"" + s + "\" is not a number of seconds");
   return v;
 }
 
-// Seconds as a whole number of frames, refused past kMaxFrames (where the
-// count would leave the int range or run for days).
-int framesFor(float seconds, float frameTime, const std::string& text, double slack = 1e-4) {
-  const double n = std::ceil(static_cast<double>(seconds) / frameTime - slack);
-  if (n > kMaxFrames)
-    fail("\"" + text + "\" seconds is too long: at most " + std::to_string(static_cast<long>(kMaxFrames * frameTime)) +
-         " s (" + std::to_string(kMaxFrames) + " frames)");
+// Seconds as a whole number of frames at this frame time, refused past
+// kMaxFrames (where the count would leave the int range or run for days).
+// The longest time the message names is one that is accepted.
+int framesFor(double seconds, float frameTime, const std::string& text, double slack = 1e-4) {
+  const double n = std::ceil(seconds / frameTime - slack);
+  if (!(n <= kMaxFrames)) {
+    char most[32];
+    std::snprintf(most, sizeof most, "%.3f", std::floor(kMaxFrames * static_cast<double>(frameTime) * 1000.0) / 1000.0);
+    fail("\"" + text + "\" seconds is too long: at most " + most + " s (" + std::to_string(kMaxFrames) +
+         " frames of " + std::to_string(frameTime) + " s)");
+  }
   return static_cast<int>(std::max(0.0, n));
 }
 
@@ -492,7 +519,7 @@ void runCommand(ScriptContext& ctx, const std::vector<std::string>& w) {
   } else if (cmd == "until") {
     if (!(w.size() == 4 || (w.size() == 6 && w[4] == "within")) || !isComparison(w[2]))
       fail("usage: until EXPR OP VALUE [within SECONDS]");
-    float limit = w.size() == 6 ? parseSeconds(w[5]) : 120.0f;
+    const double limit = w.size() == 6 ? parseSeconds(w[5]) : 120.0;
     int maxFrames = framesFor(limit, ctx.frameTime, w.size() == 6 ? w[5] : "120", 0.0);
     for (int i = 0;; ++i) {
       if (compareHolds(evaluate(e, w[1]), w[2], w[3])) break;
@@ -618,7 +645,7 @@ int runScript(Engine& engine, const std::string& text, const std::string& script
       out.flush();
     } catch (const ScriptError& e) {
       out.flush();
-      err << scriptName << ":" << lineNo << ": " << e.message << "\n";
+      err << oneLine(scriptName) << ":" << lineNo << ": " << oneLine(e.message) << "\n";
       return e.exitCode;
     }
     if (engine.quitRequested()) break;

@@ -21,6 +21,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/value.h"
@@ -88,6 +89,10 @@ int runScript(Engine& engine, const std::string& text, const std::string& script
 // Splits a script line into words; "double quotes" keep spaces in one word,
 // and inside them \n is a new line, \" a quote and \\ a backslash.
 std::vector<std::string> splitWords(const std::string& line);
+
+// Text as it goes into a one-line message: line breaks, tabs and other
+// control characters written as \n, \t, \xHH, so that every error is one line.
+std::string oneLine(std::string_view text);
 
 // `expect log` looks at the lines logged since the journal started: the
 // game's main starts it before the first scene; a run starts it if nobody

@@ -105,7 +105,7 @@ void slideCommand(ScriptContext& ctx, const Args& w) {
   if (w.size() != 3) throw ScriptError{"expected: slide TARGET VALUE"};
   char* end = nullptr;
   const float v = std::strtof(w[2].c_str(), &end);
-  if (w[2].empty() || *end != '\0') throw ScriptError{"slide: \"" + w[2] + "\" is not a number"};
+  if (w[2].empty() || *end != '\0' || !std::isfinite(v)) throw ScriptError{"slide: \"" + w[2] + "\" is not a number"};
   Slider& s = controlOf<Slider>(ctx, "slide", w[1], "Slider");
   const float lo = std::min(s.minValue, s.maxValue), hi = std::max(s.minValue, s.maxValue);
   if (v < lo || v > hi)

@@ -37,19 +37,6 @@ const bool kScreenshotCommand = [] {
   return true;
 }();
 
-bool readScriptText(const std::string& source, std::string& text) {
-  std::ostringstream s;
-  if (source == "-") {
-    s << std::cin.rdbuf();
-  } else {
-    std::ifstream f(source);
-    if (!f) return false;
-    s << f.rdbuf();
-  }
-  text = s.str();
-  return true;
-}
-
 }  // namespace
 
 namespace {
@@ -103,9 +90,9 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
 
   if (!opts.script.empty()) {
     yieldToPage();
-    std::string text;
-    if (!readScriptText(opts.script, text)) {
-      std::cerr << "dragrace: cannot read script " << opts.script << "\n";
+    std::string text, error;
+    if (!readScript(opts.script, text, error)) {
+      std::cerr << "dragrace: " << error << "\n";
       return 2;
     }
     FrameFn frame = [&] {

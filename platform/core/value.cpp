@@ -55,7 +55,7 @@ bool parseAs(const Value& like, const std::string& text, Value& out) {
     return true;
   }
   if (std::holds_alternative<int>(like)) {
-    if (!parseDouble(text, d) || d != std::floor(d) || std::fabs(d) > 2147483647.0) return false;
+    if (!parseDouble(text, d) || d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0) return false;
     out = static_cast<int>(d);
     return true;
   }

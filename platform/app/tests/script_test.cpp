@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <sstream>
 
 #include "platform/app/script.h"
@@ -129,6 +132,14 @@ TEST_F(ScriptTest, EachKindOfBadInputNamesItsLineAndExits) {
       {"load level1\nexpect tag:Player.position.w == 1", 2, "is not an object, it has no .w"},
       {"load level1\ncall Racer.fly", 2, "class Racer has no operation \"fly\""},
       {"pref set cash int lots", 2, "\"lots\" is not an int"},
+      {"pref set cash int -2147483649", 2, "\"-2147483649\" is not an int"},
+      {"pref set cash int 2147483648", 2, "\"2147483648\" is not an int"},
+      {"pref set cash int -2147483648\nexpect pref:cash == 0", 1, "pref:cash is -2147483648"},
+      // What an error quotes keeps it on one line: breaks and tabs are written out.
+      {"load level1\nexpect Racer.label == \"a\\nb\\nc\"", 1, "expect Racer.label == a\\nb\\nc failed"},
+      {"load level1\nset Racer.label \"x\ty\"\nexpect Racer.label == z", 1, "Racer.label is x\\ty"},
+      {"expect scene == \"a\x01" "b\"", 1, "expect scene == a\\x01b failed"},
+      {"lod\x7f", 2, "unknown command \"lod\\x7f\""},
       {"pref set cash long 5", 2, "pref type must be int, float or string"},
       {"expect scene ~ menu", 2, "usage: expect EXPR OP VALUE"},
       {"print \"unclosed", 2, "a quote is not closed"},
@@ -136,6 +147,8 @@ TEST_F(ScriptTest, EachKindOfBadInputNamesItsLineAndExits) {
       // Lengths of time that do not fit in frames, or are not times at all.
       {"seconds 1e30", 2, "t.script:1: \"1e30\" seconds is too long: at most"},
       {"seconds 3e38", 2, "seconds is too long"},
+      {"seconds 1e39", 2, "\"1e39\" seconds is too long"},
+      {"until scene == menu within 1e39", 2, "\"1e39\" seconds is too long"},
       {"until scene == menu within 1e12", 2, "\"1e12\" seconds is too long"},
       {"seconds nan", 2, "\"nan\" is not a number of seconds"},
       {"seconds -1", 2, "\"-1\" is not a number of seconds"},
@@ -172,6 +185,32 @@ TEST_F(ScriptTest, EachKindOfBadInputNamesItsLineAndExits) {
     EXPECT_NE(err.str().find(c.message), std::string::npos) << c.script << "\n got: " << err.str();
     std::string text = err.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line: " << text;
+  }
+}
+
+// The longest time the refusal names is accepted, at every frame time, and
+// anything past it is refused: `until ... within` stops at once where its
+// condition already holds, so the bound is tried without running the frames.
+TEST_F(ScriptTest, TheLongestTimeAcceptedIsTheOneTheRefusalNames) {
+  for (float frameTime : {1e-4f, 1.0f / 60, 0.05f, 1.0f}) {
+    SCOPED_TRACE(frameTime);
+    auto runAt = [&](const std::string& text) {
+      out.str("");
+      err.str("");
+      return runScript(engine(), text, "t.script", out, err, frameTime);
+    };
+    ASSERT_EQ(runAt("seconds 1e30"), 2);
+    const std::string said = err.str();
+    const size_t at = said.find("at most ");
+    ASSERT_NE(at, std::string::npos) << said;
+    const double most = std::strtod(said.c_str() + at + 8, nullptr);
+    EXPECT_GT(most, 1e8 * frameTime * 0.999);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", most);
+    EXPECT_EQ(runAt(std::string("until scene == menu within ") + text), 0) << err.str();
+    std::snprintf(text, sizeof text, "%.3f", most + 0.01);
+    EXPECT_EQ(runAt(std::string("until scene == menu within ") + text), 2) << text;
+    EXPECT_NE(err.str().find("seconds is too long"), std::string::npos) << err.str();
   }
 }
 

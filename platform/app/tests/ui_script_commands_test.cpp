@@ -75,6 +75,8 @@ TEST_F(ScriptCommands, ClickFailsWhereNoFingerCouldPress) {
        "click path:Canvas/Play", "off the screen"},
       {"no control", [] {}, "click path:Canvas", "no Button, Slider or InputField"},
       {"slider range", [] {}, "slide path:Canvas/Sound 1.5", "outside"},
+      {"slider to no number", [] {}, "slide path:Canvas/Sound nan", "\"nan\" is not a number"},
+      {"slider to infinity", [] {}, "slide path:Canvas/Sound -inf", "\"-inf\" is not a number"},
       {"finger not down", [] {}, "touch end 3 10 10", "finger 3 is not down"},
       {"unknown key", [] {}, "key warp", "unknown key"},
   };
