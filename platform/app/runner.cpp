@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <type_traits>
@@ -204,6 +205,10 @@ namespace {
 // last committed. Written without allocating.
 void outOfMemory() {
   static const char kLine[] = "dragrace: out of memory; the game stops\n";
+  static std::atomic_flag said = ATOMIC_FLAG_INIT;  // two threads may fail at once: one line
+  if (said.test_and_set()) {
+    for (;;) ::pause();  // the first one says it and ends the process
+  }
   [[maybe_unused]] ssize_t n = ::write(2, kLine, sizeof kLine - 1);
   std::_Exit(kOutOfMemoryStatus);
 }
