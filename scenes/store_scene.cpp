@@ -23,6 +23,7 @@
 #include "scenes/front_music.h"
 #include "content/pictures/garage_art.h"
 #include "scenes/scene_text.h"
+#include "scripts/garage/face_caption.h"
 #include "scripts/garage/store.h"
 #include "scripts/state/roster.h"
 #include "scripts/state/keys.h"
@@ -211,28 +212,6 @@ class ShowroomLens : public eng::Behaviour {
     camera->fieldOfView = fov;
   }
 };
-
-// ---- FaceCaption: what the play/buy button's face says ----
-
-// The Store decides the face by its picture; this puts the words on it:
-// "PLAY" on the play face, the price of the car on show on the other.
-class FaceCaption : public eng::Behaviour {
-  ENG_BEHAVIOUR(FaceCaption)
-
- public:
-  eng::Ref<eng::Image> face;
-  eng::Ref<eng::Text> caption;
-  eng::Ref<Store> store;
-
-  void describe(eng::Describer& d) override { d.field("caption", caption); }
-  void afterUpdate() override {
-    if (!face || !caption || !store) return;
-    const int i = store->shownIndex();
-    if (face->sprite == store->play) caption->text = "PLAY";
-    else caption->text = "BUY " + priceText(roster::kCars[static_cast<size_t>(i)].price);
-  }
-};
-
 
 Showroom buildShowroom(eng::Engine& engine, eng::Behaviour& garage) {
   Showroom room;

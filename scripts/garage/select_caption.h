@@ -1,7 +1,7 @@
 #pragma once
 // The words on the two-player garage's select/buy button, after the face
 // the garage has put on it: "SELECT" on an owned car, "BUY $ price" on one
-// still to buy.
+// still to buy. Its twin on the one-player garage is FaceCaption.
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 

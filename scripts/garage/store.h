@@ -18,6 +18,7 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/ui/sprite.h"
+#include "scripts/garage/garage_steps.h"
 
 namespace eng {
 class AudioClip;
@@ -29,8 +30,8 @@ class Store : public eng::Behaviour {
   ENG_BEHAVIOUR(Store)
 
  public:
-  static constexpr float kGlide = 3.0f;           // camera smoothing: this times the frame time
-  static constexpr float kButtonsBack = 1.0f;     // next/previous come back this long after a move
+  static constexpr float kGlide = garage_steps::kGlide;
+  static constexpr float kButtonsBack = garage_steps::kButtonsBack;
   static constexpr int kRewardedCash = 4000;      // a rewarded video watched to the end
   static constexpr const char* kNoAds = "No Ads Available";
 
@@ -80,8 +81,5 @@ class Store : public eng::Behaviour {
   int shownIndex() const { return i; }
 
  private:
-  void showCar();
-  void afterMove();
-  void setFace(const eng::SpritePtr& face);
-  bool faceIsPlay() const;
+  garage_steps::GarageParts parts();
 };

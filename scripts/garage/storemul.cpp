@@ -1,25 +1,18 @@
 #include "scripts/garage/storemul.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "platform/ads/ad_service.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 #include "platform/core/describe.h"
-#include "platform/input/input.h"
-#include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
-#include "platform/ui/image.h"
 #include "platform/ui/label3d.h"
 #include "platform/ui/text.h"
-#include "scripts/state/roster.h"
 #include "scripts/state/cash.h"
 #include "scripts/state/keys.h"
 #include "scripts/state/player_names.h"
 #include "scripts/state/scenes.h"
-#include "scripts/state/tags.h"
 #include "scripts/ui/click.h"
 
 namespace {
@@ -42,6 +35,11 @@ void setLabel(eng::Object* o, const std::string& text) {
 std::string prompt(const std::string& name) { return Storemul::kPromptStart + name + Storemul::kPromptEnd; }
 
 }  // namespace
+
+garage_steps::GarageParts Storemul::parts() {
+  return {*this, cars, carPositions, CarEularAngle, Cam, i, PreviousCar, NextCar, PlayerSelector, Select,
+          Purchase, Prices, InappDialog, cash, storeUI, click, music, stats};
+}
 
 void Storemul::describe(eng::Describer& d) {
   auto list = [&d](const char* name, std::vector<eng::Ref<eng::Object>>& v) {
@@ -66,7 +64,9 @@ void Storemul::describe(eng::Describer& d) {
   d.field("Select", eng::FieldRef{[this] { return eng::Value{Select ? Select->name : std::string()}; }, {}});
   // Which of the two faces the select/buy button shows now.
   d.field("face", eng::FieldRef{[this] {
-            return eng::Value{faceIs(Select) ? std::string("Select") : faceIs(Purchase) ? "Purchase" : ""};
+            return eng::Value{garage_steps::faceIs(parts(), Select)     ? std::string("Select")
+                              : garage_steps::faceIs(parts(), Purchase) ? "Purchase"
+                                                                  : ""};
           }, {}});
   d.field("player1name", player1name);
   d.field("player2name", player2name);
@@ -100,122 +100,31 @@ void Storemul::created() {
   }
 }
 
-void Storemul::start() {
-  if (!engine().findWithTag(tags::kMusic) && music) {
-    eng::Object& m = engine().instantiate(music, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    engine().dontDestroyOnLoad(m);
-  }
-  i = eng::Prefs::current().getInt(keys::kCurrentCar, 0);
-  // A store edited by hand shows the first car rather than nothing.
-  if (!roster::validIndex(i)) i = 0;
-  showCar();
-  // Start one viewpoint back, so the camera glides into place.
-  const int from = i == 0 ? 1 : i - 1;
-  if (Cam && from < static_cast<int>(carPositions.size()) && from < static_cast<int>(CarEularAngle.size())) {
-    Cam->transform.setPosition(carPositions[from]);
-    Cam->transform.setEulerAngles(CarEularAngle[from]);
-  }
-}
+void Storemul::start() { garage_steps::open(parts()); }
 
 void Storemul::update() {
-  if (eng::Input::of(engine()).backPressed()) {
-    playClick(engine(), click);
-    if (InappDialog && InappDialog->activeSelf()) {
-      show(storeUI, true);
-      show(InappDialog, false);
-    } else {
-      backLevel();
-    }
-  }
-  if (cash) cash->text = "$ " + std::to_string(eng::Prefs::current().getInt(keys::kCash));
-
-  if (!Cam || i >= static_cast<int>(carPositions.size()) || i >= static_cast<int>(CarEularAngle.size())) return;
-  const float t = std::clamp(kGlideRate * engine().time.deltaTime(), 0.0f, 1.0f);
-  eng::Transform& cam = Cam->transform;
-  const glm::vec3 pos = cam.position();
-  cam.setPosition(pos + (carPositions[i] - pos) * t);
-  const glm::vec3 e = cam.eulerAngles();
-  const glm::vec3& target = CarEularAngle[i];
-  cam.setEulerAngles({eng::lerpAngle(e.x, target.x, t), eng::lerpAngle(e.y, target.y, t), eng::lerpAngle(e.z, target.z, t)});
+  if (garage_steps::backKey(parts())) backLevel();
+  garage_steps::showCash(parts());
+  garage_steps::glide(parts());
 }
 
 // ---- browsing ----
 
-bool Storemul::owned(int index) const {
-  if (!roster::validIndex(index)) return false;
-  const roster::Car& car = roster::kCars[index];
-  return eng::Prefs::current().getInt(car.key, car.ownedDefault) == 1;
-}
+void Storemul::next() { garage_steps::next(parts()); }
 
-void Storemul::showCar() {
-  // The neighbours stay active so the camera glides past real cars.
-  for (int j = 0; j < static_cast<int>(cars.size()); ++j) showObject(at(cars, j), j >= i - 1 && j <= i + 1);
-  for (int j = 0; j < static_cast<int>(stats.size()); ++j) showObject(at(stats, j), j == i);
-  for (int j = 0; j < static_cast<int>(Prices.size()); ++j) {
-    const bool unowned = roster::validIndex(j) &&
-                         eng::Prefs::current().getInt(roster::kCars[j].key, roster::kCars[j].ownedDefault) == 0;
-    showObject(at(Prices, j), j == i && j >= 1 && unowned);
-  }
-  setFace(owned(i) ? Select : Purchase);
-}
+void Storemul::previous() { garage_steps::previous(parts()); }
 
-void Storemul::next() {
-  playClick(engine(), click);
-  browseTo(i == roster::kCarCount - 1 ? 0 : i + 1);
-}
-
-void Storemul::previous() {
-  playClick(engine(), click);
-  browseTo(i == 0 ? roster::kCarCount - 1 : i - 1);
-}
-
-// Browsing onto an owned car chooses it for the garages ("currentcar").
-void Storemul::browseTo(int index) {
-  i = index;
-  showCar();
-  show(PreviousCar, false);
-  show(NextCar, false);
-  invoke("active", kArrowsHidden);
-  if (owned(i)) {
-    eng::Prefs::current().setInt(keys::kCurrentCar, i);
-    setFace(Select);
-  } else {
-    setFace(Purchase);
-  }
-}
-
-void Storemul::active() {
-  show(PreviousCar, true);
-  show(NextCar, true);
-}
+void Storemul::active() { garage_steps::active(parts()); }
 
 // ---- choosing and buying ----
 
 void Storemul::load() {
   playClick(engine(), click);
-  if (faceIs(Select)) selection();
+  if (garage_steps::faceIs(parts(), Select)) selection();
   else buy();
 }
 
-void Storemul::buy() {
-  if (i == 0 || !roster::validIndex(i)) return;
-  eng::Prefs& prefs = eng::Prefs::current();
-  const roster::Car& car = roster::kCars[i];
-  if (prefs.getInt(keys::kCash) < car.price) {
-    show(storeUI, false);
-    show(InappDialog, true);
-    return;
-  }
-  {
-    // All three or none, whenever the game is stopped.
-    eng::Prefs::Group purchase(prefs);
-    prefs.setInt(car.key, 1);
-    prefs.setInt(keys::kCurrentCar, i);
-    cash::addCash(prefs, -car.price);
-  }
-  showObject(at(Prices, i), false);
-  setFace(Select);
-}
+void Storemul::buy() { garage_steps::buy(parts()); }
 
 void Storemul::selection() {
   const int n = selectionnumber;
@@ -242,11 +151,7 @@ void Storemul::selection() {
   }
 }
 
-void Storemul::cloaseInapp() {
-  playClick(engine(), click);
-  show(storeUI, true);
-  show(InappDialog, false);
-}
+void Storemul::cloaseInapp() { garage_steps::cloaseInapp(parts()); }
 
 // ---- leaving ----
 
@@ -258,17 +163,4 @@ void Storemul::backLevel() {
 void Storemul::Playgame() {
   show(LoadingScreen, true);
   loading_ = engine().scenes.loadAsync(scenes::kLevel11);
-}
-
-// ---- the select button's face ----
-
-void Storemul::setFace(const eng::SpritePtr& face) {
-  if (!PlayerSelector) return;
-  if (auto* image = PlayerSelector->object().get<eng::Image>()) image->sprite = face;
-}
-
-bool Storemul::faceIs(const eng::SpritePtr& face) const {
-  if (!PlayerSelector || !face) return false;
-  auto* image = PlayerSelector->object().get<eng::Image>();
-  return image && image->sprite == face;
 }

@@ -18,6 +18,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/scenes.h"
 #include "platform/ui/sprite.h"
+#include "scripts/garage/garage_steps.h"
 
 namespace eng {
 class AudioClip;
@@ -29,8 +30,8 @@ class Storemul : public eng::Behaviour {
   ENG_BEHAVIOUR(Storemul)
 
  public:
-  static constexpr float kGlideRate = 3.0f;     // camera smoothing factor per second of frame time
-  static constexpr float kArrowsHidden = 1.0f;  // next/previous stay hidden after a move
+  static constexpr float kGlide = garage_steps::kGlide;
+  static constexpr float kButtonsBack = garage_steps::kButtonsBack;
   static constexpr const char* kPromptStart = "select   ";  // the prompt around a player's name
   static constexpr const char* kPromptEnd = "   car";
 
@@ -87,16 +88,12 @@ class Storemul : public eng::Behaviour {
   void selection();
   void active();  // timed call
 
-  int index() const { return i; }
+  int shownIndex() const { return i; }
   // The level's load once Playgame has started it (the loading bar reads it).
   const eng::AsyncLoad* loading() const { return loading_.get(); }
 
  private:
-  void showCar();
-  void browseTo(int index);
-  bool owned(int index) const;
-  void setFace(const eng::SpritePtr& face);
-  bool faceIs(const eng::SpritePtr& face) const;
+  garage_steps::GarageParts parts();
 
   std::shared_ptr<eng::AsyncLoad> loading_;
 };

@@ -201,7 +201,7 @@ TEST_F(StoremulTest, PlayersChooseInTurnAndAPurchaseIsNotAChoice) {
   EXPECT_EQ(prefs.getInt(keys::kP2Car), 1);
 
   g.store->next();  // browsing still works; the choices stay
-  EXPECT_EQ(g.store->index(), 2);
+  EXPECT_EQ(g.store->shownIndex(), 2);
   EXPECT_EQ(prefs.getInt(keys::kP2Car), 1);
 
   g.store->Playgame();
@@ -251,7 +251,7 @@ TEST_F(StoremulTest, BrowsingWrapsShowsNeighboursAndTheCameraGlidesFromThePrevio
   prefs.setInt("dodge", 1);
   prefs.setInt(keys::kCurrentCar, 5);
   open();
-  EXPECT_EQ(g.store->index(), 5);
+  EXPECT_EQ(g.store->shownIndex(), 5);
   for (int k = 0; k < roster::kCarCount; ++k) {
     EXPECT_EQ(g.cars[k]->activeSelf(), k >= 4 && k <= 6) << k;
     EXPECT_EQ(g.stats[k]->activeSelf(), k == 5) << k;
@@ -274,12 +274,12 @@ TEST_F(StoremulTest, BrowsingWrapsShowsNeighboursAndTheCameraGlidesFromThePrevio
   EXPECT_TRUE(g.next->activeSelf());
 
   for (int k = 0; k < 4; ++k) g.store->previous();
-  EXPECT_EQ(g.store->index(), 0);
+  EXPECT_EQ(g.store->shownIndex(), 0);
   EXPECT_EQ(prefs.getInt(keys::kCurrentCar), 0);
   runFor(4.0f);
   ASSERT_NEAR(g.cam->transform.eulerAngles().y, 0.0f, 0.05f);
   g.store->previous();
-  EXPECT_EQ(g.store->index(), 9);
+  EXPECT_EQ(g.store->shownIndex(), 9);
   EXPECT_TRUE(g.cars[8]->activeSelf());
   EXPECT_FALSE(g.cars[0]->activeSelf());
   // From 0 degrees to 350 the camera turns the short way, through 355.
@@ -288,7 +288,7 @@ TEST_F(StoremulTest, BrowsingWrapsShowsNeighboursAndTheCameraGlidesFromThePrevio
   EXPECT_GT(y, 350.0f);
   EXPECT_LT(y, 359.9f);
   g.store->next();
-  EXPECT_EQ(g.store->index(), 0);
+  EXPECT_EQ(g.store->shownIndex(), 0);
 }
 
 TEST_F(StoremulTest, MakesTheMusicOnlyWhenNonePlays) {
