@@ -15,8 +15,8 @@ set(DRAGRACE_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fo
 set(font_dir ${CMAKE_BINARY_DIR}/fonts)
 set(subset_tool ${CMAKE_SOURCE_DIR}/web/tools/subset_font.mjs)
 # The characters the game draws: printable ASCII, the few others its texts use,
-# and the accented letters most names need; a letter outside them brings in the
-# whole font (page.js, the fallback).
+# and the accented letters most names need (Latin-1, Latin Extended-A); any
+# other letter a player types shows as the font's '?', as a missing glyph does.
 set(font_text_dirs ${CMAKE_SOURCE_DIR}/scenes ${CMAKE_SOURCE_DIR}/scripts ${CMAKE_SOURCE_DIR}/content)
 set(web_link
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -31,7 +31,6 @@ foreach(font ${DRAGRACE_FONTS})
   get_filename_component(name ${font} NAME)
   add_custom_command(OUTPUT ${font_dir}/subset/${name}
     COMMAND ${NODE_PROGRAM} ${subset_tool} ${font} ${font_dir}/subset/${name} ${font_text_dirs}
-    COMMAND ${CMAKE_COMMAND} -E copy ${font} ${font_dir}/${name}
     DEPENDS ${font} ${subset_tool}
     COMMENT "Cutting ${name} to the game's characters")
   list(APPEND subset_fonts ${font_dir}/subset/${name})

@@ -13,7 +13,6 @@ Module.preRun.push(function () {
   } catch (e) {
     storeKept = false;
   }
-  FS.mkdir('/fonts-whole');  // the whole fonts, should the game need them (page.js)
   if (Module.dragraceScript) {
     FS.mkdir('/script');
     FS.writeFile('/script/' + Module.dragraceScriptName, Module.dragraceScript);

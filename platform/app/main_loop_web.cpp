@@ -72,6 +72,9 @@ void tellPage(PageLoop& loop, Engine& engine) {
 void pageFrame(void* arg) {
   auto* loop = static_cast<PageLoop*>(arg);
   Engine& engine = loop->session->engine;
+  // A phone's or tablet's browser: the screen is touched, not typed on.
+  static const bool touchScreen = EM_ASM_INT({ return matchMedia('(pointer: coarse)').matches ? 1 : 0; });
+  engine.app.touchScreen = touchScreen;
   loop->session->pumpEvents();
   if (engine.quitRequested()) {
     emscripten_cancel_main_loop();

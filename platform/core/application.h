@@ -37,6 +37,10 @@ class Application {
   bool canQuit = true;
 #endif
 
+  // The device's screen takes touches as its main input (a phone's browser
+  // says so): the controls' key hints start hidden.
+  bool touchScreen = false;
+
   // Whether anything will draw the frames. A headless run says no, and the
   // meshes only a renderer reads (MeshData::drawOnly) are then never made.
   bool drawsFrames = true;

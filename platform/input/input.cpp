@@ -23,8 +23,15 @@ bool Input::mouseAsTouch() const { return engine_.app.platform == PlatformKind::
 
 // ---- sources ---------------------------------------------------------------
 
+bool Input::touchPlayer() const {
+  if (touchPlayer_ >= 0) return touchPlayer_ == 1;
+  const PlatformKind p = engine_.app.platform;
+  return engine_.app.touchScreen || p == PlatformKind::Android || p == PlatformKind::IPhone;
+}
+
 void Input::keyEvent(Key k, bool down, bool repeat) {
   if (k == Key::None || k == Key::Count) return;
+  if (down && !repeat) touchPlayer_ = 0;
   Event e;
   e.kind = Kind::Key;
   e.key = k;
@@ -35,6 +42,7 @@ void Input::keyEvent(Key k, bool down, bool repeat) {
 
 void Input::mouseButtonEvent(int button, bool down) {
   if (button < 0 || button >= kMouseButtons) return;
+  if (button == 0) mouseHeld_ = down;
   Event e;
   e.kind = Kind::MouseButton;
   e.button = button;
@@ -50,6 +58,8 @@ void Input::mouseMoveEvent(glm::vec2 position) {
 }
 
 void Input::touchEvent(int fingerId, TouchPhase phase, glm::vec2 position) {
+  // A finger; finger 0 while the left button is held is the mouse playing it.
+  if (phase == TouchPhase::Began && !(fingerId == kMouseFinger && mouseHeld_)) touchPlayer_ = 1;
   Event e;
   e.kind = Kind::Touch;
   e.button = fingerId;
@@ -60,6 +70,7 @@ void Input::touchEvent(int fingerId, TouchPhase phase, glm::vec2 position) {
 
 void Input::padButtonEvent(int pad, PadButton b, bool down) {
   if (pad < 0 || pad >= kMaxPads || b == PadButton::Count) return;
+  if (down) touchPlayer_ = 0;
   Event e;
   e.kind = Kind::Pad;
   e.button = pad;

@@ -90,6 +90,12 @@ class Input : public Subsystem {
   void startTextInput();
   void stopTextInput();
   bool textInputActive() const { return textInput_; }
+
+  // The player plays by touch: a finger was the last thing to press (a key or
+  // a pad button makes it false again). Before any press, true on a phone or
+  // tablet and on a touch screen (Application::touchScreen). The controls'
+  // key hints hide while it holds, on every screen.
+  bool touchPlayer() const;
   // The platform's side of text entry (the SDL adapter installs it).
   using TextInputHook = void (*)(bool on);
   static void setTextInputHook(TextInputHook hook);
@@ -160,6 +166,8 @@ class Input : public Subsystem {
   std::vector<int> fingersChanged_;  // fingers that began or ended this frame
   bool mouseKnown_ = false;          // no delta for the very first position
   bool textInput_ = false;
+  int touchPlayer_ = -1;  // -1 before any press, else 0 or 1
+  bool mouseHeld_ = false;  // the left button, as the events came
 };
 
 // The window loop hands every SDL event to the current engine's input.

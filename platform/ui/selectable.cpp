@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/core/describe.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/font.h"
 #include "platform/render/draw2d.h"
@@ -49,7 +51,7 @@ void Selectable::disabled() {
 }
 
 void Selectable::drawOver(const UiDraw& d) {
-  if (!showHint) return;
+  if (!showHint || Input::of(engine()).touchPlayer()) return;
   const std::string hint = hintText();
   if (hint.empty()) return;
   const float ppu = d.rect.pixelsPerUnit();

@@ -363,24 +363,6 @@
     document.body.appendChild(tag);
   }
 
-  // The whole fonts, for a letter the game's cut-down fonts lack (a name
-  // typed in another script): fetched once, then the game draws with them.
-  page.fetchWholeFonts = async function () {
-    if (page.fetchWholeFonts.started) return;
-    page.fetchWholeFonts.started = true;
-    try {
-      for (const name of ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf']) {
-        const response = await fetch(versioned('fonts/' + name));
-        if (!response.ok) throw new Error(name + ': ' + response.status);
-        const bytes = new Uint8Array(await response.arrayBuffer());
-        FS.writeFile('/fonts-whole/' + name, bytes);
-      }
-      gameCall('dragrace_whole_fonts_arrived', 0);
-    } catch (e) {
-      console.warn('dragrace: the whole fonts could not be loaded: ' + e.message);
-    }
-  };
-
   if (!('WebGL2RenderingContext' in window)) {
     fail('This browser has no WebGL2, which the game draws with.');
   } else {

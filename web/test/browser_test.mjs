@@ -186,12 +186,7 @@ const cases = {
     const page = await context.newPage();
     await page.goto(`${base}/index.html?fullscreen=0`);
     await firstFrame(page);
-    await waitFor(page, async () => {
-      const reg = await navigator.serviceWorker.getRegistration();
-      if (!reg || !reg.active) return false;
-      const cache = await caches.open('redline-' + window.dragrace.build);
-      return (await cache.keys()).some((r) => r.url.includes('/dragrace.wasm?v='));
-    }, null, 60000, 'the service worker never kept the game');
+    await offlineCopyMade(page);
     await context.setOffline(true);
     await page.reload();
     await firstFrame(page);
@@ -360,8 +355,8 @@ const cases = {
       writeFileSync(join(pageDir, 'page.js'), readFileSync(join(pageDir, 'page.js'), 'utf8') + '\n// the next build\n');
       mkdirSync(nextBuild);
       for (const f of ['dragrace.js', 'dragrace.wasm', 'dragrace.data', 'dragrace-scripted.js', 'dragrace-scripted.wasm',
-        'dragrace-scripted.data', 'fonts'])
-        for (const suffix of f === 'fonts' ? [''] : ['', '.br', '.gz'])
+        'dragrace-scripted.data'])
+        for (const suffix of ['', '.br', '.gz'])
           cpSync(join(buildDir, f + suffix), join(nextBuild, f + suffix), { recursive: true, preserveTimestamps: true });
       execFileSync(process.execPath, [join(repo, 'web/tools/pack.mjs'), pageDir, nextBuild], { stdio: 'inherit' });
       const newBuild = /"id":"([0-9a-f]+)"/.exec(readFileSync(join(nextBuild, 'index.html'), 'utf8'))[1];

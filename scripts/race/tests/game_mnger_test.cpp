@@ -389,3 +389,34 @@ TEST_F(GameMngerTest, ReplayAndMenuLeaveAtFullSpeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Out of sight (a hidden page, a phone upright, a minimised window) the
+// running race pauses on its panel as the back key leaves it, and stays
+// paused once back; in the intro nothing pauses, nor is an advert asked for.
+TEST_F(GameMngerTest, GoingAwayPausesARunningRaceOnly) {
+  loadLevel(kLevel1, "level1");
+  frames(1, racetest::kDt);
+  const int adsBefore = interstitials();
+  engine().app.away = true;
+  runFor(1.0f);
+  EXPECT_FALSE(GameMnger::p) << "the intro paused";
+  EXPECT_EQ(interstitials(), adsBefore);
+  engine().app.away = false;
+
+  lv.gm->skiped();
+  runFor(5.1f);
+  ASSERT_TRUE(AutoRace::st);
+  engine().app.away = true;
+  frames(1, racetest::kDt);
+  EXPECT_TRUE(GameMnger::p);
+  EXPECT_TRUE(lv.pausePanel->activeSelf());
+  EXPECT_FALSE(lv.ui->activeSelf());
+  engine().app.away = false;
+  runFor(1.0f);
+  EXPECT_TRUE(GameMnger::p) << "coming back resumed the race by itself";
+  EXPECT_EQ(engine().time.timeScale(), 0.0f);
+}
+
+}  // namespace

@@ -54,4 +54,45 @@ TEST_F(Hints, HiddenFromTheStartOnAPhone) {
   EXPECT_FALSE(escLabel->activeSelf());
 }
 
+// The choice outlives a screen: the next canvas (a new scene's) starts with
+// the hints as the player's last press left them.
+TEST_F(Hints, AFingerInOneScreenHidesThemInTheNext) {
+  struct Case {
+    eng::PlatformKind platform;
+    bool touchScreen;
+    const char* presses;  // t: a finger, k: a key, p: a pad button
+    bool shownAfter;
+  };
+  const Case cases[] = {
+      {eng::PlatformKind::LinuxDesktop, false, "", true},
+      {eng::PlatformKind::LinuxDesktop, false, "t", false},
+      {eng::PlatformKind::LinuxDesktop, false, "tk", true},
+      {eng::PlatformKind::LinuxDesktop, false, "tp", true},
+      {eng::PlatformKind::LinuxDesktop, true, "", false},   // a phone's browser
+      {eng::PlatformKind::LinuxDesktop, true, "k", true},   // ...with a keyboard plugged in
+      {eng::PlatformKind::Android, false, "kt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("presses \"") + c.presses + "\" touch screen " + (c.touchScreen ? "yes" : "no"));
+    engine_.reset();
+    engine_ = std::make_unique<eng::Engine>();
+    engine().app.touchScreen = c.touchScreen;
+    build(c.platform);
+    for (const char* p = c.presses; *p; ++p) {
+      if (*p == 't') input().touchEvent(2, eng::TouchPhase::Began, {10, 10});
+      if (*p == 'k') input().keyEvent(eng::Key::A, true);
+      if (*p == 'p') input().padButtonEvent(0, eng::PadButton::A, true);
+      frames(1);
+    }
+    // The next screen's canvas.
+    eng::Object& next = engine().createObject("NextCanvas");
+    eng::Button& b = next.createChild("Play")->add<eng::Button>();
+    b.key = eng::Key::Return;
+    next.add<KeyHints>();
+    frames(1);
+    EXPECT_EQ(b.showHint, c.shownAfter);
+    EXPECT_EQ(input().touchPlayer(), !c.shownAfter);
+  }
+}
+
 }  // namespace
