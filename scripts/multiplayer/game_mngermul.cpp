@@ -37,6 +37,7 @@ void GameMngermul::describe(eng::Describer& d) {
   d.field("mc", mc);
   d.field("p", p);
   d.field("Pchk", Pchk);
+  d.field("pausedFrozen", pausedFrozen_);
   d.field("lt", lt);
   d.field("click", eng::FieldRef{[this] { return eng::Value{click ? click->name() : std::string()}; }, {}});
   d.field("startCounter", startCounter);
@@ -65,7 +66,7 @@ void GameMngermul::describe(eng::Describer& d) {
 }
 
 race_flow::RaceParts GameMngermul::parts() {
-  return {*this, click, Pause, GamePlayUI, startCounter, skip, leftwall1, leftwall2, ani, lt.get(), p, Pchk};
+  return {*this, click, Pause, GamePlayUI, startCounter, skip, leftwall1, leftwall2, ani, lt.get(), p, Pchk, pausedFrozen_};
 }
 
 // The intro's driver animation sits on the camera rig here, not on a car.

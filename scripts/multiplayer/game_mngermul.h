@@ -43,6 +43,7 @@ class GameMngermul : public eng::Behaviour {
 
  private:
   bool Pchk = false;  // a delayed freeze has happened; the back key may resume
+  bool pausedFrozen_ = false;  // the pause found the game frozen; its resume goes back into that freeze
 
  public:
   eng::Ref<lookatmul> lt;                       // the two-player chase camera on the rig

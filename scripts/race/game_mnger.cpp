@@ -55,6 +55,7 @@ void GameMnger::describe(eng::Describer& d) {
   d.field("mc", mc);
   d.field("p", p);
   d.field("Pchk", Pchk);
+  d.field("pausedFrozen", pausedFrozen_);
   d.field("leftwall1", leftwall1);
   d.field("leftwall2", leftwall2);
   d.field("lt", lt);
@@ -88,7 +89,7 @@ void GameMnger::describe(eng::Describer& d) {
 }
 
 race_flow::RaceParts GameMnger::parts() {
-  return {*this, click, Pause, GamePlayUI, startCounter, skip, leftwall1, leftwall2, ani, lt.get(), p, Pchk};
+  return {*this, click, Pause, GamePlayUI, startCounter, skip, leftwall1, leftwall2, ani, lt.get(), p, Pchk, pausedFrozen_};
 }
 
 eng::Animator* GameMnger::driver() const { return Player ? Player->getInChildren<eng::Animator>() : nullptr; }

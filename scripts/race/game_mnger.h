@@ -43,6 +43,7 @@ class GameMnger : public eng::Behaviour {
 
  private:
   bool Pchk = false;  // a delayed freeze has happened; the back key may resume
+  bool pausedFrozen_ = false;  // the pause found the game frozen; its resume goes back into that freeze
 
  public:
   eng::Ref<eng::Object> leftwall1;  // stand until the race starts

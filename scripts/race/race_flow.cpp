@@ -64,6 +64,12 @@ void pause(const RaceParts& race, bool racing) {
   race.p = true;
   eng::show(race.GamePlayUI, false);
   eng::show(race.Pause, true);
+  if (engine.time.timeScale() == 0.0f) {
+    // No freeze to wait for: a timed call would never come in frozen time.
+    race.pausedFrozen = true;
+    race.Pchk = true;
+    return;
+  }
   race.manager.invoke("mediation", kFreezeFirstStep);
 }
 
@@ -82,7 +88,8 @@ void unpause(const RaceParts& race, bool resultShown, bool withdraw) {
   // A resume inside the half second before the pause's freeze withdraws that
   // freeze; otherwise it would stop the running race afterwards.
   if (withdraw) withdrawFreeze(race);
-  engine.time.setTimeScale(1.0f);
+  engine.time.setTimeScale(race.pausedFrozen ? 0.0f : 1.0f);
+  race.pausedFrozen = false;
   race.p = false;
   eng::show(race.Pause, false);
   eng::show(race.GamePlayUI, true);
@@ -94,6 +101,7 @@ void showResult(const RaceParts& race, const eng::Ref<eng::Object>& panel) {
   if (race.p) {
     withdrawFreeze(race);
     race.p = false;
+    race.pausedFrozen = false;
     eng::show(race.Pause, false);
     engineOf(race).setVolume(1.0f);
   }

@@ -42,6 +42,7 @@ struct RaceParts {
   eng::Behaviour* chaseCamera;  // the manager's lt, enabled at the race start
   bool& p;                      // the race is paused
   bool& Pchk;                   // a delayed freeze has happened; the back key may resume
+  bool& pausedFrozen;           // the pause found the game already frozen (a tutorial lesson)
 };
 
 // At the manager's creation: the volume back up, the front end's music gone.
@@ -58,13 +59,15 @@ enum class BackKey { None, Pause, Resume };
 BackKey backKey(const RaceParts& race);
 
 // The pause control: a click and silence; `racing` (the manager's judgement)
-// also shows the pause panel and freezes the race half a second later.
+// also shows the pause panel and freezes the race half a second later. A game
+// already frozen (a lesson of the tutorial) counts as frozen at once, so the
+// back key resumes it.
 void pause(const RaceParts& race, bool racing);
 void mediation(const RaceParts& race);
 void timeStop(const RaceParts& race);
 
 // The resume control: a click and the sound back; unless a result panel is
-// up, the race runs again. `withdrawFreeze` cancels a pause's freeze still
+// up, the race runs again (or stands again in the freeze the pause found). `withdrawFreeze` cancels a pause's freeze still
 // to come (a failure's must stand).
 void unpause(const RaceParts& race, bool resultShown, bool withdrawFreeze);
 

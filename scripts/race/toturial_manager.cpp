@@ -4,11 +4,8 @@
 #include "platform/core/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scripts/race/drifting.h"
+#include "scripts/race/game_mnger.h"
 #include "scripts/state/tags.h"
-
-namespace {
-
-}  // namespace
 
 void toturialManager::describe(eng::Describer& d) {
   d.field("needle", needle);
@@ -35,8 +32,9 @@ void toturialManager::afterUpdate() {
   Drifting* drift = drf.get();
   if (!car || !drift) return;  // the car has gone (the race is over)
   // A lesson starts only while the game runs at its normal pace: not frozen
-  // by another lesson, a pause or a result, not in the slow motion.
-  auto running = [this] { return engine().time.timeScale() == 1.0f; };
+  // by another lesson, a pause or a result, not in the slow motion, and not
+  // in the half second a pause runs on before its freeze.
+  auto running = [this] { return engine().time.timeScale() == 1.0f && !GameMnger::p; };
 
   const float angle = needle ? needle->transform.localEulerAngles().z : 0.0f;
   if (angle > kWindowLower && angle < kWindowUpper && !car->isShifting && car->gear <= kShiftLessonTopGear &&
@@ -55,6 +53,12 @@ void toturialManager::afterUpdate() {
 }
 
 void toturialManager::showBooster() {
+  // Due while paused (in the half second before the pause's freeze): the
+  // lesson comes once the race runs again, not over the pause panel.
+  if (GameMnger::p) {
+    invoke("showBooster", kBoostLessonRetry);
+    return;
+  }
   engine().time.setTimeScale(0.0f);
   show(BoostHand, true);
 }

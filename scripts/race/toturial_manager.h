@@ -23,6 +23,7 @@ class toturialManager : public eng::Behaviour {
   static constexpr int kShiftLessonTopGear = 3;   // gears 0..3 (counted from 0)
   static constexpr int kBoostLessonGear = 4;      // from this gear on, after the drift
   static constexpr float kBoostLessonDelay = 0.75f;
+  static constexpr float kBoostLessonRetry = 0.05f;  // a booster lesson due in a pause asks again this often
 
   // Fields in the game's declaration order.
   eng::Ref<eng::Object> needle;         // the player's rev needle
