@@ -99,7 +99,7 @@ TEST_P(TwoPlayerScreens, TheResultShowsBothTimesTheMarginAndTheGradesEachInItsPl
   const float t1 = results->elapsed(1), t2 = results->elapsed(2);
   EXPECT_GT(t1, 5.0f);
   EXPECT_LT(t1, t2);
-  EXPECT_EQ(text("Margin"), TwoPlayerResults::marginLine(t2 - t1));
+  EXPECT_EQ(text("Margin"), TwoPlayerResults::marginLine(t2 - t1, text("P2Time")[0] == '~'));
   EXPECT_GE(results->grades(1).perfect, 3);
   EXPECT_EQ(results->grades(1).early, 0);
   EXPECT_GE(results->grades(2).early, 3);

@@ -63,9 +63,9 @@ std::string TwoPlayerResults::gradesLine(const Grades& g) {
   return s.empty() ? "NO GEAR CHANGES" : s;
 }
 
-std::string TwoPlayerResults::marginLine(float s) {
+std::string TwoPlayerResults::marginLine(float s, bool estimated) {
   // A photo finish is decided by thousandths.
-  return "BY " + seconds(s, s < 0.1f ? 3 : 2);
+  return std::string(estimated ? "BY ~" : "BY ") + seconds(s, s < 0.1f ? 3 : 2);
 }
 
 void TwoPlayerResults::start() {
@@ -141,6 +141,6 @@ void TwoPlayerResults::write() {
   setText(name2, names::shown(keys::kP2));
   const float a = arrival(1), b = arrival(2);
   if (manager->winner == GameMngermul::kDeadHeat) setText(margin, "");
-  else if (a >= 0.0f && b >= 0.0f) setText(margin, marginLine(std::fabs(a - b)));
+  else if (a >= 0.0f && b >= 0.0f) setText(margin, marginLine(std::fabs(a - b), !measured[0] || !measured[1]));
   else setText(margin, "");
 }

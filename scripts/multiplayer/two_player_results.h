@@ -40,7 +40,8 @@ class TwoPlayerResults : public eng::Behaviour {
   const Grades& grades(int car) const { return racer_[car == 2 ? 1 : 0].grades; }
 
   static std::string gradesLine(const Grades& g);  // "PERFECT 3   EARLY 1", the grades given
-  static std::string marginLine(float seconds);    // "BY 0.25 s", finer under a tenth
+  // "BY 0.25 s", finer under a tenth; "BY ~2.31 s" when a car was timed short of the end point.
+  static std::string marginLine(float seconds, bool estimated = false);
 
  private:
   struct Racer {
