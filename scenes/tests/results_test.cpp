@@ -9,7 +9,10 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/text.h"
 #include "scenes/level_scene.h"
+#include "platform/physics/collider.h"
+#include "scripts/race/end_point_race.h"
 #include "scripts/race/game_mnger.h"
+#include "scripts/state/scenes.h"
 #include "scripts/race/race_results.h"
 #include "scripts/state/keys.h"
 #include "scripts/state/levels.h"
@@ -171,6 +174,36 @@ TEST_F(Results, EachShiftSaysWhatItGainedOrLost) {
     const size_t at = shifts.find(total);
     ASSERT_NE(at, std::string::npos) << shifts;
     EXPECT_NEAR(std::strtof(shifts.c_str() + at + total.size(), nullptr), std::fabs(sum), 0.02f * figures) << shifts;
+  }
+}
+
+// Both cars cross into the end point at the same instant (here standing
+// still, in one step, so each entry is timed alike): a dead heat, whichever
+// the physics reports first. The opponent was not there first, so it is the
+// player's win, paid once, and the card says so.
+TEST_F(Results, ADeadHeatIsTheWinPaidOnceAndTheCardSaysSo) {
+  for (bool opponentFirst : {false, true}) {
+    SCOPED_TRACE(opponentFirst ? "the opponent's entry reported first" : "the player's entry reported first");
+    engine().time.setTimeScale(1.0f);
+    const LevelSpec& level = *levelByNumber(2);
+    store_.setInt(keys::kCash, 0);
+    engine().loadNow(scenes::levelIndex(level.number));
+    frames(2);
+    auto* end = engine().findObjectOfType<EndPointRace>();
+    ASSERT_NE(end, nullptr);
+    eng::Collider* player = engine().findWithTag("Player")->getInChildren<eng::Collider>();
+    eng::Collider* opponent = engine().findWithTag("Opponent")->getInChildren<eng::Collider>();
+    ASSERT_TRUE(player && opponent);
+    if (opponentFirst) end->triggerEntered(*opponent);
+    end->triggerEntered(*player);
+    if (!opponentFirst) end->triggerEntered(*opponent);
+    EXPECT_TRUE(end->deadHeat());
+    for (int i = 0; i < 100 && !GameMnger::mc && !GameMnger::mf; ++i) frames(1);
+    EXPECT_TRUE(GameMnger::mc);
+    EXPECT_FALSE(GameMnger::mf);
+    frames(1);
+    EXPECT_EQ(text("Canvas/MissionComplete/Card/Margin"), "DEAD HEAT");
+    EXPECT_EQ(store_.getInt(keys::kCash), level.reward);
   }
 }
 
