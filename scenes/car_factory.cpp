@@ -39,7 +39,10 @@
 #include "scripts/race/drifting.h"
 #include "scripts/race/opponent_drifting.h"
 #include "scripts/state/tags.h"
+#include "scripts/track/chase_side_shot.h"
+#include "scripts/track/track_layout.h"
 #include "scripts/track/chase_swing.h"
+#include "scripts/track/homeward_anchor.h"
 #include "scripts/track/lookat.h"
 #include "scripts/track/lookatmul.h"
 #include "scripts/track/positionsing.h"
@@ -410,9 +413,15 @@ eng::Object& addRig(eng::Object& car, const LevelSpec& level, lookat& chase, Dri
   auto& swing = cam.add<ChaseSwing>();
   swing.car = &car;
   swing.shake = &shake;
+  auto& sideShot = cam.add<ChaseSideShot>();
+  sideShot.car = &car;
+  sideShot.finishZ = track::kFinishLineZ;
 
   chase.camera = &cam;
   chase.pOriginal = &anchor(rig, "pOriginal", kOriginal);
+  auto& homeward = chase.pOriginal->add<HomewardAnchor>();
+  homeward.car = &car;
+  homeward.outbound = kOriginal;
   // Rival dropping back: look back at the car from in front of it; rival
   // pulling ahead: look forward from behind it.
   chase.pForward = &anchor(rig, "pForward", kFront);

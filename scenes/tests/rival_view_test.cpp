@@ -12,10 +12,12 @@
 #include "platform/render/camera.h"
 #include "scenes/level_scene.h"
 #include "scripts/race/auto_race.h"
+#include "scripts/race/drifting.h"
 #include "scripts/race/game_mnger.h"
 #include "scripts/state/levels.h"
 #include "scripts/state/roster.h"
 #include "scripts/state/tags.h"
+#include "scripts/track/track_layout.h"
 #include "tools/balance.h"
 
 namespace {
@@ -77,6 +79,64 @@ TEST_F(RivalView, BothCarsAreInFrameMostOfTheTimeTheyAreClose) {
     EXPECT_GE(static_cast<float>(seen), kShare * static_cast<float>(close))
         << seen << " of " << close << " close seconds in frame; missed at" << misses;
   }
+}
+
+// Coming out of the turn the camera goes round the car, never over it: in
+// every frame from the end of the turn to the finish line it stays clear of
+// the roof (a view from straight above hides the road and the rival).
+TEST_F(RivalView, AfterTheTurnTheCameraNeverPassesOverTheCar) {
+  constexpr float kClearOfTheRoof = 4.0f;  // m, across the ground from the car's middle
+  for (int number : {1, 6}) {
+    const LevelSpec& level = *levelByNumber(number);
+    SCOPED_TRACE(level.scene);
+    int frames = 0;
+    float nearest = 1e9f;
+    tools::RaceSetup setup;
+    setup.car = level.weakestPassingCar;
+    setup.skipIntro = true;
+    setup.eachFrame = [&](eng::Engine& e) {
+      eng::Object* player = e.findWithTag(tags::kPlayer);
+      eng::Object* cam = e.findWithTag(tags::kMainCamera);
+      if (!player || !cam || cam->name != "MainCamera") return;  // the finish camera has taken over
+      const Drifting* drift = player->get<Drifting>();
+      if (!drift || !drift->Drifted2) return;
+      glm::vec3 d = cam->transform.position() - player->transform.position();
+      d.y = 0.0f;
+      nearest = std::min(nearest, glm::length(d));
+      ++frames;
+    };
+    tools::playRace(engine(), level, setup);
+    ASSERT_GT(frames, 300) << "the run home was watched";
+    EXPECT_GT(nearest, kClearOfTheRoof);
+  }
+}
+
+// A close finish is seen from the side: on the hardest level the weakest
+// car that passes wins it by a hair, and as it comes to the finish line the
+// camera stands out beside it, level with the two, with both in the picture.
+TEST_F(RivalView, ACloseFinishIsSeenFromTheSide) {
+  const LevelSpec& level = *levelByNumber(10);
+  bool looked = false;
+  tools::RaceSetup setup;
+  setup.car = level.weakestPassingCar;
+  setup.skipIntro = true;
+  setup.eachFrame = [&](eng::Engine& e) {
+    eng::Object* player = e.findWithTag(tags::kPlayer);
+    eng::Object* rival = e.findWithTag(tags::kOpponent);
+    eng::Camera* cam = mainCamera(e);
+    if (looked || !player || !rival || !cam || cam->object().name != "MainCamera") return;
+    const glm::vec3 p = player->transform.position();
+    if (player->transform.forward().z >= 0.0f || p.z > track::kFinishLineZ + 5.0f) return;
+    looked = true;
+    const glm::vec3 c = cam->object().transform.position();
+    EXPECT_GT(c.x - p.x, 4.5f) << "out beside the car";
+    EXPECT_LT(std::fabs(c.z - p.z), 7.0f) << "level with it, not behind it";
+    EXPECT_TRUE(inFrame(*cam, *player));
+    EXPECT_TRUE(inFrame(*cam, *rival));
+    EXPECT_LT(std::fabs(rival->transform.position().z - p.z), 10.0f) << "a close finish";
+  };
+  tools::playRace(engine(), level, setup);
+  EXPECT_TRUE(looked) << "the car came to the finish line";
 }
 
 }  // namespace

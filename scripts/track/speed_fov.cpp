@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
@@ -17,13 +19,22 @@ void SpeedFov::describe(eng::Describer& d) {
   d.field("baseFov", baseFov);
   d.field("speedPush", speedPush);
   d.field("boostPush", boostPush);
+  d.field("rival", rival);
+  d.field("apartFrom", apartFrom);
+  d.field("apartPush", apartPush);
+  d.field("apartMax", apartMax);
   d.field("kickTime", kickTime);
   d.field("kick", eng::FieldRef{[this]() -> eng::Value { return kickNow(); }, [](const eng::Value&) { return false; }});
 }
 
-float SpeedFov::target(float speedKmh, bool boosting) const {
+float SpeedFov::target(float speedKmh, bool boosting, float apart) const {
   const float share = std::clamp((speedKmh - kFromKmh) / (kFullKmh - kFromKmh), 0.0f, 1.0f);
-  return baseFov + speedPush * share + (boosting ? boostPush : 0.0f);
+  const float wide = std::clamp((apart - apartFrom) * apartPush, 0.0f, apartMax);
+  return baseFov + speedPush * share + (boosting ? boostPush : 0.0f) + wide;
+}
+
+void SpeedFov::start() {
+  if (!rival) rival = engine().findWithTag("Opponent");
 }
 
 void SpeedFov::kick(float degrees) {
@@ -37,7 +48,10 @@ void SpeedFov::afterUpdate() {
   // The smoothing follows the speed alone; the kick rides on top of it.
   const float smooth = camera->fieldOfView - shown_;
   const float t = std::clamp(smoothing * dt, 0.0f, 1.0f);
-  const float eased = smooth + (target(rc->speedKmh, rc->isBoosting()) - smooth) * t;
+  float apart = 0.0f;
+  if (const eng::Object* other = rival.get())
+    apart = glm::distance(other->transform.position(), rc->transform().position());
+  const float eased = smooth + (target(rc->speedKmh, rc->isBoosting(), apart) - smooth) * t;
   kickLeft_ = std::max(0.0f, kickLeft_ - dt);
   shown_ = kickNow();
   camera->fieldOfView = eased + shown_;

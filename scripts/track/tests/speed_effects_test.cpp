@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "scripts/car/tyre_smoke.h"
+#include "scripts/track/chase_side_shot.h"
 #include "scripts/track/chase_swing.h"
 #include "scripts/track/speed_fov.h"
 #include "scripts/track/speed_streaks.h"
@@ -22,6 +23,38 @@ TEST(SpeedEffects, TheViewWidensAboveOneHundredAndMoreOnTheBooster) {
   const Case cases[] = {{0, false, 60}, {100, false, 60}, {200, false, 66}, {300, false, 72},
                         {400, false, 72}, {100, true, 68}, {300, true, 80}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(fov.target(c.kmh, c.boosting), c.degrees) << c.kmh << " " << c.boosting;
+}
+
+TEST(SpeedEffects, TheViewWidensAsTheCarsDrawApart) {
+  SpeedFov fov;
+  struct Case {
+    float apart;
+    float degrees;
+  };
+  // From 12 m apart, 0.6 degrees a metre, at most 12 more.
+  const Case cases[] = {{0, 60}, {12, 60}, {22, 66}, {32, 72}, {80, 72}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(fov.target(50.0f, false, c.apart), c.degrees) << c.apart;
+  EXPECT_FLOAT_EQ(fov.target(300.0f, true, 32.0f), 92.0f) << "on top of the speed and the booster";
+}
+
+// The side shot stands out beside the player's car, level with the middle
+// of the two cars along the road, but never further off the car than its lead.
+TEST(SpeedEffects, TheSideShotStandsBesideTheCarsMiddle) {
+  ChaseSideShot shot;
+  const glm::vec3 car{2.5f, 0.0f, 20.0f};
+  struct Case {
+    const char* what;
+    float rivalZ;
+    float shotZ;
+  };
+  const Case cases[] = {{"level", 20.0f, 20.0f}, {"rival 4 m behind", 24.0f, 22.0f},
+                        {"rival 4 m ahead", 16.0f, 18.0f}, {"rival 30 m behind", 50.0f, 26.0f}};
+  for (const Case& c : cases) {
+    const glm::vec3 rival{-2.5f, 0.0f, c.rivalZ};
+    const glm::vec3 p = shot.shotPoint(car, &rival);
+    EXPECT_NEAR(glm::distance(p, glm::vec3(2.5f + shot.side, shot.height, c.shotZ)), 0.0f, 1e-4f) << c.what;
+  }
+  EXPECT_NEAR(shot.shotPoint(car, nullptr).z, 20.0f, 1e-4f) << "without a rival, on the car";
 }
 
 TEST(SpeedEffects, StreaksStartAboveTwoHundred) {
