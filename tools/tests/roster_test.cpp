@@ -32,12 +32,14 @@ std::vector<Car> cars() {
   return out;
 }
 
-// The ownership keys are kept keys: players' saved stores hold them, so a
-// renamed car keeps its key, in its place.
-TEST(Roster, TenCarsInRosterOrder) {
+// The ownership keys are kept keys, and so are the places of the cars:
+// players' saved stores hold the keys ("gtr" owned) and the indices
+// ("currentcar"), so a renamed car keeps its key in its place, and a new car
+// comes after these ten.
+TEST(Roster, TheTenFirstCarsKeepTheirKeysInTheirPlaces) {
   const std::vector<std::string> keys = {"gtr", "skyline", "stylish", "mustang", "limborghini",
                                          "dodge", "chiron", "bmw", "audi", "muscle"};
-  ASSERT_EQ(static_cast<size_t>(roster::kCarCount), keys.size());
+  ASSERT_GE(static_cast<size_t>(roster::kCarCount), keys.size());
   for (size_t i = 0; i < keys.size(); ++i) {
     const int index = static_cast<int>(i);
     EXPECT_EQ(roster::kCars[i].key, keys[i]);
@@ -45,7 +47,7 @@ TEST(Roster, TenCarsInRosterOrder) {
     EXPECT_EQ(roster::indexOf(keys[i]), index);
   }
   EXPECT_EQ(roster::indexOf("van"), -1);
-  for (int stored : {-1, 10, 42}) {
+  for (int stored : {-1, roster::kCarCount, 42 + roster::kCarCount}) {
     EXPECT_EQ(roster::racedIndex(stored), 0) << stored;
     EXPECT_EQ(&roster::spec(stored), &roster::spec(0)) << "a stored index out of range falls back to the first car";
   }
@@ -88,7 +90,7 @@ TEST(Roster, EveryCarHasANameOfItsOwn) {
 // The indices a level names by key, and a stored index out of range.
 TEST(Roster, KeysFindTheirCars) {
   static_assert(roster::index("gtr") == 0);
-  static_assert(roster::index("muscle") == roster::kCarCount - 1);
+  static_assert(roster::index("muscle") == 9);
   EXPECT_EQ(&roster::car(roster::kCarCount), &roster::kCars[0]) << "a stored index out of range races the first car";
   EXPECT_EQ(&roster::car(-1), &roster::kCars[0]);
 }
