@@ -5,17 +5,14 @@
 
 #include "content/audio/sounds.h"
 #include "platform/anim/animation.h"
-#include "platform/audio/audio_listener.h"
 #include "platform/core/engine.h"
-#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/camera.h"
 #include "platform/prefs/prefs.h"
-#include "platform/render/look_at_follower.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/car_factory.h"
 #include "content/pictures/dial_painting.h"
 #include "scenes/level11_hud.h"
+#include "scenes/race_parts.h"
 #include "scenes/road.h"
 #include "scenes/scenery.h"
 #include "scripts/multiplayer/car_selectoremul.h"
@@ -48,31 +45,13 @@ constexpr int kSceneryLevel = 6;
 const LevelSpec kTwoPlayerLevel{kSceneryLevel, "level11", "Head to Head", 0, 0, 0, {1.0f, 1.0f, 1.0f}, 1.0f,
                                 levelTable()[kSceneryLevel - 1].theme};
 
-eng::Object& trigger(eng::Engine& engine, const char* name, float z) {
-  eng::Object& o = engine.createObject(name);
-  o.transform.setPosition({0.0f, 0.0f, z});
-  auto& box = o.add<eng::BoxCollider>();
-  box.isTrigger = true;
-  box.size = {track::kRoadHalfWidth * 2.0f, 4.0f, 2.0f};
-  box.center = {0.0f, 1.0f, 0.0f};
-  return o;
-}
+using race_parts::trigger;
 
 // Past the end point on the centre line, facing the cars as they come in;
-// the finish line points it at the first car across. Tagged like the rig's
-// camera, which the finish line hides at the same moment.
+// the finish line points it at the first car across.
 eng::Object& finishCamera(eng::Engine& engine) {
-  eng::Object& cam = engine.createObject("FinishCamera");
-  cam.tag = std::string(tags::kMainCamera);
-  cam.transform.setPosition({6.0f, 1.8f, kEndPointZ + 14.0f});
-  cam.transform.lookAt({0.0f, 0.6f, kFinishLineZ});
-  auto& camera = cam.add<eng::Camera>();
-  camera.fieldOfView = 48.0f;
-  applyLevelSky(camera, kTwoPlayerLevel);
-  cam.add<eng::LookAtFollower>().offset = {0.0f, 0.6f, 0.0f};
-  cam.add<eng::AudioListener>();
-  cam.setActive(false);
-  return cam;
+  return race_parts::finishCamera(engine, kTwoPlayerLevel, {6.0f, 1.8f, kEndPointZ + 14.0f}, {0.0f, 0.6f, kFinishLineZ},
+                                  48.0f);
 }
 
 // The single-player road's marks belong to an out-and-back race: this road
@@ -113,9 +92,7 @@ void buildLevel11(eng::Engine& engine) {
         &buildTwoPlayerCar(engine, i, 2, kTwoPlayerLevel, hud.marker[1], {kSecondLaneX, 0.0f, 0.0f}));
   }
 
-  auto& endless = engine.createObject("EndlessRoad").add<EnvironmentPatchingmul>();
-  endless.Patch1 = road.patch1;
-  endless.Patch2 = road.patch2;
+  auto& endless = race_parts::endlessRoad<EnvironmentPatchingmul>(engine, road);
 
   eng::Object& rig = buildTwoPlayerRig(engine, kTwoPlayerLevel, kRigStart);
   rig.get<PlayerChanger>()->envLooper = &endless;

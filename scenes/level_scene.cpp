@@ -4,16 +4,13 @@
 
 #include "content/audio/sounds.h"
 #include "platform/anim/animation.h"
-#include "platform/audio/audio_listener.h"
 #include "platform/core/engine.h"
-#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/camera.h"
-#include "platform/render/look_at_follower.h"
 #include "platform/render/sprite_set.h"
 #include "scenes/car_factory.h"
 #include "content/pictures/dial_painting.h"
 #include "scenes/hud.h"
+#include "scenes/race_parts.h"
 #include "scripts/state/levels.h"
 #include "scenes/road.h"
 #include "scripts/state/roster.h"
@@ -31,35 +28,13 @@
 
 namespace {
 
-// A trigger volume across both lanes at z.
-eng::Object& trigger(eng::Engine& engine, const char* name, float z) {
-  eng::Object& o = engine.createObject(name);
-  o.transform.setPosition({0.0f, 0.0f, z});
-  auto& box = o.add<eng::BoxCollider>();
-  box.isTrigger = true;
-  box.size = {track::kRoadHalfWidth * 2.0f, 4.0f, 2.0f};
-  box.center = {0.0f, 1.0f, 0.0f};
-  return o;
-}
+using race_parts::trigger;
 
-// Stands beyond the finish line, turned toward the arriving car; the finish
-// line shows it and points it at the player's car. Tagged like the chase
-// camera, which goes out of sight at the same moment, so whatever looks up
-// the main camera from then on finds this one.
+// Just past the end point, low beside the player's lane: the car comes at it
+// head on and sweeps past.
 eng::Object& finishCamera(eng::Engine& engine, const LevelSpec& level) {
-  eng::Object& cam = engine.createObject("FinishCamera");
-  cam.tag = std::string(tags::kMainCamera);
-  // Just past the end point, low beside the player's lane: the car comes at
-  // it head on and sweeps past.
-  cam.transform.setPosition({9.0f, 1.6f, track::kEndPointZ - 12.0f});
-  cam.transform.lookAt({track::kPlayerLaneX, 0.6f, track::kFinishLineZ});
-  auto& camera = cam.add<eng::Camera>();
-  camera.fieldOfView = 42.0f;
-  applyLevelSky(camera, level);
-  cam.add<eng::LookAtFollower>().offset = {0.0f, 0.6f, 0.0f};
-  cam.add<eng::AudioListener>();
-  cam.setActive(false);
-  return cam;
+  return race_parts::finishCamera(engine, level, {9.0f, 1.6f, track::kEndPointZ - 12.0f},
+                                  {track::kPlayerLaneX, 0.6f, track::kFinishLineZ}, 42.0f);
 }
 
 // Neon tubes along both kerbs of the city at night, on each road section so
@@ -125,9 +100,7 @@ LevelScene buildLevel(eng::Engine& engine, const LevelSpec& level) {
   trigger(engine, "FinishLine", track::kFinishLineZ).add<FinishLine>().cam = &finishCamera(engine, level);
   trigger(engine, "EndPoint", track::kEndPointZ).add<EndPointRace>().GM = &manager;
 
-  auto& endless = engine.createObject("EndlessRoad").add<EnvironmentPatching>();
-  endless.Patch1 = road.patch1;
-  endless.Patch2 = road.patch2;
+  race_parts::endlessRoad<EnvironmentPatching>(engine, road);
   return {&manager, hud};
 }
 

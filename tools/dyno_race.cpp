@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/bullet_world.h"
+#include "scripts/race/drifting.h"
 #include "scripts/race/opponent_drifting.h"
 
 namespace tools {
@@ -16,9 +17,8 @@ using eng::VehicleModel;
 namespace {
 
 // The player's drift, as the drift behaviour runs it.
-constexpr float kSecondPhaseDelay = 1.0f;  // s before the auto-throttle pulls again
-constexpr float kTurnEndHeading = 179.0f;
-constexpr float kHoldHigh = 180.15f, kHoldLow = 179.85f, kHoldSteer = 0.05f;
+constexpr float kSecondPhaseDelay = Drifting::kSecondPhaseDelay;  // s before the auto-throttle pulls again
+constexpr float kTurnEndHeading = Drifting::kTurnEndsAbove;
 // The opponent's turn is the opponent's behaviour's own.
 constexpr float kOpponentSecondPhaseDelay = OpponentDrifting::kSecondPhaseDelay;
 constexpr float kOpponentTurnEndHeading = OpponentDrifting::kStraightenAbove;
@@ -97,11 +97,7 @@ RaceTrace runRace(const eng::CarSpec& spec, const RaceLayout& layout, Driver dri
   const float back = rig.time();
   while (rig.position().z > layout.endZ && rig.time() - t0 < eng::kDynoTimeLimit) {
     const float heading = heading360();
-    if (player) {
-      if (heading > kHoldHigh) m.steer = -kHoldSteer;
-      else if (heading < kHoldLow) m.steer = kHoldSteer;
-      else if (heading > kHoldLow && heading < kHoldHigh) m.steer = 0.0f;
-    }
+    if (player) m.steer = Drifting::holdSteer(heading, m.steer);
     rig.step();
     trace.furthestZ = std::max(trace.furthestZ, rig.position().z);
     trace.maxLaneError = std::max(trace.maxLaneError, std::abs(rig.position().x - x0));

@@ -10,13 +10,6 @@
 
 namespace {
 
-constexpr float kTurnSteer = 1.0f;         // full lock for the spin
-constexpr float kSecondPhaseDelay = 1.0f;  // Drift to starting, game time
-constexpr float kTurnEndsAbove = 179.0f;   // heading (degrees) that ends the turn, in the second phase
-// Heading hold on the way back: a small counter-steer outside this band.
-constexpr float kHoldAbove = 180.15f;
-constexpr float kHoldBelow = 179.85f;
-constexpr float kHoldSteer = 0.05f;
 // The camera rig: held beside the car during the turn (world offset from the
 // car's position), re-attached on the other side after it (local offset).
 const glm::vec3 kRigDuringTurn(6.1f, 1.4f, 0.0f);
@@ -66,6 +59,14 @@ void Drifting::Drift() {
   Drifted = true;
 }
 
+float Drifting::holdSteer(float heading, float steer) {
+  // Exactly on a bound leaves the steering as it was.
+  if (heading > kHoldAbove) return -kHoldSteer;
+  if (heading < kHoldBelow) return kHoldSteer;
+  if (heading > kHoldBelow && heading < kHoldAbove) return 0.0f;
+  return steer;
+}
+
 void Drifting::starting() {
   d = true;
   AutoRace::st = true;
@@ -75,15 +76,7 @@ void Drifting::afterUpdate() {
   eng::Transform& car = transform();
   const float heading = car.eulerAngles().y;
 
-  if (Drifted2 && vc) {
-    // Exactly on a bound leaves the steering as it was.
-    if (heading > kHoldAbove)
-      vc->steer = -kHoldSteer;
-    else if (heading < kHoldBelow)
-      vc->steer = kHoldSteer;
-    else if (heading > kHoldBelow && heading < kHoldAbove)
-      vc->steer = 0.0f;
-  }
+  if (Drifted2 && vc) vc->steer = holdSteer(heading, vc->steer);
 
   if (d && heading > kTurnEndsAbove) {
     if (vc) vc->steer = 0.0f;

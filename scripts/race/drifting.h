@@ -14,6 +14,17 @@ class lookat;
 class Drifting : public eng::Behaviour {
   ENG_BEHAVIOUR(Drifting)
 
+ public:
+  static constexpr float kTurnSteer = 1.0f;         // full lock for the spin
+  static constexpr float kSecondPhaseDelay = 1.0f;  // Drift to starting, game time
+  static constexpr float kTurnEndsAbove = 179.0f;   // heading (degrees) that ends the turn, in the second phase
+  // Heading hold on the way back: a small counter-steer outside this band.
+  static constexpr float kHoldAbove = 180.15f;
+  static constexpr float kHoldBelow = 179.85f;
+  static constexpr float kHoldSteer = 0.05f;
+  // The steering that holds a heading (degrees) on the way back, from the steering now.
+  static float holdSteer(float heading, float steer);
+
   // Fields in the game's declaration order.
  public:
   eng::Ref<eng::VehicleController> vc;  // the player's car, from its own object

@@ -16,10 +16,7 @@ void EnvironmentPatching::describe(eng::Describer& d) {
 }
 
 void EnvironmentPatching::start() {
-  Next = Patch2;
-  Current = Patch1;
-  Jet = engine().findWithTag("Player");
-  invokeRepeating("Forward", track::kFirstCheck, track::kCheckPeriod);
+  track::beginRoad(*this, Patch1, Patch2, Next, Current, Jet);
   if (Jet) drf = Jet->get<Drifting>();
 }
 
@@ -30,7 +27,7 @@ void EnvironmentPatching::Forward() {
     // Once the turn has begun the road only grows towards -z, even while the
     // car is still sliding outbound.
     if (carZ < Current->transform.position().z - track::kReturnReach) track::leap(*Next, -track::kLeap, Next, Current);
-  } else if (carZ > Next->transform.position().z - track::kOutboundReach) {
-    track::leap(*Current, track::kLeap, Next, Current);
+  } else {
+    track::leapOutbound(*Jet, Next, Current);
   }
 }

@@ -14,14 +14,10 @@ void EnvironmentPatchingmul::describe(eng::Describer& d) {
 }
 
 void EnvironmentPatchingmul::start() {
-  Next = Patch2;
-  Current = Patch1;
-  Jet = engine().findWithTag("Player");
-  invokeRepeating("Forward", track::kFirstCheck, track::kCheckPeriod);
+  track::beginRoad(*this, Patch1, Patch2, Next, Current, Jet);
 }
 
 void EnvironmentPatchingmul::Forward() {
   if (!Jet || !Next || !Current) return;
-  if (Jet->transform.position().z > Next->transform.position().z - track::kOutboundReach)
-    track::leap(*Current, track::kLeap, Next, Current);
+  track::leapOutbound(*Jet, Next, Current);
 }
