@@ -15,6 +15,8 @@
 #include "scripts/race/auto_race.h"
 #include "scripts/race/drifting.h"
 #include "scripts/race/game_mnger.h"
+#include "scripts/race/shift_feel.h"
+#include "platform/ui/image.h"
 #include "scripts/state/levels.h"
 #include "scripts/state/scenes.h"
 #include "tools/race_bot.h"
@@ -152,6 +154,24 @@ TEST_F(RaceLooks, TheBoosterFlameGlowsBrighterThanWhatIsRoundIt) {
   auto* glow = glowObject->get<eng::SpriteSet>();
   EXPECT_GT(changedBy([&](bool on) { glow->setEnabled(on); }, flame - glm::vec2(60.0f), flame + glm::vec2(60.0f)), 400)
       << "the glow lights the flame's surroundings";
+}
+
+// A perfect gear change kicks: for a moment a pale wash lights the road
+// under the HUD, brighter than the frame without it.
+TEST_F(RaceLooks, APerfectShiftFlashesTheRoad) {
+  ShiftFeel* feel = nullptr;
+  ASSERT_TRUE(raceUntil(1, [&] {
+    feel = engine().findObjectOfType<ShiftFeel>();
+    return feel && feel->kicks() > 0;
+  })) << "a perfect change";
+  openWindow();
+  engine().time.setTimeScale(0.0f);  // held at the kick
+  shoot("perfect_kick.png");
+  eng::Image* wash = feel->flash.get();
+  ASSERT_NE(wash, nullptr);
+  EXPECT_GT(wash->color.w, 0.2f) << "the wash is up";
+  const int lit = changedBy([&](bool on) { wash->object().setActive(on); }, {0, 0}, {width_, height_});
+  EXPECT_GT(lit, width_ * height_ / 3) << "over most of the picture";
 }
 
 TEST_F(RaceLooks, TheResultCardShowsTimeTrapSpeedAndGrades) {
