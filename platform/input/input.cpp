@@ -173,6 +173,9 @@ void Input::beginFrame() {
 
 void Input::readInput() {
   beginFrame();
+  // The page says so by a level (Application::away: hidden, or a phone held
+  // upright), the window by events; either is the player looking away.
+  if (engine_.app.away) frame_.away_ = true;
   // Each key, button and finger is a lane of its own: a change that must wait
   // for the next frame holds back only the rest of its own lane.
   std::vector<Event> later;

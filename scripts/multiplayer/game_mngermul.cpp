@@ -92,13 +92,6 @@ void GameMngermul::start() {
 }
 
 void GameMngermul::update() {
-  // Out of the player's sight (a hidden page, a phone held upright, a
-  // minimised window) a running race pauses as the back key would pause it;
-  // the player comes back to the pause panel.
-  if (engine().app.away && !p && !mc && !visible(MissionComplete) && visible(GamePlayUI)) {
-    pause();
-    return;
-  }
   switch (race_flow::backKey(parts())) {
     case race_flow::BackKey::Pause: pause(); break;
     case race_flow::BackKey::Resume: unpause(); break;

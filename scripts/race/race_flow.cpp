@@ -42,8 +42,9 @@ void beginIntro(const RaceParts& race) {
 BackKey backKey(const RaceParts& race) {
   const eng::Input& input = eng::Input::of(engineOf(race));
   // The player looked away (the window lost the focus or was minimised, the
-  // browser's page was hidden): a running race pauses as after the back key;
-  // a paused one stays paused until the player resumes it.
+  // browser's page hidden or the phone held upright): a running race pauses
+  // as after the back key; a paused one stays paused until the player
+  // resumes it, and the intro or a result is left alone.
   const bool running = !race.p && race.GamePlayUI && race.GamePlayUI->activeInHierarchy();
   if (input.wentAway() && running) return BackKey::Pause;
   if (!input.backPressed()) return BackKey::None;
