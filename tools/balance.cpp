@@ -160,10 +160,13 @@ int printTable(eng::Engine& engine, const std::vector<const LevelSpec*>& levels,
   return allHold ? 0 : 1;
 }
 
-// Every car, perfect shifts: each in price order home sooner than the one before.
+// Every car, perfect shifts: each in price order home sooner than the one
+// before, and none later than kLongestRace after the green light.
+constexpr float kLongestRace = 25.0f;  // s
+
 bool checkPriceOrder(eng::Engine& engine, const LevelSpec& level, std::ostream& out) {
   std::string line = "  " + std::string(level.scene) + " by price:";
-  bool inOrder = true;
+  bool inOrder = true, shortEnough = true;
   float before = 1e9f;
   for (int car = 0; car < roster::kCarCount; ++car) {
     RaceSetup s;
@@ -173,10 +176,12 @@ bool checkPriceOrder(eng::Engine& engine, const LevelSpec& level, std::ostream& 
     std::snprintf(t, sizeof t, " %.2f", o.playerTime);
     line += t;
     inOrder = inOrder && o.playerTime > 0.0f && o.playerTime < before;
+    shortEnough = shortEnough && o.playerTime <= kLongestRace;
     before = o.playerTime;
   }
-  out << line << (inOrder ? "  -> each faster\n" : "  -> OUT OF ORDER\n") << std::flush;
-  return inOrder;
+  out << line << (inOrder ? "  -> each faster" : "  -> OUT OF ORDER") << (shortEnough ? "" : ", A RACE TOO LONG") << "\n"
+      << std::flush;
+  return inOrder && shortEnough;
 }
 
 // Shifting pays: with the starter car on the first level, shifting always

@@ -22,7 +22,8 @@
 // and from level 3 on, shifting always early or always late loses. --check
 // also races the fastest car with the drift button pressed at its last
 // moment: it still turns back short of the slow-motion trigger; that every
-// car in price order is faster than the one before on every level; and that
+// car in price order is faster than the one before on every level, and home
+// within 25 s of the green light; and that
 // the levels grow harder: the weakest car that passes wins each by no more
 // than the level before; and that shifting pays: with the starter car on the
 // first level, always late costs 6 % and always early 8 % of the time.
