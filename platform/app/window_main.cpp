@@ -17,6 +17,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/ui/turn_card.h"
 #include "platform/ui/ui.h"
 
 namespace eng {
@@ -79,6 +80,9 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
   session->renderer = &renderer;
   Ui::of(engine).attachRenderer(renderer);
   installAdOverlay(engine);
+#ifndef __EMSCRIPTEN__
+  installTurnCard(engine);  // the page has its own
+#endif
   if (!opts.frameTimes.empty()) session->frameTimes = std::make_unique<FrameTimes>(opts.frameTimes);
   // The first frame on screen: the loading frame. The rest of the first
   // scene is made behind it, one stretch of work between its redraws.

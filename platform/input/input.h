@@ -116,8 +116,10 @@ class Input : public Subsystem {
   // The UI's pointer path and the overlay itself read unblocked(); the
   // overlay's raycast-target backdrop keeps those presses from the controls
   // beneath it, and a key presses only a control that nothing covers.
-  void setBlocked(bool blocked) { blocked_ = blocked; }
-  bool blocked() const { return blocked_; }
+  // Each overlay blocks with a bit of its own, so one lifting its block does
+  // not lift another's (an advert card under the turn-your-phone card).
+  void setBlocked(bool blocked, unsigned by = 1u) { blocked_ = blocked ? blocked_ | by : blocked_ & ~by; }
+  bool blocked() const { return blocked_ != 0; }
   const InputFrame& unblocked() const { return frame_; }
 
   void readInput() override;
@@ -155,7 +157,7 @@ class Input : public Subsystem {
   Engine& engine_;
   std::vector<Event> queue_;
   InputFrame frame_;
-  bool blocked_ = false;
+  unsigned blocked_ = 0;  // a bit per overlay that blocks
 
   // Which keys, pad buttons and fingers changed in this frame (a second
   // change waits for the next frame).
