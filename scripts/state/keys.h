@@ -9,12 +9,12 @@
 namespace keys {
 
 inline constexpr std::string_view kCash = "cash";                    // int: the player's money
-inline constexpr std::string_view kUnlockedLevel = "unlockedlevel";  // int 1..10: highest level the player may start
-inline constexpr std::string_view kCurrentCar = "currentcar";        // int 0..9: roster index of the chosen car
+inline constexpr std::string_view kUnlockedLevel = "unlockedlevel";  // int 1..level count: highest level the player may start
+inline constexpr std::string_view kCurrentCar = "currentcar";        // int: roster index of the chosen car
 inline constexpr std::string_view kP1 = "p1";                        // string: first player's name (two players)
 inline constexpr std::string_view kP2 = "p2";                        // string: second player's name
-inline constexpr std::string_view kP1Car = "p1car";                  // int 0..9: first player's car
-inline constexpr std::string_view kP2Car = "p2car";                  // int 0..9: second player's car
+inline constexpr std::string_view kP1Car = "p1car";                  // int: roster index of the first player's car
+inline constexpr std::string_view kP2Car = "p2car";                  // int: roster index of the second player's car
 inline constexpr std::string_view kSound = "sound";                  // float 0..1: sound-effect level
 inline constexpr std::string_view kMusic = "music";                  // float 0..1: music level
 inline constexpr std::string_view kPP = "PP";                        // int: 1 once the privacy notice is accepted
