@@ -10,7 +10,8 @@
 //   journey_bench GAME   (a display is needed; bench/run runs it under Xvfb)
 //
 // The frames are the game's own record (--frame-times): the wall time from
-// one frame's present to the next, from the menu's first frame on.
+// one frame's present to the next, from the menu's first frame on, and the
+// game thread's processor time in it (a busy machine's noise moves it less).
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +63,7 @@ struct Frame {
   long frame = 0;
   std::string scene;
   double ms = 0.0;
+  double cpuMs = 0.0;  // the game thread's processor time
 };
 
 std::vector<Frame> readFrames(const std::string& path) {
@@ -71,7 +73,7 @@ std::vector<Frame> readFrames(const std::string& path) {
   while (std::getline(in, line)) {
     std::istringstream l(line);
     Frame f;
-    if (std::getline(l >> f.frame >> std::ws, f.scene, '\t') && l >> f.ms) frames.push_back(f);
+    if (std::getline(l >> f.frame >> std::ws, f.scene, '\t') && l >> f.ms >> f.cpuMs) frames.push_back(f);
   }
   return frames;
 }
@@ -102,18 +104,25 @@ bool journey(const std::string& game, const char* tag, int width, int height, co
     return false;
   }
   std::vector<double> ms;
-  int over33 = 0, over50 = 0;
+  int over33 = 0, over50 = 0, cpuOver33 = 0;
   const Frame* worst = &frames.front();
+  const Frame* worstCpu = &frames.front();
   for (const Frame& f : frames) {
     ms.push_back(f.ms);
     over33 += f.ms > 33.0;
     over50 += f.ms > 50.0;
+    cpuOver33 += f.cpuMs > 33.0;
     if (f.ms > worst->ms) worst = &f;
+    if (f.cpuMs > worstCpu->cpuMs) worstCpu = &f;
   }
   std::printf("journey %-10s %5zu frames  over 33 ms %3d  over 50 ms %3d  worst %6.1f ms (%s, frame %ld)  "
               "p50 %5.1f ms  p99 %5.1f ms  peak %6.1f MB\n",
               tag, frames.size(), over33, over50, worst->ms, worst->scene.c_str(), worst->frame,
               percentile(ms, 0.5), percentile(ms, 0.99), r.peakRssMb);
+  // The game thread's own processor time a frame: what the frame cost, less
+  // what a busy machine's other work took from it.
+  std::printf("  game thread: over 33 ms %3d  worst %6.1f ms (%s, frame %ld)\n", cpuOver33, worstCpu->cpuMs,
+              worstCpu->scene.c_str(), worstCpu->frame);
   const std::string key = std::string("journey.") + tag;
   bench::recordFigure((key + ".over33").c_str(), over33);
   bench::recordFigure((key + ".over50").c_str(), over50);
@@ -121,13 +130,14 @@ bool journey(const std::string& game, const char* tag, int width, int height, co
   bench::recordFigure((key + ".p50_ms").c_str(), percentile(ms, 0.5));
   bench::recordFigure((key + ".p99_ms").c_str(), percentile(ms, 0.99));
   bench::recordFigure((key + ".peak_mb").c_str(), r.peakRssMb);
+  bench::recordFigure((key + ".cpu_worst_ms").c_str(), worstCpu->cpuMs);
   // The ten worst frames, for whoever chases them.
   std::vector<const Frame*> sorted;
   for (const Frame& f : frames) sorted.push_back(&f);
   std::sort(sorted.begin(), sorted.end(), [](const Frame* a, const Frame* b) { return a->ms > b->ms; });
   std::printf("  slowest:");
   for (size_t i = 0; i < std::min<size_t>(10, sorted.size()); ++i)
-    std::printf(" %.1f (%s %ld)", sorted[i]->ms, sorted[i]->scene.c_str(), sorted[i]->frame);
+    std::printf(" %.1f/%.1f (%s %ld)", sorted[i]->ms, sorted[i]->cpuMs, sorted[i]->scene.c_str(), sorted[i]->frame);
   std::printf("\n");
   return true;
 }

@@ -4,7 +4,8 @@
 // frame is the time from the end of the one before to the end of its present,
 // so whatever ran between them (a scene's build, a script's command) counts.
 // The lines are written when the run ends, so the file costs the frames
-// nothing: "frame<TAB>scene<TAB>milliseconds".
+// nothing: "frame<TAB>scene<TAB>milliseconds<TAB>game thread's processor ms"
+// (on a busy machine the second moves far less than the first).
 #include <chrono>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ class FrameTimes {
 
   bool on() const { return !path_.empty(); }
   // The clock starts here (the first frame of the game, after the loading frame).
-  void start() { last_ = Clock::now(); }
+  void start();
   // After a frame is presented.
   void frameDone(const Engine& engine);
   // Writes the file once (also done by the destructor); false when it cannot.
@@ -34,11 +35,13 @@ class FrameTimes {
     long long frame;
     int scene;
     float ms;
+    float cpuMs;
   };
   std::string path_;
   std::vector<Frame> frames_;
   std::vector<std::string> sceneNames_;  // by build index, as met
   Clock::time_point last_ = Clock::now();
+  double lastCpuMs_ = 0.0;
   bool written_ = false;
 };
 

@@ -113,13 +113,13 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
     // meets its first scene built, as in a headless run.
     auto beforeCommand = [&](const std::vector<std::string>& words) {
       if (words[0] == "screenshot" || (words[0] == "print" && words.size() == 2 && words[1] == "frame")) return;
-      bool waited = false;
+      const bool wasLoading = session->loading != nullptr;
       while (!engine.quitRequested() && session->loadingGoesOn()) {
         session->pumpEvents();
         yieldToPage();
-        waited = true;
       }
-      if (waited && session->frameTimes) session->frameTimes->start();
+      // The game's frames are timed from the end of the load.
+      if (wasLoading && !session->loading && session->frameTimes) session->frameTimes->start();
     };
     const int status = runScript(engine, text, opts.script == "-" ? "stdin" : opts.script, std::cout, std::cerr,
                                  opts.dt, frame, beforeCommand);
