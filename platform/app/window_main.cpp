@@ -52,6 +52,13 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
   // The first scene's sounds and pictures begin on a worker at once, while
   // the window opens.
   LoadSteps steps = firstSceneSteps(engine, opts);
+  // Last, behind the built scene: the motion blur's passes drawn once, so a
+  // race's first blurred frame does not wait for the driver to make them.
+  steps.add(LoadStep{"effects",
+                     [&engine] {
+                       if (Renderer* r = engine.findSubsystem<Renderer>()) r->prepareMotionBlur();
+                     },
+                     false, true});
   steps.startWorker();
   // So do the speakers; they are the engine's once it plays anything.
   Audio::setOutput(AudioOutput::Speakers);

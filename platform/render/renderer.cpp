@@ -173,6 +173,7 @@ struct Renderer::Impl {
   bool frameOpen = false;       // render() ran, endOfFrame() not yet
   bool framePresented = false;  // a whole frame has been shown
   bool lastBlurred = false;
+  bool blurPrepared = false;  // prepareMotionBlur has run for this context
   glm::ivec2 frameSize{0};
 
   // Per-frame scene lists, kept to reuse their memory.
@@ -295,6 +296,7 @@ void Renderer::Impl::releaseGl() {
   meshPrograms.release();
   sprites.release();
   glReady = false;
+  blurPrepared = false;
 }
 
 Camera* Renderer::Impl::findMainCamera() {
@@ -814,6 +816,78 @@ void Renderer::endOfFrame() {
     m.meshes->sweep();
     m.textures->sweep();
   }
+}
+
+void Renderer::prepareMotionBlur() {
+  Impl& m = *impl_;
+  if (m.blurPrepared || !m.window || !m.ensureGl()) return;
+  m.blurPrepared = true;
+  const glm::ivec2 size = m.window->drawableSize();
+  if (size.x <= 0 || size.y <= 0) return;
+  // Two scratch pictures of the blur targets' format: the blur reads one
+  // and draws onto the other, as it reads the scene and draws onto the trail.
+  constexpr int kScratch = 4;
+  GLuint tex[2] = {0, 0}, fbo[2] = {0, 0};
+  glGenTextures(2, tex);
+  glGenFramebuffers(2, fbo);
+  for (int i = 0; i < 2; ++i) {
+    glBindTexture(GL_TEXTURE_2D, tex[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kScratch, kScratch, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo[i]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex[i], 0);
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  // The blur, the first blurred frame's way (no trail yet) and every later
+  // one's (the trail kept by a constant blend).
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo[1]);
+  glViewport(0, 0, kScratch, kScratch);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex[0]);
+  m.blurProgram.use();
+  glUniform1i(m.blurScene, 0);
+  glUniform1f(m.blurAmount, 0.5f);
+  glBindVertexArray(m.emptyVao);
+  for (bool trail : {false, true}) {
+    if (trail) {
+      glEnable(GL_BLEND);
+      glBlendColor(0.0f, 0.0f, 0.0f, 0.5f * kTrailShare);
+      glBlendFunc(GL_ONE_MINUS_CONSTANT_ALPHA, GL_CONSTANT_ALPHA);
+    }
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glDisable(GL_BLEND);
+  // The copy onto the window, which the next frame draws over whole (the
+  // sky fills what the meshes leave, or the clear). A blit is made ready
+  // only by one of the window's whole size (llvmpipe takes another way for
+  // a part: a one-pixel blit left 14 of the 21 ms); a drawn copy by one
+  // pixel of it.
+  if (m.blurTargets->blitsToWindow()) {
+    glBindTexture(GL_TEXTURE_2D, tex[1]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo[1]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    m.copyProgram.use();
+    glBindTexture(GL_TEXTURE_2D, tex[1]);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glFinish();  // the driver's code is made now, not at the next frame's flush
+  glDeleteFramebuffers(2, fbo);
+  glDeleteTextures(2, tex);
 }
 
 bool Renderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

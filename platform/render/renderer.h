@@ -58,6 +58,14 @@ class Renderer : public Subsystem {
   // with a message in error, when there is no frame or the file cannot be
   // written.
   bool saveScreenshot(const std::string& path, std::string& error);
+  // Draws the motion blur's passes once each into scratch targets (the blur
+  // with and without its trail, and its copy onto the window, which the next
+  // frame draws over whole), so that the driver has made its code for them
+  // before the first blurred frame: on llvmpipe that frame spent 25 ms of
+  // the game's thread on them, the copy alone 21. Once per window; the
+  // window's loading steps call it. The window's back buffer is left to be
+  // drawn again.
+  void prepareMotionBlur();
   // The last presented frame as RGBA8 pixels, rows top to bottom (tests).
   bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 

@@ -311,6 +311,32 @@ TEST_F(RenderWindowTest, MotionBlurLeavesATrailAndZeroTakesTheDirectPath) {
   EXPECT_LT(clear.r, clear.b) << "without blur the sky shows at once";
 }
 
+// Preparing the blur's passes ahead draws into scratch targets and the
+// window's back buffer only: the next frames, plain and blurred, are the
+// same to the pixel as without it.
+TEST_F(RenderWindowTest, PreparingTheMotionBlurChangesNoFrame) {
+  buildScene();
+  auto& blur = camera_->object().add<MotionBlurEffect>();
+  frame();
+  grab();
+  const std::vector<uint8_t> plain = pixels_;
+  blur.amount = 0.8f;
+  frame();
+  grab();
+  const std::vector<uint8_t> blurred = pixels_;
+  blur.amount = 0.0f;
+  frame();
+
+  renderer_->prepareMotionBlur();
+  frame();
+  grab();
+  EXPECT_EQ(pixels_, plain) << "the plain frame after it";
+  blur.amount = 0.8f;
+  frame();
+  grab();
+  EXPECT_EQ(pixels_, blurred) << "the first blurred frame after it";
+}
+
 TEST_F(RenderWindowTest, ResizingUpdatesTheScreenSizeAndThe2dCanvas) {
   buildScene();
   // A bar across the right half of the screen, laid out from the canvas size.
