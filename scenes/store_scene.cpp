@@ -309,30 +309,34 @@ Showroom buildShowroom(eng::Engine& engine, eng::Behaviour& garage) {
   return room;
 }
 
-void buildStore(eng::Engine& engine) {
-  Object& garageObject = engine.createObject("Store");
-  Store& store = garageObject.add<Store>();
-  Showroom room = buildShowroom(engine, store);
-  paintCardsAhead(garageObject);  // the level select comes next
-
-  // The play/buy button: its picture is the face the garage reads.
-  eng::Button& start = ui::button(*room.storeUI, "Start", ui::BottomRight, {-60, 50}, {520, 160}, "", kGreen);
-  start.plate = false;
-  eng::Image& face = start.object().add<eng::Image>();
+FaceButton buildFaceButton(const Showroom& room, const std::string& name, eng::Behaviour& garage) {
+  eng::Button& button = ui::button(*room.storeUI, name, ui::BottomRight, {-60, 50}, {520, 160}, "", kGreen);
+  button.plate = false;
+  eng::Image& face = button.object().add<eng::Image>();
   face.sprite = playFace();
-  start.key = Key::Return;
-  start.padButton = PadButton::A;
-  start.bind(store, "load");
-  eng::Text& caption = *start.object().child("Text")->get<eng::Text>();
+  button.key = Key::Return;
+  button.padButton = PadButton::A;
+  button.bind(garage, "load");
+  eng::Text& caption = *button.object().child("Text")->get<eng::Text>();
   caption.fontSize = 46.0f;
   caption.wrap = false;
   // Clear of the icon at the face's left end.
   auto* captionRect = caption.object().get<eng::RectTransform>();
   captionRect->sizeDelta = {-130.0f, 0.0f};
   captionRect->setAnchoredPosition({45.0f, eng::Selectable::kPressDepth * 0.5f});
-  auto& words = start.object().add<FaceCaption>();
-  words.face = &face;
-  words.caption = &caption;
+  return {&button, &face, &caption};
+}
+
+void buildStore(eng::Engine& engine) {
+  Object& garageObject = engine.createObject("Store");
+  Store& store = garageObject.add<Store>();
+  Showroom room = buildShowroom(engine, store);
+  paintCardsAhead(garageObject);  // the level select comes next
+
+  const FaceButton start = buildFaceButton(room, "Start", store);
+  auto& words = start.button->object().add<FaceCaption>();
+  words.face = start.face;
+  words.caption = start.caption;
   words.store = &store;
 
   // The dialog's offer: a rewarded video for cash.
@@ -345,22 +349,10 @@ void buildStore(eng::Engine& engine) {
   watch.padButton = PadButton::A;
   watch.bind(store, "OnRewarded");
 
-  store.cars = room.cars;
-  store.carPositions = room.carPositions;
-  store.CarEularAngle = room.carEulerAngles;
-  store.Cam = room.camera;
-  store.PreviousCar = room.previous;
-  store.NextCar = room.next;
-  store.startButton = &start;
+  wireGarage(store, room);
+  store.startButton = start.button;
   store.play = playFace();
   store.Purchase = purchaseFace();
-  store.Prices = room.prices;
-  store.InappDialog = room.dialog;
-  store.cash = room.cash;
-  store.storeUI = room.storeUI;
-  store.click = sounds::click();
-  store.music = frontMusicTemplate();
-  store.stats = room.stats;
 }
 
 void registerStore(eng::Engine& engine) {

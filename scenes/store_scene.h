@@ -15,12 +15,16 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/audio/sounds.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "scenes/front_music.h"
 
 namespace eng {
 class Behaviour;
+class Button;
 class Engine;
+class Image;
 class Text;
 }  // namespace eng
 
@@ -48,6 +52,35 @@ struct Showroom {
 // to the garage behaviour's "next", "previous", "backLevel" and
 // "cloaseInapp".
 Showroom buildShowroom(eng::Engine& engine, eng::Behaviour& garage);
+
+// The play/buy button bottom-right of the browsing interface, bound to the
+// garage's "load": its picture (face) is what the garage reads and sets, and
+// its caption the words a caption behaviour writes on it.
+struct FaceButton {
+  eng::Button* button = nullptr;
+  eng::Image* face = nullptr;
+  eng::Text* caption = nullptr;
+};
+FaceButton buildFaceButton(const Showroom& room, const std::string& name, eng::Behaviour& garage);
+
+// Hands a garage behaviour (Store or its twin) the showroom's parts under
+// the names both garages give them, with the click and the front end's music.
+template <class Garage>
+void wireGarage(Garage& store, const Showroom& room) {
+  store.cars = room.cars;
+  store.carPositions = room.carPositions;
+  store.CarEularAngle = room.carEulerAngles;
+  store.Cam = room.camera;
+  store.PreviousCar = room.previous;
+  store.NextCar = room.next;
+  store.Prices = room.prices;
+  store.InappDialog = room.dialog;
+  store.cash = room.cash;
+  store.storeUI = room.storeUI;
+  store.click = sounds::click();
+  store.music = frontMusicTemplate();
+  store.stats = room.stats;
+}
 
 // The one-player garage, "store" at build index 1.
 void buildStore(eng::Engine& engine);

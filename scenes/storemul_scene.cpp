@@ -71,22 +71,10 @@ void buildStoremul(eng::Engine& engine) {
   }
 
   // The select/buy button: its picture is the face the garage reads.
-  eng::Button& select = ui::button(*room.storeUI, "PlayerSelector", ui::BottomRight, {-60, 50}, {520, 160}, "", kGreen);
-  select.plate = false;
-  eng::Image& face = select.object().add<eng::Image>();
-  face.sprite = playFace();
-  select.key = Key::Return;
-  select.padButton = PadButton::A;
-  select.bind(store, "load");
-  eng::Text& caption = *select.object().child("Text")->get<eng::Text>();
-  caption.fontSize = 46.0f;
-  caption.wrap = false;
-  auto* captionRect = caption.object().get<eng::RectTransform>();
-  captionRect->sizeDelta = {-130.0f, 0.0f};
-  captionRect->setAnchoredPosition({45.0f, eng::Selectable::kPressDepth * 0.5f});
-  auto& words = select.object().add<SelectCaption>();
-  words.face = &face;
-  words.caption = &caption;
+  const FaceButton select = buildFaceButton(room, "PlayerSelector", store);
+  auto& words = select.button->object().add<SelectCaption>();
+  words.face = select.face;
+  words.caption = select.caption;
   words.store = &store;
 
   // The dialog only tells the players why: the two-player garage has no
@@ -133,22 +121,10 @@ void buildStoremul(eng::Engine& engine) {
     store.p2.emplace_back(&marker(*stand, 1));
   }
 
-  store.cars = room.cars;
-  store.carPositions = room.carPositions;
-  store.CarEularAngle = room.carEulerAngles;
-  store.Cam = room.camera;
-  store.PreviousCar = room.previous;
-  store.NextCar = room.next;
-  store.PlayerSelector = &select;
+  wireGarage(store, room);
+  store.PlayerSelector = select.button;
   store.Select = playFace();
   store.Purchase = purchaseFace();
-  store.Prices = room.prices;
-  store.InappDialog = room.dialog;
-  store.cash = room.cash;
-  store.storeUI = room.storeUI;
-  store.click = sounds::click();
-  store.music = frontMusicTemplate();
-  store.stats = room.stats;
   store.Play = &play.object();
   store.LoadingScreen = &loading;
 }
