@@ -4,7 +4,8 @@
 #   run_fuzz.sh TARGET FUZZ_DIR long [RUNS]  RUNS executions (./dev fuzz, default 10^6),
 #                                             shared by FUZZ_WORKERS processes (default 1)
 # Fails on any finding; the crashing input is left in the work folder and
-# named in the output. Prints "TARGET: N executions".
+# named in the output. Prints "TARGET: N executions". FUZZ_CORPUS_OUT=DIR
+# keeps the corpus the run grew in DIR/TARGET (to measure its coverage).
 set -u
 bin=$1 dir=$2 kind=$3 runs=${4:-1000000}
 name=$(basename "$bin")
@@ -50,6 +51,10 @@ if [ "$status" -ne 0 ]; then
   for f in "$work"/fuzz-*.log; do [ -f "$f" ] && grep -A30 'ERROR: ' "$f" | head -60; done
   echo "FAIL: $name found a fault; the input is in $work"
   exit 1
+fi
+if [ -n "${FUZZ_CORPUS_OUT:-}" ]; then
+  mkdir -p "$FUZZ_CORPUS_OUT/$name"
+  cp -r "$corpus/." "$FUZZ_CORPUS_OUT/$name/"
 fi
 rm -rf "$work"
 exit 0

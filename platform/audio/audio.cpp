@@ -100,6 +100,7 @@ constexpr size_t kMixerRoom = 24u << 20;
 Audio::Opening Audio::open(AudioOutput output) {
   Opening o;
   o.output = output;
+  if (output == AudioOutput::None) return o;
   // OpenAL does not survive a failed allocation of its mixer's buffers (it
   // reads through the null pointer): under a memory limit that leaves less
   // than that room, the game runs silent instead.
@@ -143,7 +144,8 @@ Audio::Audio(Engine& engine) : engine_(engine) {
   loopback_ = o.loopback;
   if (o.speakersFailed) Log::warning("audio: no sound device could be opened; the game runs silent");
   if (o.noRoom) Log::warning("audio: too little memory for the sound; the game runs silent");
-  else if (!device_) Log::warning("audio: OpenAL has no loopback device; sources keep their state without sound");
+  else if (!device_ && gOutput != AudioOutput::None)
+    Log::warning("audio: OpenAL has no loopback device; sources keep their state without sound");
   if (!device_) return;
   makeCurrent();
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);

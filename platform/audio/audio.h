@@ -29,7 +29,10 @@ class Engine;
 class AudioSource;
 class AudioListener;
 
-enum class AudioOutput { Loopback, Speakers };
+// Loopback: mixed into memory (headless runs, tests); Speakers: a sound
+// device; None: no OpenAL device at all, the sources keep their state (a
+// fuzzer's thousands of engines a second, each spared OpenAL's 7-10 ms).
+enum class AudioOutput { Loopback, Speakers, None };
 
 class Audio : public Subsystem {
  public:

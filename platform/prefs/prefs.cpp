@@ -105,9 +105,11 @@ Prefs::Group::~Group() { prefs_.impl_->endGroup(); }
 
 Prefs::Prefs() : impl_(std::make_unique<Impl>()) {}
 
-Prefs::Prefs(const std::string& path) : impl_(std::make_unique<Impl>()) {
+Prefs::Prefs(const std::string& path) : Prefs(path, PrefsDatabase::kLockWaitMs) {}
+
+Prefs::Prefs(const std::string& path, int lockWaitMs) : impl_(std::make_unique<Impl>()) {
   impl_->path = path;
-  PrefsDatabase::Opened o = PrefsDatabase::open(path);
+  PrefsDatabase::Opened o = PrefsDatabase::open(path, lockWaitMs);
   // Where a damaged file went, for the one line that reports it.
   std::string setAsideNote;
   if (o.state == PrefsDatabase::State::Damaged) {
@@ -117,7 +119,7 @@ Prefs::Prefs(const std::string& path) : impl_(std::make_unique<Impl>()) {
       return;
     }
     setAsideNote = path + " was damaged (" + o.reason + "); moved it to " + o.setAsideTo;
-    o = PrefsDatabase::open(path);
+    o = PrefsDatabase::open(path, lockWaitMs);
   }
   for (auto& [key, value] : o.rows) impl_->values.insert_or_assign(std::move(key), std::move(value));
   impl_->db = std::move(o.db);

@@ -20,6 +20,9 @@ class Prefs {
  public:
   // Opens (or creates, mode 0600) the store at path. Never throws.
   explicit Prefs(const std::string& path);
+  // The same, waiting this long for a copy that holds the store (the game
+  // waits two seconds; a fuzzer cannot).
+  Prefs(const std::string& path, int lockWaitMs);
   // A store that lives in memory only (tests of code above the store).
   Prefs();
   ~Prefs();
