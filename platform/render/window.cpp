@@ -90,9 +90,27 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
   // back to drivers that show nothing; a game nobody can see would run on at
   // full speed holding the player's store. Only SDL_VIDEODRIVER may ask for them.
   if (driver && invisibleVideoDriver(driver) && !videoDriverAskedFor(driver)) {
-    error_ = "no display to open a window on";
-    closeVideo();
-    return;
+    // SDL moves on to them quietly when its display driver fails to start:
+    // that driver again, by name, either starts or says why it cannot.
+    std::string why;
+    driver = nullptr;
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
+    for (const char* named : {"wayland", "x11"}) {
+      const char* display = std::getenv(std::strcmp(named, "x11") == 0 ? "DISPLAY" : "WAYLAND_DISPLAY");
+      if (!display || !*display) continue;
+      sdl().SetHintWithPriority(SDL_HINT_VIDEODRIVER, named, SDL_HINT_OVERRIDE);
+      const bool started = sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
+      sdl().SetHintWithPriority(SDL_HINT_VIDEODRIVER, "", SDL_HINT_OVERRIDE);
+      if (started) {
+        driver = named;
+        break;
+      }
+      why += std::string(why.empty() ? " (" : "; ") + named + ": " + sdl().GetError();
+    }
+    if (!driver) {
+      error_ = "no display to open a window on" + (why.empty() ? "" : why + ")");
+      return;
+    }
   }
   if (driver && std::string(driver) == "x11" && sdl().GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
     if (sdl().GL_LoadLibrary(nullptr) == 0) {

@@ -24,7 +24,7 @@ while IFS='|' read -r what envs want text; do
     fail=1
     continue
   fi
-  if [ "$want" -eq 2 ] && [ "$(grep -c -- '--headless' <<<"$out")" -ne 1 ]; then
+  if [ "$want" -eq 2 ] && [ "$(grep -c -- '(the game can still run with --headless)$' <<<"$out")" -ne 1 ]; then
     echo "FAIL: $what: the --headless line is not said once"
     fail=1
   fi
@@ -35,8 +35,8 @@ while IFS='|' read -r what envs want text; do
   fi
   echo "ok: $what"
 done <<CASES
-no DISPLAY at all|XDG_SESSION_TYPE=x11|2|no display to open a window on (the game can still run with --headless)
-a display nobody serves|DISPLAY=:$n|2|no display to open a window on (the game can still run with --headless)
+no DISPLAY at all|XDG_SESSION_TYPE=x11|2|no display to open a window on
+a display nobody serves|DISPLAY=:$n|2|no display to open a window on (x11: 
 offscreen asked for by SDL_VIDEODRIVER|SDL_VIDEODRIVER=offscreen|0|
 CASES
 exit $fail
