@@ -1,5 +1,9 @@
 #include "platform/audio/audio.h"
 
+#ifndef __EMSCRIPTEN__
+#include <sys/mman.h>
+#endif
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -95,18 +99,30 @@ void leaveOutTheBackends(AudioOutput output) {
 namespace {
 // What OpenAL's mixer asks for as it opens a device (about 16 MB), with room to spare.
 constexpr size_t kMixerRoom = 24u << 20;
+
+// OpenAL does not survive a failed allocation of its mixer's buffers (it
+// reads through the null pointer): under a memory limit that leaves less
+// than that room, the game runs silent instead. The room is asked of the
+// kernel, not of malloc: a block this large freed would raise glibc's mmap
+// threshold for the rest of the run, and later large blocks would stay in
+// the heap after they are freed.
+bool roomForTheMixer() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  void* room = ::mmap(nullptr, kMixerRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  ::munmap(room, kMixerRoom);
+  return true;
+#endif
+}
 }  // namespace
 
 Audio::Opening Audio::open(AudioOutput output) {
   Opening o;
   o.output = output;
   if (output == AudioOutput::None) return o;
-  // OpenAL does not survive a failed allocation of its mixer's buffers (it
-  // reads through the null pointer): under a memory limit that leaves less
-  // than that room, the game runs silent instead.
-  if (void* room = std::malloc(kMixerRoom)) {
-    std::free(room);
-  } else {
+  if (!roomForTheMixer()) {
     o.noRoom = true;
     return o;
   }
