@@ -82,6 +82,7 @@ std::shared_ptr<AsyncLoad> Scenes::loadAsync(int buildIndex) {
 }
 
 int Scenes::takeDueLoad() {
+  dueWasAsync_ = false;
   if (pendingIndex_ >= 0) {
     int i = pendingIndex_;
     pendingIndex_ = -1;
@@ -96,6 +97,7 @@ int Scenes::takeDueLoad() {
     async_->progress = 1.0f;
     async_->isDone = true;
     async_.reset();
+    dueWasAsync_ = true;
     return asyncIndex_;
   }
   return -1;

@@ -42,6 +42,9 @@ class Scenes {
   const std::string& activeName() const { return activeName_; }
   int activeIndex() const { return activeIndex_; }
   bool loadPending() const { return pendingIndex_ >= 0 || async_ != nullptr; }
+  // The load due now (takeDueLoad) was asked for asynchronously: the old
+  // scene showed its progress until now.
+  bool dueLoadWasAsync() const { return dueWasAsync_; }
 
   // Frame loop: the build index to load now, or -1.
   int takeDueLoad();
@@ -64,6 +67,7 @@ class Scenes {
   std::shared_ptr<AsyncLoad> async_;
   int asyncIndex_ = -1;
   int asyncFrames_ = 0;
+  bool dueWasAsync_ = false;
 };
 
 }  // namespace eng

@@ -174,6 +174,7 @@ struct Renderer::Impl {
   bool framePresented = false;  // a whole frame has been shown
   bool lastBlurred = false;
   bool blurPrepared = false;  // prepareMotionBlur has run for this context
+  bool drawLater = false;     // this frame built a scene behind a loading screen
   glm::ivec2 frameSize{0};
 
   // Per-frame scene lists, kept to reuse their memory.
@@ -769,6 +770,13 @@ bool Renderer::holdsGpuCopy(const std::shared_ptr<const MeshData>& mesh) const {
 
 const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
 
+// A scene loaded behind the old one's loading screen is built in this frame,
+// and its meshes go up to the GPU (their faces sorted and cut into pieces);
+// its first drawing (its pictures up, the driver's code for its looks) waits
+// for the next frame. The work is two frames, the loading screen on show one
+// frame longer.
+void Renderer::sceneLoaded() { impl_->drawLater = impl_->engine.scenes.dueLoadWasAsync(); }
+
 void Renderer::render() {
   Impl& m = *impl_;
   m.frameOpen = false;
@@ -782,6 +790,15 @@ void Renderer::render() {
     return;
   }
   const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+  if (m.drawLater) {
+    // The meshes' GPU copies are made (gathering the scene uploads them),
+    // nothing is drawn or presented; the 2D list is laid out at the
+    // window's size as ever, and dropped.
+    m.drawLater = false;
+    m.gatherScene(m.findMainCamera(), aspect);
+    m.draw2d.begin(glm::vec2(size), glm::mat4(1.0f));
+    return;
+  }
 
   Camera* cam = m.findMainCamera();
   m.camera = Ref<Camera>(cam);

@@ -81,6 +81,7 @@ class Renderer : public Subsystem {
 
   void render() override;
   void endOfFrame() override;
+  void sceneLoaded() override;
 
  private:
   struct Impl;
