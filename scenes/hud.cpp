@@ -269,6 +269,13 @@ void buildWonPanel(Object& canvas, GameMnger& gm, Hud& hud, HudReadout& readout,
   results.newBest = &newBest.object();
   results.wonShifts = &label(wonCard, "Shifts", ui::Center, {0, -162}, {1000, 130}, "", 28.0f, false);
   results.wonShifts->wrap = true;
+  // The medal beside the reward: a disc in its colour over its name and what
+  // the next one asks.
+  eng::Image& medalDisc = ui::image(wonCard, "MedalDisc", ui::Center, {-390, 205}, {64, 64}, kGold);
+  medalDisc.cornerRadius = 32.0f;
+  medalDisc.raycastTarget = false;
+  results.wonMedalDisc = &medalDisc;
+  results.wonMedal = &label(wonCard, "Medal", ui::Center, {-390, 135}, {300, 70}, "", 24.0f, true, kGold);
   eng::Button& nextButton = panelButton(won, "Next", {-290, 50}, "NEXT", kShiftColor, Key::Return, gm, "next");
   // The way on pulses, gently.
   addPulse(*nextButton.object().child("Text"), 1.08f, 0.94f, 0.5f);

@@ -42,7 +42,7 @@ constexpr glm::vec3 kRigStart{0.0f, 1.4f, 0.0f};       // between the lanes, beh
 // The scenery and sky of Sunset Hills (level 6, whose number also seeds the
 // roadside); no opponent.
 constexpr int kSceneryLevel = 6;
-const LevelSpec kTwoPlayerLevel{kSceneryLevel, "level11", "Head to Head", 0, 0, 0, {1.0f, 1.0f, 1.0f}, 1.0f,
+const LevelSpec kTwoPlayerLevel{kSceneryLevel, "level11", "Head to Head", 0, {}, 0, 0, {1.0f, 1.0f, 1.0f}, 1.0f,
                                 levelTable()[kSceneryLevel - 1].theme};
 
 using race_parts::trigger;

@@ -15,6 +15,7 @@
 #include "scenes/scene_text.h"
 #include "scripts/state/levels.h"
 #include "scripts/frontend/card_depth.h"
+#include "scripts/frontend/level_card_record.h"
 #include "scripts/frontend/levels.h"
 #include "scripts/frontend/loading_bar.h"
 #include "scripts/state/scenes.h"
@@ -85,9 +86,30 @@ Object& buildCard(Object& ring, Levels& levels, const LevelSpec& level) {
   badge.raycastTarget = false;
   eng::Text& number = label(badge.object(), "Number", ui::Center, {0, 0}, {96, 96}, std::to_string(level.number), 56.0f);
 
+  // The player's record on a plate in the top right: the medal's disc, then
+  // two lines (LevelCardRecord fills them from the store).
+  eng::Image& plate = ui::image(card, "Record", ui::TopRight, {-14, -18}, {404, 96}, {0.0f, 0.0f, 0.0f, 0.62f});
+  plate.cornerRadius = 14.0f;
+  plate.raycastTarget = false;
+  eng::Image& disc = ui::image(plate.object(), "MedalDisc", ui::Left, {12, 0}, {64, 64}, kWhite);
+  disc.cornerRadius = 32.0f;
+  disc.raycastTarget = false;
+  // Right-aligned across the plate: the lines beside a medal are short, the
+  // longer ones (a locked level's, a first race's) come without the disc.
+  eng::Text& first = label(plate.object(), "First", ui::Right, {-12, 20}, {384, 44}, "", 26.0f, true, kWhite,
+                           TextAnchor::MiddleRight);
+  eng::Text& second = label(plate.object(), "Second", ui::Right, {-12, -22}, {384, 40}, "", 26.0f, false, kWhite,
+                            TextAnchor::MiddleRight);
+  auto& record = card.add<LevelCardRecord>();
+  record.level = &level;
+  record.medalDisc = &disc;
+  record.firstLine = &first;
+  record.secondLine = &second;
+  record.plate = &plate.object();
+
   auto& depth = card.add<CardDepth>();
   depth.radius = kRingRadius;
-  depth.tinted = {&picture, &band, &title, &badge, &number};
+  depth.tinted = {&picture, &band, &title, &badge, &number, &plate, &disc, &first, &second};
 
   levels.images[k] = &card;
   levels.img[k] = &picture;

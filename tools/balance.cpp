@@ -13,6 +13,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scripts/state/levels.h"
+#include "scripts/state/medals.h"
 #include "scenes/road.h"
 #include "scripts/state/roster.h"
 #include "scripts/race/auto_race.h"
@@ -208,6 +209,32 @@ bool checkShiftingPays(eng::Engine& engine, const LevelSpec& level, std::ostream
   return pays;
 }
 
+// Medals: silver is in reach of the weakest passing car with perfect shifts
+// and gold of the car above it, so gold asks for a purchase as well as skill.
+bool checkMedals(eng::Engine& engine, const LevelSpec& level, std::ostream& out) {
+  const int w = level.weakestPassingCar;
+  auto perfect = [&](int car) {
+    RaceSetup s;
+    s.car = car;
+    s.shift = ShiftStyle::Perfect;
+    return playRace(engine, level, s).playerTime;
+  };
+  const float weakest = perfect(w);
+  bool holds = medals::medalFor(level, weakest) == medals::Medal::Silver;
+  char line[200];
+  std::snprintf(line, sizeof line, "  %s medals: %s %.2f (silver under %.2f)", level.scene, carName(w).c_str(), weakest,
+                level.medalTimes.silver);
+  std::string text = line;
+  if (w + 1 < roster::kCarCount) {
+    const float better = perfect(w + 1);
+    holds = holds && medals::medalFor(level, better) == medals::Medal::Gold;
+    std::snprintf(line, sizeof line, ", %s %.2f (gold under %.2f)", carName(w + 1).c_str(), better, level.medalTimes.gold);
+    text += line;
+  }
+  out << text << (holds ? "  -> medals in reach\n" : "  -> MEDALS OUT OF PLACE\n") << std::flush;
+  return holds;
+}
+
 // --power P: the opponents' power for a trial, instead of the level table's.
 float powerOverride = -1.0f;
 
@@ -218,6 +245,7 @@ int check(eng::Engine& engine, const std::vector<const LevelSpec*>& levels, std:
     float margin = -1.0f;
     allHold = checkLevel(engine, *level, powerOverride, out, &margin) && allHold;
     allHold = checkPriceOrder(engine, *level, out) && allHold;
+    allHold = checkMedals(engine, *level, out) && allHold;
     if (level->number == 1) allHold = checkShiftingPays(engine, *level, out) && allHold;
     // Harder level by level: the weakest car that passes wins by no more
     // than it won the level before by.

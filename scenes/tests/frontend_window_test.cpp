@@ -275,12 +275,16 @@ TEST_F(FrontEndWindow, TheCarouselShowsLevelPicturesOnARing) {
   EXPECT_LT(leftCard.left, front.left);
   EXPECT_GT(rightCard.right, front.right);
   EXPECT_LT(rightCard.right - rightCard.left, front.right - front.left);
+  // The scene painted on the card, without the near-white of the lines on
+  // its record plate and of the padlock.
   auto litStrip = [&](const Box& b, int x0, int x1) {
     Box s{x0, b.top + 20, x1, b.bottom - 20};
     int sum = 0, n = 0;
     for (int y = s.top; y <= s.bottom; y += 3)
       for (int x = s.left; x <= s.right; x += 3) {
-        sum += at(x, y).luma();
+        const int luma = at(x, y).luma();
+        if (luma > 200) continue;
+        sum += luma;
         ++n;
       }
     return n ? sum / n : 0;
@@ -306,10 +310,12 @@ TEST_F(FrontEndWindow, ThePortraitCarouselKeepsTheFrontCardAndTheButtons) {
   EXPECT_LT(front.right, 540);
   EXPECT_GT(colours(front), 40);
   // On the first run the scene's own drawing order stands: level 1's blue
-  // sky shows across its card, no neighbour over it.
+  // sky shows across its card, no neighbour over it (just under the record
+  // plate, whose lines cover the sky above).
   int sky = 0;
+  const int skyRow = boxOf("Canvas/Ring/Card1/Record").bottom + 3;
   for (int x = front.left + 10; x < front.right - 10; x += 4) {
-    const Pixel p = at(x, front.top + (front.bottom - front.top) / 8);
+    const Pixel p = at(x, skyRow);
     if (p.b > p.r + 15) ++sky;
   }
   EXPECT_GT(sky, (front.right - front.left - 20) / 4 * 3 / 4) << "level 1's card is drawn on top";

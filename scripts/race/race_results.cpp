@@ -6,6 +6,7 @@
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scripts/race/auto_race.h"
@@ -13,6 +14,8 @@
 #include "scripts/race/game_mnger.h"
 #include "scripts/state/keys.h"
 #include "scripts/state/levels.h"
+#include "scripts/state/medals.h"
+#include "scripts/ui/medal_look.h"
 #include "scripts/state/tags.h"
 
 void RaceResults::describe(eng::Describer& d) {
@@ -26,6 +29,8 @@ void RaceResults::describe(eng::Describer& d) {
   d.field("wonBest", wonBest);
   d.field("wonShifts", wonShifts);
   d.field("newBest", newBest);
+  d.field("wonMedal", wonMedal);
+  d.field("wonMedalDisc", wonMedalDisc);
   d.field("lostMargin", lostMargin);
   d.field("lostTime", lostTime);
   d.field("lostShifts", lostShifts);
@@ -170,6 +175,31 @@ void RaceResults::showWon() {
     wonBest->text = "";
   }
   if (newBest) newBest->setActive(isNew);
+  showMedal(time);
+}
+
+// The medal of this win (kept if it betters the level's), and the time the
+// next one up asks for, so a replay has a target.
+void RaceResults::showMedal(float time) {
+  const LevelSpec* level = manager ? manager->level : nullptr;
+  const medals::Medal m = level ? medals::medalFor(*level, time) : medals::Medal::None;
+  if (level) medals::record(eng::Prefs::current(), level->number, m);
+  if (wonMedalDisc) {
+    wonMedalDisc->color = medal_look::color(m);
+    wonMedalDisc->object().setActive(m != medals::Medal::None);
+  }
+  if (!wonMedal) return;
+  if (!level) {
+    wonMedal->text = "";
+    return;
+  }
+  std::string line = m == medals::Medal::None ? "NO MEDAL" : std::string(medals::name(m)) + " MEDAL";
+  if (m != medals::Medal::Gold) {
+    const auto up = static_cast<medals::Medal>(static_cast<int>(m) + 1);
+    line += "\n" + std::string(medals::name(up)) + " UNDER " + seconds(medals::targetOf(*level, up));
+  }
+  wonMedal->text = line;
+  wonMedal->color = m == medals::Medal::None ? glm::vec4(1.0f) : medal_look::color(m);
 }
 
 void RaceResults::showLost() {

@@ -3,7 +3,8 @@
 // the start to the end point, the trap speed there, the grade of each gear
 // change, the margin to the rival (on a loss, by how much the rival won) and
 // the best winning time of the level, kept in the store under a key of our
-// own ("besttime<level>"). It watches the race from the start and writes its
+// own ("besttime<level>"), with the medal the time earns (scripts/state/medals.h,
+// kept under "medal<level>"). It watches the race from the start and writes its
 // texts once, when a result panel comes up: by then the race manager has
 // removed both cars, so everything is measured while they race.
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/core/ref.h"
 
 namespace eng {
+class Image;
 class Text;
 }
 class EndPointRace;
@@ -27,6 +29,8 @@ class RaceResults : public eng::Behaviour {
   eng::ObjectRef Early, Perfect, Late;         // the gauge's remarks, watched as they show
   eng::Ref<eng::Text> wonTime, wonTrap, wonMargin, wonBest, wonShifts;
   eng::ObjectRef newBest;                      // shown on a new best time
+  eng::Ref<eng::Text> wonMedal;                // the medal this win earned, and what the next one asks
+  eng::Ref<eng::Image> wonMedalDisc;           // in the medal's colour; hidden without one
   eng::Ref<eng::Text> lostMargin, lostTime, lostShifts;
   float endZ = 0.0f;                           // the end point on the way back
 
@@ -59,6 +63,7 @@ class RaceResults : public eng::Behaviour {
   void showWon();
   void showLost();
   std::string shiftsLine() const;
+  void showMedal(float time);
   std::vector<float> losses_;
   std::string estimateMargin(bool playerAhead) const;
 

@@ -25,6 +25,9 @@ inline constexpr std::string_view kCurrency = "Currency";            // int: dai
 // Our own, beside the game's: the best winning time of each level, in
 // seconds, under "besttime" followed by the level number ("besttime3").
 inline constexpr std::string_view kBestTimePrefix = "besttime";
+// And the best medal each level has earned, an int 0 (none) to 3 (gold),
+// under "medal" and the level number ("medal3"): scripts/state/medals.h.
+inline constexpr std::string_view kMedalPrefix = "medal";
 
 // The cars' ownership keys sit in their records (scripts/state/roster.h),
 // beside the rest of each car.
