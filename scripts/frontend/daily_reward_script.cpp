@@ -92,6 +92,9 @@ void DailyRewardScript::RewardClick() {
     eng::Prefs::Group claim(prefs);
     prefs.setString(keys::kLastTimeOpen, std::to_string(lastTimeOpen));
     cash::addCash(prefs, kReward, keys::kCurrency);
+    // And into the cash every screen shows and the garage spends: the
+    // reward's own balance is shown nowhere and buys nothing.
+    cash::addCash(prefs, kReward, keys::kCash);
   }
   if (RewardBtn) RewardBtn->interactable = false;
   if (rewardMoney) rewardMoney->setActive(true);

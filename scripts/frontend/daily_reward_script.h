@@ -3,7 +3,9 @@
 // period runs the button is off and its label counts down the hours,
 // minutes and seconds left ("23 : 59 : 59"); once it is over the label reads
 // "Get\nReward !" and the button can be pressed. A press records the time,
-// shows the coin effect for 1.4 s and then adds 100 to "Currency".
+// and pays at once, in one commit: 100 to "Currency" and 100 to the "cash"
+// the menu shows (whose label counts up to it), then shows the coin effect
+// for 1.4 s.
 //
 // Times are ticks of 100 ns since midnight at the start of 1 January of year
 // 1 on the local clock (eng::clock), kept under "LastTimeOpen" as decimal text.
@@ -25,7 +27,7 @@ class DailyRewardScript : public eng::Behaviour {
  public:
   static constexpr const char* kReadyText = "Get\nReward !";
   static constexpr float kCoinTime = 1.4f;  // claim to the payment (diableCoins)
-  static constexpr int kReward = 100;       // added to "Currency" per claim
+  static constexpr int kReward = 100;       // added to "Currency" and to "cash" per claim
   static constexpr uint64_t kTicksPerMillisecond = 10000;
   // Ticks from 1 January of year 1 to 1 January 1970.
   static constexpr uint64_t kTicksAt1970 = 621355968000000000ULL;

@@ -128,7 +128,7 @@ void MainMenuController::start() {
 }
 
 void MainMenuController::update() {
-  if (cash) cash->text = "$ " + std::to_string(prefs().getInt(keys::kCash));
+  if (cash) cash->text = CashCount::text(cashCount_.step(prefs().getInt(keys::kCash), engine().time.unscaledDeltaTime()));
 
   if (eng::Input::of(engine()).backPressed()) {
     playClickSound();

@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "scripts/ui/cash_count.h"
 
 namespace eng {
 class AudioSource;
@@ -49,7 +50,7 @@ class MainMenuController : public eng::Behaviour {
   eng::Template music;                                 // the persistent music object
   eng::Ref<eng::Object> modeSelection;
   eng::Ref<eng::Object> recordCollection;
-  eng::Ref<eng::Text> cash;
+  eng::Ref<eng::Text> cash;  // counts up (or down) to the stored cash when it changes
   eng::Ref<eng::InputField> p1input;
   eng::Ref<eng::InputField> p2input;
 
@@ -95,4 +96,6 @@ class MainMenuController : public eng::Behaviour {
   void applySound();
   void setMusicVolume(float v);
   void playClickSound();
+
+  CashCount cashCount_;
 };

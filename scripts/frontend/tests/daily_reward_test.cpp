@@ -101,9 +101,9 @@ TEST_F(DailyRewardTest, TheCountdownAcrossTheDayAndClaimableAgainAfter24Hours) {
   EXPECT_FALSE(button->interactable);
 }
 
-// The claim and the payment are one commit at the press; the coins then
-// show for 1.4 s. Currency, not cash.
-TEST_F(DailyRewardTest, ThePressClaimsAndPaysCurrencyInOneCommitThenTheCoinsShowFor1Point4Seconds) {
+// The claim and the payment (into "Currency" and into the cash the menu
+// shows) are one commit at the press; the coins then show for 1.4 s.
+TEST_F(DailyRewardTest, ThePressClaimsAndPaysCurrencyAndCashInOneCommitThenTheCoinsShowFor1Point4Seconds) {
   prefs.setInt(keys::kCash, 500);
   prefs.setInt(keys::kCurrency, 40);
   open();
@@ -111,18 +111,20 @@ TEST_F(DailyRewardTest, ThePressClaimsAndPaysCurrencyInOneCommitThenTheCoinsShow
   button->click();
   EXPECT_EQ(prefs.commits(), commits + 1);
   EXPECT_EQ(prefs.getInt(keys::kCurrency), 140);
+  EXPECT_EQ(prefs.getInt(keys::kCash), 600);
   EXPECT_EQ(prefs.getString(keys::kLastTimeOpen), std::to_string(kMorningTicks));
   frames(80);  // 1.33 s
   EXPECT_TRUE(coins->activeSelf());
   frames(6);  // 1.43 s
   EXPECT_FALSE(coins->activeSelf());
   EXPECT_EQ(prefs.getInt(keys::kCurrency), 140);
-  EXPECT_EQ(prefs.getInt(keys::kCash), 500);
+  EXPECT_EQ(prefs.getInt(keys::kCash), 600) << "paid once";
   EXPECT_EQ(prefs.commits(), commits + 1) << "the coins going write nothing";
   // Pressing again does nothing: the button is off until the period is over.
   button->click();
   frames(120);
   EXPECT_EQ(prefs.getInt(keys::kCurrency), 140);
+  EXPECT_EQ(prefs.getInt(keys::kCash), 600);
 }
 
 TEST_F(DailyRewardTest, LeavingWhileTheCoinsShowKeepsTheClaimAndThePayment) {
@@ -132,6 +134,7 @@ TEST_F(DailyRewardTest, LeavingWhileTheCoinsShowKeepsTheClaimAndThePayment) {
   engine().destroy(reward->object());
   frames(120);
   EXPECT_EQ(prefs.getInt(keys::kCurrency), 100);
+  EXPECT_EQ(prefs.getInt(keys::kCash), 100);
   EXPECT_EQ(prefs.getString(keys::kLastTimeOpen), std::to_string(kMorningTicks));
 }
 
