@@ -56,10 +56,18 @@ void LoadingScreen::show() {
 bool LoadingScreen::advance() {
   while (steps_.runNext()) {
     if (steps_.finished()) return false;
-    if (!steps_.sceneBehind() && std::chrono::steady_clock::now() - shownAt_ >= kRedraw) {
+    if (std::chrono::steady_clock::now() - shownAt_ < kRedraw) continue;
+    if (!steps_.sceneBehind()) {
       show();
       return true;
     }
+#ifdef __EMSCRIPTEN__
+    // The scene built behind the frame is not shown half made, but the page
+    // still gets its turn (the canvas keeps the frame last drawn): no one
+    // task of the browser holds the page for the rest of the build.
+    shownAt_ = std::chrono::steady_clock::now();
+    return true;
+#endif
   }
   return false;
 }

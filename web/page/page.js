@@ -24,7 +24,8 @@
   // What the browser tests read: the game's output lines, the script's exit
   // status, when the first frame was up, the store's write-backs.
   const page = (window.dragrace = { log: [], status: null, firstFrameMs: null, storeWrites: 0, storeBusy: false,
-    failed: null, build: build.id, away: false });
+    failed: null, build: build.id, away: false, timing: {} });
+  const note = (what) => (page.timing[what] = Math.round(performance.now()));
 
   function showNotice(text) {
     notice.textContent = text;
@@ -96,6 +97,36 @@
         at += p.length;
       }
       return bytes;
+    } finally {
+      downloading--;
+    }
+  }
+
+  // The game's WebAssembly, compiled while it downloads (the browser compiles
+  // on its own threads: the page never waits for it in one piece), counted on
+  // a second branch of the same stream.
+  async function compileWithProgress(file) {
+    const size = build.sizes[file] || 0;
+    progress[file] = [0, size];
+    downloading++;
+    try {
+      const response = await fetch(versioned(file));
+      if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
+      if (!response.body || !WebAssembly.compileStreaming) return WebAssembly.compile(await response.arrayBuffer());
+      const [toCompile, toCount] = response.body.tee();
+      const compiled = WebAssembly.compileStreaming(new Response(toCompile, { headers: { 'Content-Type': 'application/wasm' } }));
+      compiled.catch(() => {});  // a cut download is reported by the count below
+      const reader = toCount.getReader();
+      let received = 0;
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        received += value.length;
+        progress[file][0] = received;
+        drawProgress();
+      }
+      if (size && received !== size) throw new Error(file + ' arrived with ' + received + ' of its ' + size + ' bytes');
+      return await compiled;
     } finally {
       downloading--;
     }
@@ -287,8 +318,14 @@
     const game = script !== null ? 'dragrace-scripted' : 'dragrace';
     const scale = Number(query.get('scale'));
 
-    const wasm = fetchWithProgress(game + '.wasm');
+    const wasm = compileWithProgress(game + '.wasm');
     const data = fetchWithProgress(game + '.data');
+    // The game's script downloads beside them; it runs once the data is in.
+    const preload = document.createElement('link');
+    preload.rel = 'preload';
+    preload.as = 'script';
+    preload.href = versioned(game + '.js');
+    document.head.appendChild(preload);
     window.Module = {
       canvas: canvas,
       arguments: args,
@@ -309,12 +346,20 @@
         if (line.startsWith('preferences:') || line.includes('[warning] preferences:')) showNotice(line.replace(/^.*preferences: /, 'Saved progress: '));
       },
       instantiateWasm: (imports, receive) => {
-        wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
-          .then((result) => receive(result.instance, result.module))
+        let module;
+        wasm.then((compiled) => {
+          note('compiled');
+          return WebAssembly.instantiate((module = compiled), imports);
+        })
+          .then((instance) => {
+            note('instantiated');
+            receive(instance, module);
+          })
           .catch((e) => fail('The game could not start (' + e.message + '). Reload to try again.'));
         return {};
       },
       dragraceFirstFrame: () => {
+        note('firstFrame');
         page.firstFrameMs = performance.now() - started;
         clearInterval(watchdog);
         loading.hidden = true;
@@ -353,6 +398,7 @@
     try {
       // The data goes in before the game's script runs (it asks for it at once).
       page.data = await data;
+      note('data');
     } catch (e) {
       return fail('Cannot load the game (' + e.message + '). Check the connection and reload.');
     }

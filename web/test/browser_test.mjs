@@ -97,9 +97,21 @@ async function until(page, expr, value, timeoutMs, what) {
     [expr, value], timeoutMs, what || `${expr} never became ${value}`);
 }
 
+// Until an asynchronous question to the page answers truly (waitFor's
+// predicate would count the promise itself as an answer).
+async function waitForAsync(page, fn, arg, timeoutMs, what) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await page.evaluate(fn, arg).catch(() => false);
+    if (value) return value;
+    if (Date.now() > end) throw new Failure(`${what} (waited ${timeoutMs / 1000} s)`);
+    await new Promise((r) => setTimeout(r, 200));
+  }
+}
+
 // The service worker holds this build whole: its page goes in last.
 async function offlineCopyMade(page) {
-  await waitFor(page, async () => {
+  await waitForAsync(page, async () => {
     const reg = await navigator.serviceWorker.getRegistration();
     if (!reg || !reg.active) return false;
     const name = 'redline-' + window.dragrace.build;
@@ -539,6 +551,7 @@ const cases = {
     const toMenu = (Date.now() - t0) / 1000;
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     const atMenu = await page.evaluate(() => window.longTasks.slice());
+    console.log('the page\'s steps (ms): ' + JSON.stringify(await page.evaluate(() => window.dragrace.timing)));
     await tapControl(page, cdp, 'path:Canvas/Privacy/Card/Accept');
     await tapControl(page, cdp, 'path:Canvas/Menu/Play');
     await tapControl(page, cdp, 'path:Canvas/ModeSelection/Card/OnePlayer');
@@ -547,7 +560,16 @@ const cases = {
     await until(page, 'scene', 'levels', 60000);
     await page.waitForTimeout(1500);
     await tapControl(page, cdp, 'path:Canvas/Start');
-    await until(page, 'AutoRace.st', 'true', 90000, 'the race never started');
+    // A player closes the house advert that may come on the way, as a player would.
+    const end = Date.now() + 90000;
+    while ((await evaluate(page, 'AutoRace.st')) !== 'true') {
+      check(Date.now() < end, 'the race never started (waited 90 s)');
+      if ((await evaluate(page, 'path:AdCard.active').catch(() => 'false')) === 'true') {
+        await tapControl(page, cdp, 'path:AdCard/Card/Close');
+        await page.waitForTimeout(500);
+      }
+      await page.waitForTimeout(500);
+    }
     const all = await page.evaluate(() => window.longTasks.slice());
     const longest = (list) => list.reduce((m, [, d]) => Math.max(m, d), 0);
     console.log(`slow 4G: the menu after ${toMenu.toFixed(1)} s; longest task ${longest(atMenu)} ms on the way there, ` +
