@@ -15,9 +15,11 @@ set(DRAGRACE_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fo
 set(font_dir ${CMAKE_BINARY_DIR}/fonts)
 set(subset_tool ${CMAKE_SOURCE_DIR}/web/tools/subset_font.mjs)
 # The characters the game draws: printable ASCII, the few others its texts use,
-# and the accented letters most names need (Latin-1, Latin Extended-A); any
-# other letter a player types shows as the font's '?', as a missing glyph does.
-set(font_text_dirs ${CMAKE_SOURCE_DIR}/scenes ${CMAKE_SOURCE_DIR}/scripts ${CMAKE_SOURCE_DIR}/content)
+# and the accented letters most names need (Latin-1, Latin Extended-A). The
+# whole fonts lie beside them (fonts/): a letter outside them, typed by a
+# player, has the page fetch those (page.js) and the game draw with them.
+set(font_text_dirs ${CMAKE_SOURCE_DIR}/scenes ${CMAKE_SOURCE_DIR}/scripts ${CMAKE_SOURCE_DIR}/content
+  ${CMAKE_SOURCE_DIR}/game ${CMAKE_SOURCE_DIR}/platform)
 set(web_link
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
@@ -26,12 +28,19 @@ set(web_link
   -sENVIRONMENT=web
   "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js"
   "--js-library=${CMAKE_SOURCE_DIR}/web/page_library.js")
+# Cut again whenever a source that may spell a text changes.
+set(font_text_sources)
+foreach(d ${font_text_dirs})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.h)
+  list(APPEND font_text_sources ${found})
+endforeach()
 set(subset_fonts)
 foreach(font ${DRAGRACE_FONTS})
   get_filename_component(name ${font} NAME)
   add_custom_command(OUTPUT ${font_dir}/subset/${name}
     COMMAND ${NODE_PROGRAM} ${subset_tool} ${font} ${font_dir}/subset/${name} ${font_text_dirs}
-    DEPENDS ${font} ${subset_tool}
+    COMMAND ${CMAKE_COMMAND} -E copy ${font} ${font_dir}/${name}
+    DEPENDS ${font} ${subset_tool} ${font_text_sources}
     COMMENT "Cutting ${name} to the game's characters")
   list(APPEND subset_fonts ${font_dir}/subset/${name})
   list(APPEND web_link "--preload-file=${font_dir}/subset/${name}@${font}")

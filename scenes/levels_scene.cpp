@@ -190,6 +190,7 @@ void buildLevelSelect(eng::Engine& engine) {
         {0.75f, 0.78f, 0.85f, 1.0f});
 
   buildLoadingScreen(canvas, levels);
+  scene::hintKeysOnlyToKeyPlayers(canvas);
 }
 
 void registerLevelSelect(eng::Engine& engine) {

@@ -262,6 +262,7 @@ void buildMenu(eng::Engine& engine) {
   // The coins go over every panel.
   canvas.child("RewardCoins")->setSiblingIndex(static_cast<int>(canvas.children().size()));
   menu.Menu->setActive(false);  // the notice first; once accepted the menu shows it at once
+  scene::hintKeysOnlyToKeyPlayers(canvas);
 }
 
 eng::ScenePreparation menuPreparation(eng::Engine& engine) {

@@ -1,5 +1,9 @@
 #include "scenes/scene_text.h"
 
+#include <string_view>
+
+#include "scripts/ui/key_hints.h"
+
 #include "platform/ui/ui_build.h"
 
 namespace scene {
@@ -12,6 +16,21 @@ eng::Text& label(eng::Object& parent, const std::string& name, glm::vec2 anchor,
   t.color = color;
   t.shadow = shadow;
   return t;
+}
+
+}  // namespace scene
+
+namespace scene {
+
+void hintKeysOnlyToKeyPlayers(eng::Object& canvas) {
+  KeyHints& hints = canvas.add<KeyHints>();
+  for (eng::Text* t : canvas.getAllInChildren<eng::Text>(true)) {
+    const std::string& name = t->object().name;
+    auto endsWith = [&](std::string_view tail) {
+      return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (endsWith("Key") || name == "BackHint") hints.keyLabels.emplace_back(&t->object());
+  }
 }
 
 }  // namespace scene

@@ -17,4 +17,9 @@ eng::Text& label(eng::Object& parent, const std::string& name, glm::vec2 anchor,
                  const std::string& s, float fontSize, bool bold = true, glm::vec4 color = glm::vec4(1.0f),
                  eng::TextAnchor align = eng::TextAnchor::MiddleCenter, glm::vec4 shadow = kLabelShadow);
 
+// The screen's key hints hide while the player plays by touch: the controls'
+// badges and the plain labels that name a key (those named ...Key, and the
+// menu's BackHint: "Esc / (B): back").
+void hintKeysOnlyToKeyPlayers(eng::Object& canvas);
+
 }  // namespace scene

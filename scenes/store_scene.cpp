@@ -353,6 +353,7 @@ void buildStore(eng::Engine& engine) {
   store.startButton = start.button;
   store.play = playFace();
   store.Purchase = purchaseFace();
+  scene::hintKeysOnlyToKeyPlayers(*room.canvas);
 }
 
 void registerStore(eng::Engine& engine) {

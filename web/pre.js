@@ -13,6 +13,7 @@ Module.preRun.push(function () {
   } catch (e) {
     storeKept = false;
   }
+  FS.mkdir('/fonts-whole');  // the whole fonts, once a letter needs them (page.js)
   if (Module.dragraceScript) {
     FS.mkdir('/script');
     FS.writeFile('/script/' + Module.dragraceScriptName, Module.dragraceScript);

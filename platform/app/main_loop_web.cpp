@@ -4,13 +4,17 @@
 // over, so the session (and the engine and store it reaches) live on the heap.
 #include <emscripten.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/app/main_loop.h"
 #include "platform/app/script.h"
 #include "platform/app/script_end.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/ui/font.h"
 #include "platform/ui/ui.h"
 
 namespace eng {
@@ -109,6 +113,14 @@ void pageFrame(void* arg) {
   tellPage(*loop, engine);
 }
 
+// A letter the cut-down fonts lack: the page fetches the whole fonts once
+// (dragrace_whole_fonts_arrived follows).
+void askForWholeFonts(uint32_t) {
+  EM_ASM({
+    if (window.dragrace && window.dragrace.fetchWholeFonts) window.dragrace.fetchWholeFonts();
+  });
+}
+
 Engine* pageEngine = nullptr;  // the engine the page's questions go to
 std::string pageAnswer;        // kept until the next question
 
@@ -116,6 +128,7 @@ std::string pageAnswer;        // kept until the next question
 
 int runInteractiveLoop(std::unique_ptr<WindowSession> session) {
   // Owned by the page from here on: it lives as long as the tab.
+  Font::setMissingGlyphHook(&askForWholeFonts);
   auto* loop = new PageLoop{std::move(session)};
   pageEngine = &loop->session->engine;
   emscripten_set_main_loop_arg(pageFrame, loop, 0, 1);
@@ -174,9 +187,20 @@ EMSCRIPTEN_KEEPALIVE void dragrace_text(const char* utf8) {
 EMSCRIPTEN_KEEPALIVE void dragrace_text_key(int which) {
   if (!eng::pageEngine) return;
   const eng::Key key = which == 1 ? eng::Key::Backspace : eng::Key::Return;
-  eng::Input& in = eng::Input::of(*eng::pageEngine);
-  in.keyEvent(key, true);
-  in.keyEvent(key, false);
+  eng::Input::of(*eng::pageEngine).softKeyPress(key);
+}
+
+// The whole fonts are in the file system (page.js wrote them): the game
+// draws with them from the next frame on.
+EMSCRIPTEN_KEEPALIVE int dragrace_whole_fonts_arrived() {
+  auto read = [](const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  };
+  const bool regular = eng::Font::regular().replaceData(read("/fonts-whole/DejaVuSans.ttf"));
+  const bool bold = eng::Font::bold().replaceData(read("/fonts-whole/DejaVuSans-Bold.ttf"));
+  eng::Font::setMissingGlyphHook(nullptr);  // nothing more to fetch
+  return regular && bold ? 1 : 0;
 }
 
 }  // extern "C"

@@ -40,6 +40,13 @@ void Input::keyEvent(Key k, bool down, bool repeat) {
   queue(std::move(e));
 }
 
+void Input::softKeyPress(Key k) {
+  const int touch = touchPlayer_;
+  keyEvent(k, true);
+  keyEvent(k, false);
+  touchPlayer_ = touch;
+}
+
 void Input::mouseButtonEvent(int button, bool down) {
   if (button < 0 || button >= kMouseButtons) return;
   if (button == 0) mouseHeld_ = down;

@@ -71,6 +71,9 @@ class Input : public Subsystem {
 
   // ---- sources: queued, applied by the next readInput ----
   void keyEvent(Key k, bool down, bool repeat = false);
+  // A press and release from a phone's soft keyboard (erase, enter): a key
+  // to the game, but the player still plays by touch (touchPlayer holds).
+  void softKeyPress(Key k);
   void mouseButtonEvent(int button, bool down);
   void mouseMoveEvent(glm::vec2 position);  // bottom-up pixels
   void touchEvent(int fingerId, TouchPhase phase, glm::vec2 position);

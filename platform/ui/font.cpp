@@ -217,10 +217,36 @@ float Font::lineHeight(float size) const {
   return static_cast<float>(ascentUnits_ - descentUnits_ + lineGapUnits_) * size / unitsPerEm_;
 }
 
+namespace {
+Font::MissingGlyphHook gMissingGlyphHook = nullptr;
+int gDataGeneration = 0;
+}  // namespace
+
+void Font::setMissingGlyphHook(MissingGlyphHook hook) { gMissingGlyphHook = hook; }
+int Font::dataGeneration() { return gDataGeneration; }
+
+bool Font::replaceData(std::vector<unsigned char> data) {
+  Font fresh(std::move(data));
+  if (!fresh.loaded()) return false;
+  // The rasteriser's state points into the data: both move together.
+  data_.swap(fresh.data_);
+  info_.swap(fresh.info_);
+  problem_.clear();
+  unitsPerEm_ = fresh.unitsPerEm_;
+  ascentUnits_ = fresh.ascentUnits_;
+  descentUnits_ = fresh.descentUnits_;
+  lineGapUnits_ = fresh.lineGapUnits_;
+  glyphCache_.clear();
+  atlases_.clear();
+  ++gDataGeneration;
+  return true;
+}
+
 int Font::glyphIndex(uint32_t cp) const {
   auto it = glyphCache_.find(cp);
   if (it == glyphCache_.end()) {
     int g = info_ ? stbtt_FindGlyphIndex(&info_->font, static_cast<int>(cp)) : 0;
+    if (g == 0 && info_ && cp > ' ' && gMissingGlyphHook) gMissingGlyphHook(cp);
     int adv = 0, lsb = 0;
     if (info_) stbtt_GetGlyphHMetrics(&info_->font, g, &adv, &lsb);
     it = glyphCache_.emplace(cp, std::make_pair(g, adv)).first;

@@ -100,6 +100,19 @@ class Font {
   static int bakedSizeFor(float pixelsPerEm);
   size_t atlasCount() const { return atlases_.size(); }
 
+  // Told once per character that a font has no glyph for (a name typed in
+  // another script): the browser build, whose fonts are cut down to the
+  // game's own characters, then fetches the whole ones.
+  using MissingGlyphHook = void (*)(uint32_t codepoint);
+  static void setMissingGlyphHook(MissingGlyphHook hook);
+  // The same face from other data (the whole font for a cut one): glyphs and
+  // pictures are made again as they are next asked for. False, the font
+  // unchanged, when the data does not pass the check.
+  bool replaceData(std::vector<unsigned char> data);
+  // Counts the replacements of any font's data: a layout kept from before
+  // (a label's) is made again.
+  static int dataGeneration();
+
  private:
   struct Info;
   int glyphIndex(uint32_t codepoint) const;

@@ -21,7 +21,8 @@ const TextLayout& Text::layout(float width) {
   const float w = wrap || fit ? width : 0.0f;
   Cache& c = cache_;
   if (c.text != text || c.size != fontSize || c.width != w || c.spacing != lineSpacing || c.bold != bold ||
-      c.wrap != wrap || c.minSize != minFontSize) {
+      c.wrap != wrap || c.minSize != minFontSize || c.fonts != Font::dataGeneration()) {
+    c.fonts = Font::dataGeneration();
     c.text = text;
     c.size = fontSize;
     c.width = w;

@@ -40,6 +40,7 @@ class Text : public Graphic {
     std::string text;
     float size = -1.0f, width = -1.0f, spacing = 0.0f, minSize = 0.0f;
     bool bold = false, wrap = false;
+    int fonts = 0;  // Font::dataGeneration() it was laid out with
     TextLayout layout;
   } cache_;
 };

@@ -409,6 +409,26 @@
     document.body.appendChild(tag);
   }
 
+  // The whole fonts, for a letter the game's cut-down fonts lack (a name
+  // typed in another script): fetched once, then the game draws with them.
+  page.wholeFonts = 'cut';
+  page.fetchWholeFonts = async function () {
+    if (page.wholeFonts !== 'cut') return;
+    page.wholeFonts = 'fetching';
+    try {
+      for (const name of ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf']) {
+        const response = await fetch(versioned('fonts/' + name));
+        if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+        FS.writeFile('/fonts-whole/' + name, new Uint8Array(await response.arrayBuffer()));
+      }
+      const ok = Module.ccall('dragrace_whole_fonts_arrived', 'number', [], []);
+      page.wholeFonts = ok ? 'whole' : 'refused';
+    } catch (e) {
+      page.wholeFonts = 'cut';  // asked again by the next such letter
+      console.warn('dragrace: the whole fonts could not be loaded: ' + e.message);
+    }
+  };
+
   if (!('WebGL2RenderingContext' in window)) {
     fail('This browser has no WebGL2, which the game draws with.');
   } else {

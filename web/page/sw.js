@@ -46,7 +46,7 @@ async function versioned(request) {
   const kept = await caches.match(request);
   if (kept) return kept;
   const response = await fetch(request);
-  // A file of this build met later (the scripted game).
+  // A file of this build met later (the scripted game, the whole fonts).
   if (response.ok && new URL(request.url).searchParams.get('v') === BUILD) {
     const cache = await caches.open(CACHE);
     await cache.put(request, response.clone());

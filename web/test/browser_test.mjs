@@ -334,6 +334,7 @@ const cases = {
     console.log(`first visit: ${first.bytes} B on the wire (${(first.bytes / 1048576).toFixed(2)} MB)\n${wireReport(first)}`);
     check(first.answers.some((a) => a.path.startsWith('/dragrace.wasm') && a.encoding === 'br'), 'the game was not sent as brotli');
     check(first.bytes <= 2 * 1024 * 1024, `the first visit took ${first.bytes} B, more than 2 MB`);
+    check(!first.answers.some((a) => a.path.startsWith('/fonts/')), 'the first visit fetched the whole fonts');
     const wasmFetches = first.answers.filter((a) => a.path.startsWith('/dragrace.wasm') && a.status === 200).length;
     check(wasmFetches === 1, `the game's WebAssembly went over the wire ${wasmFetches} times`);
     server.resetCount();
@@ -367,8 +368,8 @@ const cases = {
       writeFileSync(join(pageDir, 'page.js'), readFileSync(join(pageDir, 'page.js'), 'utf8') + '\n// the next build\n');
       mkdirSync(nextBuild);
       for (const f of ['dragrace.js', 'dragrace.wasm', 'dragrace.data', 'dragrace-scripted.js', 'dragrace-scripted.wasm',
-        'dragrace-scripted.data'])
-        for (const suffix of ['', '.br', '.gz'])
+        'dragrace-scripted.data', 'fonts'])
+        for (const suffix of f === 'fonts' ? [''] : ['', '.br', '.gz'])
           cpSync(join(buildDir, f + suffix), join(nextBuild, f + suffix), { recursive: true, preserveTimestamps: true });
       execFileSync(process.execPath, [join(repo, 'web/tools/pack.mjs'), pageDir, nextBuild], { stdio: 'inherit' });
       const newBuild = /"id":"([0-9a-f]+)"/.exec(readFileSync(join(nextBuild, 'index.html'), 'utf8'))[1];
@@ -454,8 +455,13 @@ const cases = {
     await page.setViewportSize({ width: 360, height: 640 });
     await until(page, 'GameMnger.p', 'true', 10000, 'held upright, the race runs on');
     await soundIs(page, 'suspended', 'the sound plays on upright');
-    // The pause freezes the race's time once its panel is up.
-    await until(page, 'timescale', '0', 10000, 'the paused race kept its clock running');
+    // The race's clock stands still (the pause freezes it once its panel is
+    // up; the advert a pause may bring holds the game meanwhile).
+    await page.waitForTimeout(1500);
+    const t0 = await evaluate(page, 'time');
+    await page.waitForTimeout(1500);
+    const t1 = await evaluate(page, 'time');
+    check(t0 === t1, `the paused race's clock ran on upright: ${t0} s, then ${t1} s`);
     await page.setViewportSize({ width: 640, height: 360 });
     await waitFor(page, () => getComputedStyle(document.getElementById('rotate')).display === 'none', null, 5000, 'the card stays');
     await until(page, 'path:Canvas/Pause.active', 'true', 5000, 'no pause panel when turned back');
@@ -473,6 +479,8 @@ const cases = {
     await firstFrame(page);
     const cdp = await context.newCDPSession(page);
     await until(page, 'scene', 'menu', 60000);
+    // A phone's screen: no key hints from the start, none after typing on its keyboard.
+    await until(page, 'KeyHints.shown', 'false', 3000, 'the menu shows key hints on a phone');
     await tapControl(page, cdp, 'path:Canvas/Privacy/Card/Accept');
     await tapControl(page, cdp, 'path:Canvas/Menu/Play');
     await tapControl(page, cdp, 'path:Canvas/ModeSelection/Card/TwoPlayers');
@@ -491,8 +499,17 @@ const cases = {
     await cdp.send('Input.insertText', { text: 'é' });
     await until(page, field + '.text', 'Ané', 10000, 'the composed letter did not arrive');
     await until(page, 'pref:p1', 'Ané', 10000, 'the typed name was not kept');
+    // A letter outside the cut-down fonts brings in the whole ones, once.
+    check((await page.evaluate(() => window.dragrace.wholeFonts)) === 'cut', 'the whole fonts came before any letter needed them');
+    await cdp.send('Input.insertText', { text: '\u0416' });
+    await until(page, field + '.text', 'Ané\u0416', 10000, 'the Cyrillic letter did not arrive');
+    await waitFor(page, () => window.dragrace.wholeFonts === 'whole', null, 20000, 'the whole fonts never came');
+    await page.waitForTimeout(500);
+    mkdirSync(artifacts, { recursive: true });
+    await page.screenshot({ path: join(artifacts, 'browser-name-field.png') });
     await page.keyboard.press('Enter');
     await waitFor(page, () => document.activeElement.id !== 'typing', null, 10000, 'the keyboard stayed after Enter');
+    check((await evaluate(page, 'KeyHints.shown')) === 'false', 'typing on the soft keyboard brought the key hints back');
     await context.close();
   },
 

@@ -25,8 +25,10 @@ const TEMPLATES = ['index.html', 'sw.js', 'manifest.webmanifest'];
 const PAGE = ['page.js', 'page.css', 'icon.svg'];
 const PLAYER = ['dragrace.js', 'dragrace.wasm', 'dragrace.data'];
 const SCRIPTED = ['dragrace-scripted.js', 'dragrace-scripted.wasm', 'dragrace-scripted.data'];
+// The whole fonts, fetched only for a letter the cut ones lack.
+const FONTS = ['fonts/DejaVuSans.ttf', 'fonts/DejaVuSans-Bold.ttf'];
 // Kept for an offline start: the page, the player's game and its icons (the
-// scripted game is kept once fetched).
+// scripted game and the whole fonts are kept once fetched).
 const KEEP = ['manifest.webmanifest', ...PAGE, ...Object.keys(ICONS), ...PLAYER];
 
 function writeIfChanged(path, bytes) {
@@ -41,20 +43,20 @@ for (const name of PAGE) {
 }
 for (const [name, [size, maskable]] of Object.entries(ICONS)) writeIfChanged(join(buildDir, name), pngIcon(size, { maskable }));
 
-const missing = [...PLAYER, ...SCRIPTED].filter((f) => !existsSync(join(buildDir, f)));
+const missing = [...PLAYER, ...SCRIPTED, ...FONTS].filter((f) => !existsSync(join(buildDir, f)));
 if (missing.length) {
   console.error('pack: the build has no ' + missing.join(', '));
   process.exit(1);
 }
 
 const hash = createHash('sha256');
-for (const name of [...TEMPLATES.map((t) => join(pageDir, t)), ...[...PAGE, ...Object.keys(ICONS), ...PLAYER, ...SCRIPTED].map((f) => join(buildDir, f))]) {
+for (const name of [...TEMPLATES.map((t) => join(pageDir, t)), ...[...PAGE, ...Object.keys(ICONS), ...PLAYER, ...SCRIPTED, ...FONTS].map((f) => join(buildDir, f))]) {
   hash.update(name.slice(name.lastIndexOf('/') + 1));
   hash.update(readFileSync(name));
 }
 const build = hash.digest('hex').slice(0, 16);
 const sizes = {};
-for (const f of [...PLAYER, ...SCRIPTED]) sizes[f] = statSync(join(buildDir, f)).size;
+for (const f of [...PLAYER, ...SCRIPTED, ...FONTS]) sizes[f] = statSync(join(buildDir, f)).size;
 const info = { id: build, sizes };
 
 for (const name of TEMPLATES) {
@@ -67,7 +69,7 @@ for (const name of TEMPLATES) {
 
 // Compressed copies, made again only when the file is newer than them.
 let made = 0;
-for (const name of [...TEMPLATES, ...PAGE, ...PLAYER, ...SCRIPTED]) {
+for (const name of [...TEMPLATES, ...PAGE, ...PLAYER, ...SCRIPTED, ...FONTS]) {
   const path = join(buildDir, name);
   const mtime = statSync(path).mtimeMs;
   const fresh = (p) => existsSync(p) && statSync(p).mtimeMs >= mtime;

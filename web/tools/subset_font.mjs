@@ -5,8 +5,8 @@
 //   node web/tools/subset_font.mjs IN.ttf OUT.ttf [SOURCE_DIR...]
 // Kept: printable ASCII, Latin-1 and Latin Extended-A letters (names), the
 // replacement character, and every other character that the C++ sources
-// under SOURCE_DIR spell out (the game's own texts).
-import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+// under SOURCE_DIR spell out, as it is or as an escape (the game's own texts).
+import { existsSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, extname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -22,14 +22,25 @@ export function wantedCharacters(sourceDirs) {
     for (const name of readdirSync(dir)) {
       const path = join(dir, name);
       if (statSync(path).isDirectory()) walk(path);
-      else if (['.cpp', '.h'].includes(extname(name)))
-        for (const ch of readFileSync(path, 'utf8')) {
+      else if (['.cpp', '.h'].includes(extname(name))) {
+        const text = readFileSync(path, 'utf8');
+        for (const ch of text) {
           const c = ch.codePointAt(0);
           if (c > 0x7e && c !== 0xfeff) want.add(c);
         }
+        // Characters spelt as escapes: \u2190, \U0001F3C1, and UTF-8 bytes "\xE2\x86\x90".
+        for (const m of text.matchAll(/\\u([0-9A-Fa-f]{4})|\\U([0-9A-Fa-f]{8})/g)) want.add(parseInt(m[1] || m[2], 16));
+        for (const m of text.matchAll(/(?:\\x[0-9A-Fa-f]{2})+/g)) {
+          const bytes = Buffer.from(m[0].split('\\x').slice(1).map((h) => parseInt(h, 16)));
+          for (const ch of bytes.toString('utf8')) {
+            const c = ch.codePointAt(0);
+            if (c > 0x7e && c !== 0xfffd) want.add(c);
+          }
+        }
+      }
     }
   };
-  for (const d of sourceDirs) walk(d);
+  for (const d of sourceDirs) if (existsSync(d)) walk(d);
   return want;
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/draw2d.h"
@@ -137,6 +141,52 @@ TEST(Font, CharactersTheFontLacksTakeThePlaceholdersRoom) {
   }
   EXPECT_GT(f.measure("A", size), 0.0f);
   EXPECT_NE(f.measure("A", size), mark);  // a glyph the font has keeps its own width
+}
+
+// A character the font lacks is told once (the browser then fetches the whole
+// fonts); one it has, a space or a line break never.
+TEST(Font, ACharacterTheFontLacksIsToldOnce) {
+  static std::vector<uint32_t> told;
+  told.clear();
+  Font f(Font::kRegularPath);
+  ASSERT_TRUE(f.loaded());
+  Font::setMissingGlyphHook([](uint32_t cp) { told.push_back(cp); });
+  f.measure("A \n\xE4\xB8\xADb\xE4\xB8\xAD", 30.0f);  // U+4E2D twice
+  f.layout("\xE4\xB8\xAD\xEE\x80\x80", 30.0f, 0.0f);      // again, and U+E000
+  Font::setMissingGlyphHook(nullptr);
+  EXPECT_EQ(told, (std::vector<uint32_t>{0x4E2D, 0xE000}));
+}
+
+// Other data for the same font object (the whole font for a cut one): its
+// metrics and glyphs from then on, its old pictures dropped; data that does
+// not pass the check leaves it as it was.
+TEST(Font, ReplacedDataTakesOverAndBadDataIsRefused) {
+  auto read = [](const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  };
+  Font regular(Font::kRegularPath);
+  Font f(Font::kBoldPath);
+  ASSERT_TRUE(regular.loaded() && f.loaded());
+  ASSERT_NE(f.advance('W', 50.0f), regular.advance('W', 50.0f));
+  ASSERT_NE(f.atlas(20.0f), nullptr);
+  const int generation = Font::dataGeneration();
+  EXPECT_FALSE(f.replaceData({1, 2, 3, 4}));
+  EXPECT_TRUE(f.loaded());
+  EXPECT_EQ(f.atlasCount(), 1u);
+  EXPECT_EQ(Font::dataGeneration(), generation);
+  EXPECT_TRUE(f.replaceData(read(Font::kRegularPath)));
+  EXPECT_EQ(f.atlasCount(), 0u);
+  EXPECT_EQ(Font::dataGeneration(), generation + 1) << "labels would keep their old layouts";
+  for (uint32_t cp : {uint32_t('W'), uint32_t(0xE9), uint32_t(0x416)}) {
+    SCOPED_TRACE(cp);
+    EXPECT_FLOAT_EQ(f.advance(cp, 50.0f), regular.advance(cp, 50.0f));
+  }
+  EXPECT_FLOAT_EQ(f.kerning('A', 'V', 50.0f), regular.kerning('A', 'V', 50.0f));
+  EXPECT_FLOAT_EQ(f.lineHeight(50.0f), regular.lineHeight(50.0f));
+  GlyphAtlas* a = f.atlas(20.0f);
+  ASSERT_NE(a, nullptr);
+  EXPECT_NE(f.glyph(*a, 0x416), nullptr);
 }
 
 // A name on its label: whole at its size while it fits, smaller down to the

@@ -60,7 +60,7 @@ TEST_F(Hints, AFingerInOneScreenHidesThemInTheNext) {
   struct Case {
     eng::PlatformKind platform;
     bool touchScreen;
-    const char* presses;  // t: a finger, k: a key, p: a pad button
+    const char* presses;  // t: a finger, k: a key, p: a pad button, s: a soft keyboard's key
     bool shownAfter;
   };
   const Case cases[] = {
@@ -68,6 +68,7 @@ TEST_F(Hints, AFingerInOneScreenHidesThemInTheNext) {
       {eng::PlatformKind::LinuxDesktop, false, "t", false},
       {eng::PlatformKind::LinuxDesktop, false, "tk", true},
       {eng::PlatformKind::LinuxDesktop, false, "tp", true},
+      {eng::PlatformKind::LinuxDesktop, false, "ts", false},  // typing a name on the phone
       {eng::PlatformKind::LinuxDesktop, true, "", false},   // a phone's browser
       {eng::PlatformKind::LinuxDesktop, true, "k", true},   // ...with a keyboard plugged in
       {eng::PlatformKind::Android, false, "kt", false},
@@ -82,6 +83,7 @@ TEST_F(Hints, AFingerInOneScreenHidesThemInTheNext) {
       if (*p == 't') input().touchEvent(2, eng::TouchPhase::Began, {10, 10});
       if (*p == 'k') input().keyEvent(eng::Key::A, true);
       if (*p == 'p') input().padButtonEvent(0, eng::PadButton::A, true);
+      if (*p == 's') input().softKeyPress(eng::Key::Backspace);
       frames(1);
     }
     // The next screen's canvas.
