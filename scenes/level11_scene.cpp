@@ -106,6 +106,7 @@ void buildLevel11(eng::Engine& engine) {
   manager.GamePlayUI = hud.gamePlayUI;
   manager.lt = rig.get<lookatmul>();
   manager.click = sounds::click();
+  manager.winSound = sounds::finishWin();
   manager.startCounter = hud.startCounter;
   manager.skip = hud.skip;
   manager.leftwall1 = road.leftwall1;

@@ -86,6 +86,8 @@ LevelScene buildLevel(eng::Engine& engine, const LevelSpec& level) {
   manager.leftwall1 = road.leftwall1;
   manager.leftwall2 = road.leftwall2;
   manager.click = sounds::click();
+  manager.winSound = sounds::finishWin();
+  manager.lossSound = sounds::finishLoss();
   manager.startCounter = hud.startCounter;
   manager.Risk = hud.risk;
   manager.skip = hud.skip;

@@ -292,4 +292,59 @@ eng::AudioClipPtr coins() {
   return toClip("coins", b);
 }
 
+// The finish. Both are short brass-like chords (a saw's bright partials
+// through a soft low-pass, each note swelling in): the win a rising major
+// arpeggio that lands on a held chord with a shimmer; the loss a falling
+// minor third that sags in pitch and fades, the same voice so the pair reads
+// as one family.
+namespace {
+struct Note {
+  float at, note, length, gain, bend;  // s, MIDI note, s, gain, semitones over its length
+};
+Buffer fanfare(const Note* notes, size_t count, float total, float shimmer) {
+  Buffer b(static_cast<size_t>(samplesFor(total)), 0.0f);
+  Noise noise(41);
+  for (size_t n = 0; n < count; ++n) {
+    const Note& d = notes[n];
+    Oscillator a, a2;
+    auto warm = Biquad::lowpass(midiHz(d.note) * 4.0f, 0.707f);
+    const int start = samplesFor(d.at);
+    for (int i = start; i < static_cast<int>(b.size()); ++i) {
+      const float t = timeOf(i - start);
+      if (t > d.length) break;
+      const float hz = midiHz(d.note + d.bend * t / d.length);
+      float v = 0.6f * a.saw(hz) + 0.4f * a2.saw(hz * 1.004f);
+      v = warm.process(v);
+      b[i] += d.gain * v * gate(t, 0.03f, 0.25f * d.length, d.length);
+    }
+  }
+  if (shimmer > 0.0f) {  // a wash of high noise over the held chord
+    auto air = Biquad::highpass(6000.0f);
+    const float from = 0.45f;
+    for (int i = samplesFor(from); i < static_cast<int>(b.size()); ++i) {
+      const float t = timeOf(i) - from;
+      b[i] += shimmer * air.process(noise.bipolar()) * gate(t, 0.05f, 0.6f, total - from);
+    }
+  }
+  fadeEnds(b, 0.0f, 0.08f);
+  normalize(b, 0.7f);
+  return b;
+}
+}  // namespace
+
+eng::AudioClipPtr finishWin() {
+  // C, E, G, then the C above held over the whole chord.
+  const Note notes[] = {{0.00f, 72, 0.16f, 0.8f, 0.0f}, {0.12f, 76, 0.16f, 0.8f, 0.0f},
+                        {0.24f, 79, 0.16f, 0.85f, 0.0f}, {0.38f, 84, 1.0f, 1.0f, 0.0f},
+                        {0.38f, 76, 1.0f, 0.6f, 0.0f},  {0.38f, 79, 1.0f, 0.6f, 0.0f}};
+  return toClip("finishWin", fanfare(notes, std::size(notes), 1.5f, 0.08f));
+}
+
+eng::AudioClipPtr finishLoss() {
+  // G down to E flat, sagging a semitone as it dies away.
+  const Note notes[] = {{0.00f, 67, 0.35f, 0.9f, 0.0f}, {0.30f, 63, 0.9f, 1.0f, -1.0f},
+                        {0.30f, 55, 0.9f, 0.6f, -1.0f}};
+  return toClip("finishLoss", fanfare(notes, std::size(notes), 1.3f, 0.0f));
+}
+
 }  // namespace sounds::make

@@ -109,6 +109,22 @@ Buffer makeEngine(const EngineVoice& v) {
   mean /= n;
   for (float& s : out) s -= static_cast<float>(mean);
   normalize(out, 0.8f);
+  // The loop is whole cycles, so it joins itself, but the first cycle starts
+  // on a firing: its steep rise stood at the seam, and a source that starts
+  // the loop jumps from silence to a quarter of full scale (a tick). Begin it
+  // instead where the wave crosses zero most gently; it is the same loop.
+  size_t from = 0;
+  float gentlest = 1e9f;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float before = out[(i + out.size() - 1) % out.size()];
+    if (before * out[i] > 0.0f) continue;  // not a crossing
+    const float score = std::fabs(out[i] - before);
+    if (score < gentlest) {
+      gentlest = score;
+      from = i;
+    }
+  }
+  std::rotate(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
   return out;
 }
 

@@ -37,6 +37,8 @@ eng::AudioClipPtr shiftPerfect() { return once<make::shiftPerfect>(); }
 eng::AudioClipPtr shiftEarly() { return once<make::shiftEarly>(); }
 eng::AudioClipPtr shiftLate() { return once<make::shiftLate>(); }
 eng::AudioClipPtr boost() { return once<make::boost>(); }
+eng::AudioClipPtr finishWin() { return once<make::finishWin>(); }
+eng::AudioClipPtr finishLoss() { return once<make::finishLoss>(); }
 // Heard only once a car slides, seconds into a race.
 eng::AudioClipPtr tyreScreech() { return onceLater<make::tyreScreech, make::tyreScreechFrames>("tyreScreech"); }
 eng::AudioClipPtr menuMusic() {

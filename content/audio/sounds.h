@@ -36,6 +36,9 @@ eng::AudioClipPtr shiftEarly();
 eng::AudioClipPtr shiftLate();
 eng::AudioClipPtr boost();        // the booster's rush
 eng::AudioClipPtr tyreScreech();  // loops
+// The result: a rising fanfare for a win, a falling, sagging pair for a loss.
+eng::AudioClipPtr finishWin();
+eng::AudioClipPtr finishLoss();
 
 // A car's engine (its voice, from its roster record; `name` is the car's
 // key, one clip a name): a loop of the engine at a steady speed. Play it
@@ -67,7 +70,9 @@ eng::AudioClipPtr shiftEarly();
 eng::AudioClipPtr shiftLate();
 eng::AudioClipPtr boost();
 eng::AudioClipPtr tyreScreech();
-int tyreScreechFrames();  // its length, known before it is made
+int tyreScreechFrames();
+eng::AudioClipPtr finishWin();
+eng::AudioClipPtr finishLoss();  // its length, known before it is made
 eng::AudioClipPtr engineLoop(std::string_view name, const EngineVoice& voice);
 std::string engineLoopName(std::string_view name);
 int engineLoopFrames();  // the length of every engine loop, known before it is made

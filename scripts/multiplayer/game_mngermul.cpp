@@ -10,6 +10,7 @@
 #include "scripts/state/keys.h"
 #include "scripts/state/player_names.h"
 #include "scripts/state/tags.h"
+#include "scripts/ui/click.h"
 #include "scripts/track/lookatmul.h"
 
 bool GameMngermul::mc = false;
@@ -107,6 +108,7 @@ void GameMngermul::MissionCompleted() {
   if (winner == kDeadHeat && winnerName) winnerName->text = kDeadHeatLine;
   mc = true;
   race_flow::showResult(parts(), MissionComplete);
+  playClick(engine(), winSound);
   race_flow::removeCars(engine(), Player, Opponent);
   engine().time.setTimeScale(0.0f);
 }

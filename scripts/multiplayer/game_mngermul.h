@@ -48,6 +48,7 @@ class GameMngermul : public eng::Behaviour {
  public:
   eng::Ref<lookatmul> lt;                       // the two-player chase camera on the rig
   std::shared_ptr<const eng::AudioClip> click;  // button click sound
+  std::shared_ptr<const eng::AudioClip> winSound;  // played as the result panel comes up
   eng::Ref<eng::Object> startCounter;           // countdown, with its audio source
   int winner = 0;                               // 1 or 2: whose car reached the end point first, kDeadHeat; 0 until then
   eng::Ref<eng::Text> winnerName;               // the winner line on the result panel

@@ -128,6 +128,7 @@ void GameMnger::MissionCompleted() {
   startRoutine(storeWin(), "storeWin");
   mc = true;
   race_flow::showResult(parts(), MissionComplete);
+  playClick(engine(), winSound);
   race_flow::removeCars(engine(), Player, Opponent);
   engine().time.setTimeScale(0.0f);
   eng::AdService::instance().showInterstitial();
@@ -151,6 +152,7 @@ eng::Routine GameMnger::storeWin() {
 void GameMnger::MissionFailed() {
   mf = true;
   race_flow::showResult(parts(), MissionFail);
+  playClick(engine(), lossSound);
   invoke("mediation", kFreezeFirstStep);  // frozen half a second later, like a pause
   race_flow::removeCars(engine(), Player, Opponent);
   eng::AdService::instance().showInterstitial();

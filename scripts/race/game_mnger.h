@@ -50,6 +50,7 @@ class GameMnger : public eng::Behaviour {
   eng::Ref<eng::Object> leftwall2;
   eng::Ref<lookat> lt;                          // chase camera on the player's car
   std::shared_ptr<const eng::AudioClip> click;  // button click sound
+  std::shared_ptr<const eng::AudioClip> winSound, lossSound;  // played as the result panel comes up
   eng::Ref<eng::Object> startCounter;           // countdown, with its audio source
   eng::Ref<eng::Object> Risk;                   // car-strength warning panel
   eng::Ref<eng::Object> skip;                   // skip-intro button

@@ -76,6 +76,8 @@ const ClipCase kClips[] = {
     {"shiftEarly", sounds::shiftEarly, 0.2f, 1.0f, 1, false},
     {"shiftLate", sounds::shiftLate, 0.2f, 1.0f, 1, false},
     {"boost", sounds::boost, 0.8f, 3.0f, 1, false},
+    {"finishWin", sounds::finishWin, 1.0f, 2.5f, 1, false},
+    {"finishLoss", sounds::finishLoss, 0.8f, 2.5f, 1, false},
     {"tyreScreech", sounds::tyreScreech, 0.8f, 4.0f, 1, true},
     {"engine four", [] { return sounds::engineLoop("test_four", kFour); }, 1.0f, 4.0f, 1, true},
     {"engine eight", [] { return sounds::engineLoop("test_eight", kEight); }, 1.0f, 4.0f, 1, true},
@@ -127,6 +129,25 @@ TEST(SoundsTest, EachGradeOfAGearChangeSoundsItsOwn) {
       if (o != g) EXPECT_GT(own, 2.0 * toneStrength(grades[o], from, to, bands[g].hz)) << bands[g].what << " vs " << names[o];
   }
   EXPECT_NE(sounds::shiftPerfect()->samples(), sounds::gearChange()->samples());
+}
+
+// The win climbs to a high chord; the loss falls away: each ends on notes
+// below or above where it began, and the two are told apart.
+TEST(SoundsTest, TheWinClimbsAndTheLossFalls) {
+  const std::vector<float> win = firstChannel(*sounds::finishWin());
+  const std::vector<float> loss = firstChannel(*sounds::finishLoss());
+  const float c5 = 523.25f, c6 = 1046.5f, g4 = 392.0f, eb4 = 311.13f;
+  struct Case { const char* what; const std::vector<float>& s; float earlyHz, lateHz, earlyFrom, earlyTo, lateFrom, lateTo; };
+  const Case cases[] = {
+      {"win: C5 first, the C above later", win, c5, c6, 0.0f, 0.1f, 0.5f, 1.1f},
+      {"loss: G4 first, E flat below later", loss, g4, eb4, 0.0f, 0.25f, 0.35f, 0.6f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_GT(toneStrength(c.s, c.earlyFrom, c.earlyTo, c.earlyHz), 2.0 * toneStrength(c.s, c.earlyFrom, c.earlyTo, c.lateHz));
+    EXPECT_GT(toneStrength(c.s, c.lateFrom, c.lateTo, c.lateHz), 2.0 * toneStrength(c.s, c.lateFrom, c.lateTo, c.earlyHz));
+  }
+  EXPECT_NE(sounds::finishWin(), sounds::finishLoss());
 }
 
 TEST(SoundsTest, MadeOnceAndAlwaysTheSame) {
