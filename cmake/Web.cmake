@@ -24,6 +24,9 @@ set(web_link
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal
+  # The page makes the canvas's WebGL2 context while the game downloads (its
+  # making takes a phone a good part of a frame budget): the game takes it.
+  -sGL_PREINITIALIZED_CONTEXT=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','UTF8ToString','addRunDependency','removeRunDependency']"
   -sENVIRONMENT=web
   "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js"

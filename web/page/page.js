@@ -318,6 +318,15 @@
     const game = script !== null ? 'dragrace-scripted' : 'dragrace';
     const scale = Number(query.get('scale'));
 
+    // The canvas's WebGL2 context, made while the game downloads, with what
+    // the game asks of it (a depth buffer; multisampling below two device
+    // pixels per CSS pixel, as web/page_library.js decides).
+    const multisampling = query.has('msaa') ? query.get('msaa') === '1' : (window.devicePixelRatio || 1) < 2;
+    setTimeout(() => {
+      if (window.Module && !Module.preinitializedWebGLContext)
+        Module.preinitializedWebGLContext = canvas.getContext('webgl2',
+          { alpha: false, depth: true, stencil: false, antialias: multisampling, majorVersion: 2, minorVersion: 0 });
+    }, 0);
     const wasm = compileWithProgress(game + '.wasm');
     const data = fetchWithProgress(game + '.data');
     // The game's script downloads beside them; it runs once the data is in.
