@@ -7,9 +7,11 @@
 #include "content/pictures/coach_art.h"
 #include "scenes/level_scene.h"
 #include "scripts/race/game_mnger.h"
+#include "scripts/race/shift_cue.h"
 #include "scripts/race/toturial_manager.h"
 #include "scripts/state/levels.h"
 #include "scripts/state/scenes.h"
+#include "scripts/ui/grow_and_shrink.h"
 
 namespace tutorial {
 
@@ -74,6 +76,19 @@ void buildTutorial(eng::Engine& engine) {
                           "The turn! Tap DRIFT to spin round.", "D   (B)");
   Object& boosting = hand(coachPanel, "BoostHand", {-535, 240}, {-360, 470},
                           "On the way back: tap BOOST for speed!", "N / Shift   (X)");
+
+  // Past the lessons' gears, a cue that freezes nothing, pulsing at SHIFT.
+  Object& cue = hand(coachPanel, "ShiftCue", {-226, 372}, {-330, 430}, "Keep shifting in the green: tap SHIFT!",
+                     "Space / Up   (A)");
+  auto& pulse = cue.add<GrowAndShrink>();
+  pulse.growthBound = 1.06f;
+  pulse.shrinkBound = 0.96f;
+  pulse.approachSpeed = 0.6f;
+  auto& shiftCue = coachPanel.add<ShiftCue>();
+  shiftCue.needle = h.needle;
+  shiftCue.cue = &cue;
+  shiftCue.coach = &coachPanel;
+  shiftCue.gamePlay = h.gamePlayUI;
 
   auto& coach = engine.createObject("Tutorial").add<toturialManager>();
   coach.needle = h.needle;

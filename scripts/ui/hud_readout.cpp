@@ -11,6 +11,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "scripts/race/game_mnger.h"
 #include "scripts/state/keys.h"
+#include "scripts/state/levels.h"
 #include "scripts/state/tags.h"
 
 using eng::Object;
@@ -67,7 +68,18 @@ void HudReadout::update() {
   if (!resultShown_ && missionComplete && missionComplete->activeInHierarchy()) {
     resultShown_ = true;
     const int cash = eng::Prefs::current().getInt(keys::kCash);
-    if (cashWon) cashWon->text = "+" + std::to_string(manager ? manager->rewardPaid() : 0);
-    if (cashTotal) cashTotal->text = "Cash: " + std::to_string(cash);
+    if (manager && !manager->level) {
+      // The tutorial pays nothing: rather than a "+0", what it leads to.
+      const LevelSpec* first = levelByNumber(1);
+      if (cashWon) {
+        cashWon->text = kTutorialDone;
+        cashWon->fontSize = std::min(cashWon->fontSize, kTutorialDoneSize);  // on one line
+      }
+      if (cashTotal && first)
+        cashTotal->text = "NEXT: LEVEL 1, " + std::string(first->title) + ", PAYS $ " + std::to_string(first->reward);
+    } else {
+      if (cashWon) cashWon->text = "+" + std::to_string(manager ? manager->rewardPaid() : 0);
+      if (cashTotal) cashTotal->text = "Cash: " + std::to_string(cash);
+    }
   }
 }

@@ -23,7 +23,9 @@ class HudReadout : public eng::Behaviour {
   eng::Ref<eng::Text> gear, speed, cashWon, cashTotal;
   eng::ObjectRef gamePlayUI, banner, missionComplete, startCounter;
   eng::ObjectRef youLabel;  // on the player's marker: kept readable when the marker turns back
-  eng::Ref<GameMnger> manager;  // says what the win paid
+  eng::Ref<GameMnger> manager;  // says what the win paid (nothing, with no level: the tutorial)
+  static constexpr const char* kTutorialDone = "TUTORIAL DONE";
+  static constexpr float kTutorialDoneSize = 64.0f;
 
   void describe(eng::Describer& d) override;
   void start() override;
