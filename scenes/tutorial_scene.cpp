@@ -66,10 +66,13 @@ void buildTutorial(eng::Engine& engine) {
       if (auto* t = l->get<eng::Text>()) t->text = "TUTORIAL";
   }
 
-  // The hands, over everything else on the race's canvas. The gear-up
-  // control and the drift button share the bottom-right corner; the
-  // booster sits to their left.
+  // The hands, over the race's controls but under its panels: a pause taken
+  // during a lesson (the back key, the window losing the focus) draws its
+  // panel over the frozen lesson, not the lesson over the panel. The gear-up
+  // control and the drift button share the bottom-right corner; the booster
+  // sits to their left.
   Object& coachPanel = ui::panel(*h.canvas, "Coach");
+  if (Object* pausePanel = h.canvas->child("Pause")) coachPanel.setSiblingIndex(pausePanel->siblingIndex());
   Object& shifting = hand(coachPanel, "ShiftingHand", {-226, 372}, {-330, 430},
                           "The needle is in the green: tap SHIFT!", "Space / Up   (A)");
   Object& drifting = hand(coachPanel, "DriftingHand", {-266, 372}, {-330, 430},
