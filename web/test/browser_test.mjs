@@ -91,6 +91,18 @@ async function tapControl(page, cdp, target) {
   await tap(cdp, await controlCentre(page, target));
 }
 
+// Taps TARGET until EXPR reads VALUE: a tap while a panel is still coming in
+// may miss, and a player taps again.
+async function tapUntil(page, cdp, target, expr, value) {
+  for (let tries = 0; ; tries++) {
+    await tapControl(page, cdp, target);
+    const done = await page.waitForFunction(([e, v]) => Module.ccall('dragrace_evaluate', 'string', ['string'], [e]) === v,
+      [expr, value], { timeout: 4000, polling: 100 }).then(() => true, () => false);
+    if (done) return;
+    check(tries < 2, `three taps on ${target} and ${expr} is not ${value}`);
+  }
+}
+
 // Until the game's value of EXPR reads VALUE.
 async function until(page, expr, value, timeoutMs, what) {
   await waitFor(page, ([e, v]) => Module.ccall('dragrace_evaluate', 'string', ['string'], [e]) === v,
@@ -481,13 +493,19 @@ const cases = {
     await until(page, 'scene', 'menu', 60000);
     // A phone's screen: no key hints from the start, none after typing on its keyboard.
     await until(page, 'KeyHints.shown', 'false', 3000, 'the menu shows key hints on a phone');
-    await tapControl(page, cdp, 'path:Canvas/Privacy/Card/Accept');
-    await tapControl(page, cdp, 'path:Canvas/Menu/Play');
-    await tapControl(page, cdp, 'path:Canvas/ModeSelection/Card/TwoPlayers');
+    await tapUntil(page, cdp, 'path:Canvas/Privacy/Card/Accept', 'path:Canvas/Menu.active', 'true');
+    await tapUntil(page, cdp, 'path:Canvas/Menu/Play', 'path:Canvas/ModeSelection.active', 'true');
     const field = 'path:Canvas/ModeSelection/Card/RecordCollection/P1Input';
+    await tapUntil(page, cdp, 'path:Canvas/ModeSelection/Card/TwoPlayers', field + '.active', 'true');
     check((await page.evaluate(() => document.activeElement.id)) !== 'typing', 'the hidden input had the focus before the tap');
-    await tapControl(page, cdp, field);
-    await waitFor(page, () => document.activeElement.id === 'typing', null, 10000, 'the tap on the name field opened no keyboard');
+    // A tap while the panel is still coming in may miss: a player taps again.
+    for (let tries = 0; ; tries++) {
+      await tapControl(page, cdp, field);
+      const focused = await page.waitForFunction(() => document.activeElement.id === 'typing', null, { timeout: 4000 })
+        .then(() => true, () => false);
+      if (focused) break;
+      check(tries < 2, 'three taps on the name field opened no keyboard');
+    }
     await cdp.send('Input.insertText', { text: 'Ann' });
     await until(page, field + '.text', 'Ann', 10000);
     await page.keyboard.press('Backspace');
@@ -569,8 +587,8 @@ const cases = {
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     const atMenu = await page.evaluate(() => window.longTasks.slice());
     console.log('the page\'s steps (ms): ' + JSON.stringify(await page.evaluate(() => window.dragrace.timing)));
-    await tapControl(page, cdp, 'path:Canvas/Privacy/Card/Accept');
-    await tapControl(page, cdp, 'path:Canvas/Menu/Play');
+    await tapUntil(page, cdp, 'path:Canvas/Privacy/Card/Accept', 'path:Canvas/Menu.active', 'true');
+    await tapUntil(page, cdp, 'path:Canvas/Menu/Play', 'path:Canvas/ModeSelection.active', 'true');
     await tapControl(page, cdp, 'path:Canvas/ModeSelection/Card/OnePlayer');
     await until(page, 'scene', 'store', 60000);
     await tapControl(page, cdp, 'path:Canvas/StoreUI/Start');
