@@ -5,6 +5,7 @@ import { request } from 'node:http';
 import { statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { startServer } from '../serve.mjs';
+import { decodePng } from './png.mjs';
 
 const server = await startServer(resolve(process.argv[2] || 'build-web'));
 const port = server.address().port;
@@ -59,6 +60,18 @@ function getWith(path, headers) {
     req.end();
   });
 }
+function getBytes(path) {
+  return new Promise((done, fail) => {
+    const req = request({ host: '127.0.0.1', port, path, method: 'GET' }, (res) => {
+      const parts = [];
+      res.on('data', (c) => parts.push(c));
+      res.on('end', () => done(Buffer.concat(parts)));
+    });
+    req.on('error', fail);
+    req.end();
+  });
+}
+const getText = async (path) => ({ body: (await getBytes(path)).toString('utf8') });
 const wasmSize = statSync(join(resolve(process.argv[2] || 'build-web'), 'dragrace.wasm')).size;
 const encodings = [
   // accept-encoding, content-encoding sent, body smaller than the file
@@ -101,6 +114,35 @@ for (const [headers, status] of validators) {
     failed++;
     console.error(`FAIL ${JSON.stringify(headers)}: ${r.status} with ${r.bytes} B, expected ${status}`);
   }
+}
+// The home-screen icons the manifest names: PNG pictures of the sizes it
+// says; the plain ones transparent at the corner (rounded), the maskable one
+// and the home-screen icon opaque to the edge (the launcher cuts its own shape).
+const manifest = JSON.parse((await getText('/manifest.webmanifest')).body);
+const wanted = [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']];
+for (const [sizes, purpose] of wanted) {
+  checked++;
+  const icon = manifest.icons.find((i) => i.sizes === sizes && i.purpose === purpose && i.type === 'image/png');
+  if (!icon) {
+    failed++;
+    console.error(`FAIL the manifest names no ${purpose} PNG icon of ${sizes}`);
+    continue;
+  }
+  const png = decodePng(await getBytes('/' + icon.src));
+  const side = Number(sizes.split('x')[0]);
+  const cornerAlpha = png.rgba[3], middle = (Math.floor(side / 2) * side + Math.floor(side / 2)) * 4;
+  const ok = png.width === side && png.height === side && png.rgba[middle + 3] === 255 &&
+    (purpose === 'maskable' ? cornerAlpha === 255 : cornerAlpha === 0);
+  if (!ok) {
+    failed++;
+    console.error(`FAIL ${icon.src}: ${png.width}x${png.height}, corner alpha ${cornerAlpha}`);
+  }
+}
+const touchIcon = decodePng(await getBytes('/apple-touch-icon.png'));
+checked++;
+if (touchIcon.width !== 180 || touchIcon.rgba[3] !== 255) {
+  failed++;
+  console.error(`FAIL apple-touch-icon.png: ${touchIcon.width} wide, corner alpha ${touchIcon.rgba[3]}`);
 }
 server.close();
 console.log(failed ? `${failed} of ${cases.length + checked} failed` : `PASS ${cases.length} paths, ${checked} answers`);
