@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_library.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/software_renderer.h"
+#include "platform/render/x11_window_size.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -154,6 +155,12 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
   // Without vsync (some virtual displays) the loop simply runs free.
   sdl().GL_SetSwapInterval(options.vsync ? 1 : 0);
   fullscreen_ = options.fullscreen;
+  windowedWidth_ = options.width;
+  windowedHeight_ = options.height;
+  if (fullscreen_) {
+    coverPending_ = true;
+    askedAt_ = std::chrono::steady_clock::now();
+  }
   syncSize();
 }
 
@@ -242,12 +249,48 @@ void Window::handleEvent(const SDL_Event& e) {
 
 void Window::setFullscreen(bool on) {
   if (!window_ || on == fullscreen_) return;
+  if (!on && covering_) {
+    uncover();
+    fullscreen_ = false;
+    syncSize();
+    return;
+  }
   if (sdl().SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::warning(std::string("Window: cannot switch fullscreen: ") + sdl().GetError());
     return;
   }
   fullscreen_ = on;
+  coverPending_ = on;
+  askedAt_ = std::chrono::steady_clock::now();
   syncSize();
+}
+
+void Window::coverIfUnanswered() {
+  if (!coverPending_ || std::chrono::steady_clock::now() - askedAt_ < kCoverAfter) return;
+  coverPending_ = false;
+  if (!fullscreen_ || covering_) return;
+  const int display = sdl().GetWindowDisplayIndex(window_);
+  SDL_Rect bounds;
+  if (display < 0 || sdl().GetDisplayBounds(display, &bounds) != 0) return;
+  // SDL takes the request as done and reports the display's size; the X
+  // window's own geometry says whether anyone carried it out.
+  int w = 0, h = 0;
+  if (!x11WindowSize(window_, w, h) || (w == bounds.w && h == bounds.h)) return;  // answered, or not X
+  Log::info("Window: the fullscreen request went unanswered (no window manager?); covering the display, " +
+            std::to_string(bounds.w) + "x" + std::to_string(bounds.h));
+  sdl().SetWindowFullscreen(window_, 0);
+  sdl().SetWindowBordered(window_, SDL_FALSE);
+  sdl().SetWindowPosition(window_, bounds.x, bounds.y);
+  sdl().SetWindowSize(window_, bounds.w, bounds.h);
+  covering_ = true;
+  syncSize();
+}
+
+void Window::uncover() {
+  covering_ = false;
+  sdl().SetWindowBordered(window_, SDL_TRUE);
+  sdl().SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  sdl().SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void Window::resize(int width, int height) {
@@ -279,7 +322,9 @@ void Window::makeCurrent() {
 }
 
 void Window::present() {
-  if (window_) sdl().GL_SwapWindow(window_);
+  if (!window_) return;
+  sdl().GL_SwapWindow(window_);
+  coverIfUnanswered();
 }
 
 }  // namespace eng

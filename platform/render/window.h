@@ -3,6 +3,16 @@
 // libepoxy; OpenGL ES 3.0 under DRAGRACE_GLES), vsync, resizable, F11 toggles fullscreen. It keeps
 // engine.app.screenWidth/Height equal to the drawable size, and keeps
 // running (and drawing) while minimised.
+//
+// Fullscreen is asked of the desktop (SDL's fullscreen-desktop). Under X
+// with no window manager nobody answers: the window stayed at its windowed
+// size in the middle of the screen. So once kCoverAfter has passed after the
+// request, a window that does not cover its display is made to, as a
+// borderless window at the display's bounds; F11 gives back the bordered
+// window at its windowed size. Waiting rather than looking for a window
+// manager: a manager answers within a few frames, and SDL does not say
+// whether one runs.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +62,10 @@ class Window {
   glm::ivec2 drawableSize() const;
   void makeCurrent();
   void present();
+  // True while the window covers its display without the desktop's help.
+  bool coveringDisplay() const { return covering_; }
+
+  static constexpr std::chrono::milliseconds kCoverAfter{400};
 
  private:
   // Opens the window and its context; on failure leaves neither, and unless
@@ -62,11 +76,18 @@ class Window {
   // Undoes the video start: the GL library loaded for the EGL path, then
   // SDL's video.
   void closeVideo();
+  // Covers the display if a fullscreen request has gone unanswered.
+  void coverIfUnanswered();
+  void uncover();
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool fullscreen_ = false;
+  bool covering_ = false;  // borderless at the display's bounds, for an unanswered request
+  bool coverPending_ = false;
+  std::chrono::steady_clock::time_point askedAt_{};
+  int windowedWidth_ = 1280, windowedHeight_ = 720;
   bool glLoaded_ = false;  // SDL_GL_LoadLibrary succeeded for the EGL path
   std::string error_;
 };

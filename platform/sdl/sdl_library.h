@@ -17,7 +17,7 @@ namespace eng {
   X(GetCurrentVideoDriver) X(Delay) X(PollEvent) X(StartTextInput) X(StopTextInput)                           \
   X(CreateWindow) X(DestroyWindow) X(ShowWindow) X(SetWindowSize) X(SetWindowFullscreen) X(GetWindowSize)      \
   X(GetWindowID) X(GetWindowFromID) X(GetWindowFlags) X(SetWindowIcon) X(CreateRGBSurfaceWithFormatFrom)      \
-  X(FreeSurface)                                                                                               \
+  X(FreeSurface) X(GetWindowDisplayIndex) X(GetDisplayBounds) X(SetWindowPosition) X(SetWindowBordered)      \
   X(GL_LoadLibrary) X(GL_UnloadLibrary) X(GL_SetAttribute) X(GL_SetSwapInterval) X(GL_CreateContext)           \
   X(GL_DeleteContext) X(GL_MakeCurrent) X(GL_SwapWindow) X(GL_GetDrawableSize)                                 \
   X(IsGameController) X(GameControllerOpen) X(GameControllerClose) X(GameControllerName)                      \
