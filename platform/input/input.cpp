@@ -50,6 +50,7 @@ void Input::softKeyPress(Key k) {
 void Input::mouseButtonEvent(int button, bool down) {
   if (button < 0 || button >= kMouseButtons) return;
   if (button == 0) mouseHeld_ = down;
+  if (down) touchPlayer_ = 1;  // pointing, as a finger does
   Event e;
   e.kind = Kind::MouseButton;
   e.button = button;

@@ -94,10 +94,11 @@ class Input : public Subsystem {
   void stopTextInput();
   bool textInputActive() const { return textInput_; }
 
-  // The player plays by touch: a finger was the last thing to press (a key or
-  // a pad button makes it false again). Before any press, true on a phone or
-  // tablet and on a touch screen (Application::touchScreen). The controls'
-  // key hints hide while it holds, on every screen.
+  // The player plays by pointing: a finger or a mouse button was the last
+  // thing to press (a key or a pad button makes it false again). Before any
+  // press, true on a phone or tablet and on a touch screen
+  // (Application::touchScreen). The controls' key hints hide while it holds,
+  // on every screen: a player who only clicks has no keys to learn either.
   bool touchPlayer() const;
   // The platform's side of text entry (the SDL adapter installs it).
   using TextInputHook = void (*)(bool on);

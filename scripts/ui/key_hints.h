@@ -1,10 +1,10 @@
 #pragma once
 // The controls' key hints, on a canvas: hidden while the player plays by
-// touch (Input::touchPlayer: on a phone or tablet, on a touch screen, and
-// from a finger's first touch on any screen; a touch player has no keys to
-// learn), shown again once a key or a pad button is pressed. The mouse,
-// which the desktop reports as finger 0, counts as neither. It also hides the
-// plain labels that name a key.
+// touch or the mouse (Input::touchPlayer: on a phone or tablet, on a touch
+// screen, and from a finger's first touch or a mouse button's first press on
+// any screen; a player who points has no keys to learn), shown again once a
+// key or a pad button is pressed. Moving the mouse alone changes nothing. It
+// also hides the plain labels that name a key.
 #include <vector>
 
 #include "platform/core/behaviour.h"

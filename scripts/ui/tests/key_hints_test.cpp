@@ -40,12 +40,23 @@ TEST_F(Hints, ShownOnADesktopHiddenByAFingerBackWithAKey) {
   EXPECT_TRUE(escLabel->activeSelf());
 }
 
-TEST_F(Hints, TheMouseAsFingerZeroLeavesThemShown) {
+// The desktop reports a click as finger 0 as well: once for the player.
+TEST_F(Hints, AClickHidesThemUntilAKey) {
   build(eng::PlatformKind::LinuxDesktop);
+  input().mouseMoveEvent({50, 50});
+  frames(1);
+  EXPECT_TRUE(button->showHint) << "a mouse that only moves";
   input().mouseButtonEvent(0, true);
   input().touchEvent(eng::Input::kMouseFinger, eng::TouchPhase::Began, {50, 50});
   frames(1);
+  EXPECT_FALSE(button->showHint);
+  EXPECT_FALSE(escLabel->activeSelf());
+  input().mouseButtonEvent(0, false);
+  input().touchEvent(eng::Input::kMouseFinger, eng::TouchPhase::Ended, {50, 50});
+  input().keyEvent(eng::Key::Return, true);
+  frames(1);
   EXPECT_TRUE(button->showHint);
+  EXPECT_TRUE(escLabel->activeSelf());
 }
 
 TEST_F(Hints, HiddenFromTheStartOnAPhone) {
@@ -60,7 +71,7 @@ TEST_F(Hints, AFingerInOneScreenHidesThemInTheNext) {
   struct Case {
     eng::PlatformKind platform;
     bool touchScreen;
-    const char* presses;  // t: a finger, k: a key, p: a pad button, s: a soft keyboard's key
+    const char* presses;  // t: a finger, k: a key, p: a pad button, s: a soft keyboard's key, m: a mouse click, v: the mouse moved
     bool shownAfter;
   };
   const Case cases[] = {
@@ -72,6 +83,12 @@ TEST_F(Hints, AFingerInOneScreenHidesThemInTheNext) {
       {eng::PlatformKind::LinuxDesktop, true, "", false},   // a phone's browser
       {eng::PlatformKind::LinuxDesktop, true, "k", true},   // ...with a keyboard plugged in
       {eng::PlatformKind::Android, false, "kt", false},
+      {eng::PlatformKind::LinuxDesktop, false, "m", false},   // a player who only clicks
+      {eng::PlatformKind::LinuxDesktop, false, "mk", true},   // ...until a key
+      {eng::PlatformKind::LinuxDesktop, false, "km", false},
+      {eng::PlatformKind::LinuxDesktop, false, "mp", true},
+      {eng::PlatformKind::LinuxDesktop, false, "v", true},    // moving it is not playing by it
+      {eng::PlatformKind::LinuxDesktop, false, "kv", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("presses \"") + c.presses + "\" touch screen " + (c.touchScreen ? "yes" : "no"));
@@ -84,6 +101,11 @@ TEST_F(Hints, AFingerInOneScreenHidesThemInTheNext) {
       if (*p == 'k') input().keyEvent(eng::Key::A, true);
       if (*p == 'p') input().padButtonEvent(0, eng::PadButton::A, true);
       if (*p == 's') input().softKeyPress(eng::Key::Backspace);
+      if (*p == 'm') {
+        input().mouseButtonEvent(0, true);
+        input().mouseButtonEvent(0, false);
+      }
+      if (*p == 'v') input().mouseMoveEvent({40, 40});
       frames(1);
     }
     // The next screen's canvas.
