@@ -82,4 +82,5 @@ class Store : public eng::Behaviour {
 
  private:
   garage_steps::GarageParts parts();
+  CashCount cashCount_;
 };

@@ -94,6 +94,7 @@ class Storemul : public eng::Behaviour {
 
  private:
   garage_steps::GarageParts parts();
+  CashCount cashCount_;
 
   std::shared_ptr<eng::AsyncLoad> loading_;
 };
