@@ -11,6 +11,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/car_factory.h"
 #include "content/pictures/dial_painting.h"
+#include "content/pictures/level_cards.h"
 #include "scenes/level11_hud.h"
 #include "scenes/race_parts.h"
 #include "scenes/road.h"
@@ -71,6 +72,8 @@ void straightRoad(const Road& road) {
 }  // namespace
 
 void buildLevel11(eng::Engine& engine) {
+  // The level select's card pictures are painted again on the way back.
+  cards::releasePictures();
   eng::PhysicsWorld::of(engine).setLayersCollide(kCarLayer, kCarLayer, false);
 
   // First of all, so that the chosen cars are active before the race

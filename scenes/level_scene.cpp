@@ -9,6 +9,7 @@
 #include "platform/render/sprite_set.h"
 #include "scenes/car_factory.h"
 #include "content/pictures/dial_painting.h"
+#include "content/pictures/level_cards.h"
 #include "scenes/hud.h"
 #include "scenes/race_parts.h"
 #include "scripts/state/levels.h"
@@ -54,6 +55,8 @@ void addKerbNeon(const Road& road) {
 }  // namespace
 
 LevelScene buildLevel(eng::Engine& engine, const LevelSpec& level) {
+  // The level select's card pictures are painted again on the way back.
+  cards::releasePictures();
   // The cars race side by side and never touch.
   eng::PhysicsWorld::of(engine).setLayersCollide(kCarLayer, kCarLayer, false);
 

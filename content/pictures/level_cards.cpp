@@ -260,6 +260,8 @@ class Painting {
     return true;
   }
 
+  void release() { slots_.clear(); }
+
   const Pictures& made(int level, const Theme& theme) {
     paint(level, theme, Clock::time_point::max());
     return slots_[level].made;
@@ -294,5 +296,7 @@ const eng::SpritePtr& lockedPicture(int level, const Theme& theme) { return pain
 bool paintAhead(int level, const Theme& theme, std::chrono::steady_clock::time_point until) {
   return painting().paint(level, theme, until);
 }
+
+void releasePictures() { painting().release(); }
 
 }  // namespace cards

@@ -26,4 +26,10 @@ const eng::SpritePtr& lockedPicture(int level, const eng::content::Theme& theme)
 // second in the browser).
 bool paintAhead(int level, const eng::content::Theme& theme, std::chrono::steady_clock::time_point until);
 
+// Lets go of every picture made (and any half painted): a race has no use
+// for the forty pictures and their GPU copies (some 30 MB), and the menus
+// paint them ahead again on the way back to the level select. A picture
+// still shown keeps its own until its image goes.
+void releasePictures();
+
 }  // namespace cards

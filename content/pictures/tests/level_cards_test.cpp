@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "content/pictures/level_cards.h"
 
@@ -97,6 +99,36 @@ TEST(LevelCards, EveryLevelHasItsOwnPicture) {
     for (int b = a + 1; b <= 10; ++b)
       EXPECT_NE(cards::levelPicture(a, theme(a))->texture->pixels(), cards::levelPicture(b, theme(b))->texture->pixels())
           << a << " " << b;
+}
+
+// Released, the pictures go (a card still shown keeps its own) and are
+// painted again when asked, the same to the byte, row by row as before.
+TEST(LevelCards, ReleasedPicturesGoAndArePaintedAgainTheSame) {
+  std::vector<uint8_t> before[2];
+  std::weak_ptr<const eng::Sprite> gone[2];
+  for (int level : {2, 4}) {
+    const int i = level / 4;
+    gone[i] = cards::levelPicture(level, theme(level));
+    before[i] = cards::levelPicture(level, theme(level))->texture->pixels();
+  }
+  const eng::SpritePtr shown = cards::lockedPicture(4, theme(4));
+  const std::vector<uint8_t> shownPixels = shown->texture->pixels();
+  cards::releasePictures();
+  EXPECT_TRUE(gone[0].expired() && gone[1].expired()) << "nothing else holds a released picture";
+  EXPECT_EQ(shown->texture->pixels(), shownPixels) << "a picture still held is left as it was";
+
+  const auto past = std::chrono::steady_clock::now();
+  int calls = 1;
+  while (!cards::paintAhead(4, theme(4), past)) ++calls;
+  EXPECT_EQ(calls, kPictureHeight) << "painted again from its first row";
+  for (int level : {2, 4}) {
+    SCOPED_TRACE(level);
+    const eng::SpritePtr& again = cards::levelPicture(level, theme(level));
+    EXPECT_NE(again, gone[level / 4].lock());
+    EXPECT_EQ(again->texture->pixels(), before[level / 4]);
+  }
+  EXPECT_NE(cards::lockedPicture(4, theme(4)), shown);
+  EXPECT_EQ(cards::lockedPicture(4, theme(4))->texture->pixels(), shownPixels);
 }
 
 }  // namespace
