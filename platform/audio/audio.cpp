@@ -316,11 +316,18 @@ unsigned Audio::bufferFor(const AudioClipPtr& clip) {
   if (it != uploads_.end()) return it->second.buffer;
   makeCurrent();
   // Buffers of clips that no source or cache holds any more go first, so a
-  // long session does not collect them.
+  // long session does not collect them; so do the copies of long clips that
+  // no source has on now (the menu's music over a race: 8.5 MB), uploaded
+  // again, a copy of a few milliseconds, when one plays them again.
+  constexpr size_t kLongClipBytes = size_t{1} << 20;
   for (auto i = uploads_.begin(); i != uploads_.end();) {
-    if (i->second.clip.expired()) {
+    const bool unheardLong = i->second.bytes >= kLongClipBytes && !boundToASource(i->first);
+    if (i->second.clip.expired() || unheardLong) {
+      alGetError();
       alDeleteBuffers(1, &i->second.buffer);
-      i = uploads_.erase(i);
+      // OpenAL keeps a buffer a source still has queued (one this engine
+      // no longer tracks): it stays listed, to go at a later sweep.
+      i = alGetError() == AL_NO_ERROR ? uploads_.erase(i) : std::next(i);
     } else {
       ++i;
     }
@@ -336,8 +343,14 @@ unsigned Audio::bufferFor(const AudioClipPtr& clip) {
     alDeleteBuffers(1, &b);
     return 0;
   }
-  uploads_[clip->id()] = Upload{clip, b};
+  uploads_[clip->id()] = Upload{clip, b, clip->samples().size() * sizeof(int16_t)};
   return b;
+}
+
+bool Audio::boundToASource(uint64_t clipId) const {
+  for (const AudioSource* s : sources_)
+    if (s->boundClip_ == clipId) return true;
+  return false;
 }
 
 }  // namespace eng

@@ -65,6 +65,9 @@ class Audio : public Subsystem {
   // Sources that are playing now (not paused, not stopped).
   int playingSources() const;
 
+  // Whether this device holds its own copy of clip's samples.
+  bool holdsCopyOf(const AudioClip& clip) const { return uploads_.contains(clip.id()); }
+
   // Each frame: the listener, the global volume and the sources' settings
   // go to OpenAL (a loopback device gets them when it renders), finished
   // sources stop, and finished one-shots go away.
@@ -97,7 +100,9 @@ class Audio : public Subsystem {
   struct Upload {
     std::weak_ptr<const AudioClip> clip;
     unsigned buffer = 0;
+    size_t bytes = 0;
   };
+  bool boundToASource(uint64_t clipId) const;
 
   struct Device;  // the OpenAL handles, kept out of this header
   static std::unique_ptr<Device> openLoopback();

@@ -194,6 +194,42 @@ TEST_F(AudioTest, ClipThatDoesNotLoopEndsAndALoopGoesOn) {
   EXPECT_EQ(audio().playingSources(), 1);
 }
 
+// A long clip's copy in the device (the menu music's) goes once no source
+// has it on and another clip is loaded; one still on a source stays, and
+// short clips stay loaded. Played again, the long clip is loaded again and
+// heard as before.
+TEST_F(AudioTest, ALongClipNoSourceHasOnIsLetGoAndLoadedAgainWhenPlayed) {
+  const AudioClipPtr music = sineClip(13.0f);  // 1.1 MB of samples
+  const AudioClipPtr other = sineClip(13.0f, 660.0f);
+  const AudioClipPtr beep = sineClip(0.2f);
+  auto* speaker = &source(music);
+  speaker->play();
+  const double loud = listen().both();  // heard alone
+  ASSERT_GT(loud, 0.1);
+  auto& kept = source(other);
+  kept.play();
+  ASSERT_TRUE(audio().holdsCopyOf(*music));
+  auto& shortOne = source(beep, false);
+  shortOne.play();
+  listen();
+  EXPECT_TRUE(audio().holdsCopyOf(*music)) << "still on its source";
+
+  engine().destroy(speaker->object());
+  kept.stop();
+  frames(1);
+  EXPECT_TRUE(audio().holdsCopyOf(*music)) << "nothing was loaded since";
+  source(sineClip(0.1f), false).play();
+  EXPECT_FALSE(audio().holdsCopyOf(*music)) << "no source has it on";
+  EXPECT_TRUE(audio().holdsCopyOf(*other)) << "stopped, but still on its source";
+  EXPECT_TRUE(audio().holdsCopyOf(*beep)) << "a short clip stays loaded";
+
+  listen();  // past the short clip's end
+  ASSERT_EQ(audio().playingSources(), 0);
+  source(music).play();
+  EXPECT_TRUE(audio().holdsCopyOf(*music));
+  EXPECT_NEAR(listen().both(), loud, loud * 0.05);
+}
+
 TEST_F(AudioTest, ClipAtAPointEndsAndFreesItsSource) {
   Ref<Object> shot = &AudioSource::playClipAtPoint(engine(), sineClip(0.1f), {0, 0, 0}, 0.8f).object();
   frames(1);
