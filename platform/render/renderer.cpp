@@ -1,9 +1,13 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <cstdlib>  // defines __GLIBC__ on glibc
 #include <array>
 #include <cmath>
 #include <typeinfo>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/software_renderer.h"
@@ -175,6 +179,7 @@ struct Renderer::Impl {
   bool lastBlurred = false;
   bool blurPrepared = false;  // prepareMotionBlur has run for this context
   bool drawLater = false;     // this frame built a scene behind a loading screen
+  bool sweepDue = false;      // a scene was loaded: the last one's copies can go
   glm::ivec2 frameSize{0};
 
   // Per-frame scene lists, kept to reuse their memory.
@@ -775,7 +780,10 @@ const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
 // its first drawing (its pictures up, the driver's code for its looks) waits
 // for the next frame. The work is two frames, the loading screen on show one
 // frame longer.
-void Renderer::sceneLoaded() { impl_->drawLater = impl_->engine.scenes.dueLoadWasAsync(); }
+void Renderer::sceneLoaded() {
+  impl_->drawLater = impl_->engine.scenes.dueLoadWasAsync();
+  impl_->sweepDue = true;
+}
 
 void Renderer::render() {
   Impl& m = *impl_;
@@ -829,9 +837,18 @@ void Renderer::endOfFrame() {
     m.framePresented = m.frameSize.x > 0 && m.frameSize.y > 0;
     m.frameOpen = false;
   }
-  if (m.engine.time.frameCount() % kSweepInterval == 0) {
+  if (m.sweepDue || m.engine.time.frameCount() % kSweepInterval == 0) {
     m.meshes->sweep();
     m.textures->sweep();
+  }
+  if (m.sweepDue) {
+    m.sweepDue = false;
+#if defined(__GLIBC__)
+    // The scene that went (its objects, pictures and GPU copies) leaves
+    // its pages free inside the heap, where the next scene does not reach
+    // them all: handed back, the race does not carry the menus' memory.
+    malloc_trim(0);
+#endif
   }
 }
 
