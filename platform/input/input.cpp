@@ -186,6 +186,9 @@ void Input::readInput() {
   if (engine_.app.away) frame_.away_ = true;
   // Each key, button and finger is a lane of its own: a change that must wait
   // for the next frame holds back only the rest of its own lane.
+  // A burst of taps of one key is one tap: what this frame can show (a
+  // press and its release) stays, and the rest of the burst goes.
+  queue_ = collapseTaps(std::move(queue_), 2);
   std::vector<Event> later;
   std::vector<uint32_t> held;
   for (Event& e : queue_) {
@@ -305,12 +308,21 @@ bool Input::fingerChanged(int finger) const {
   return std::find(fingersChanged_.begin(), fingersChanged_.end(), finger) != fingersChanged_.end();
 }
 
-// A second change of the same key, button or finger within one frame waits
-// for the next frame (so a quick tap reads as down, then up); so does
-// anything a finger does after it lifted.
+// A second change of the same mouse button or finger within one frame waits
+// for the next frame (so a quick tap reads as down, then up, as a pointer's
+// click needs); so does anything a finger does after it lifted. A key or pad
+// button tapped within one frame is down and up in that frame: each `key` of
+// a script, or a quick real tap, is one frame's press.
 bool Input::conflicts(const Event& e) const {
   switch (e.kind) {
-    case Kind::Key: return !e.repeat && keyChanged_[InputFrame::index(e.key)];
+    case Kind::Key: {
+      if (e.repeat) return false;
+      const size_t k = InputFrame::index(e.key);
+      // A release right after this frame's press is the same tap: the key
+      // reads as pressed and let go in one frame, so the next tap is free to
+      // come in the frame after. A press after a change waits.
+      return keyChanged_[k] && (e.down || !frame_.keyDown_[k]);
+    }
     case Kind::MouseButton:
       if (frame_.mouseDown_[e.button] || frame_.mouseUp_[e.button]) return true;
       return e.button == 0 && mouseAsTouch() && fingerChanged(kMouseFinger);
@@ -321,7 +333,10 @@ bool Input::conflicts(const Event& e) const {
       if (const Touch* t = frame_.touch(e.button))
         return t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled;
       return false;
-    case Kind::Pad: return padChanged_[e.button][static_cast<size_t>(e.pad)];
+    case Kind::Pad: {
+      const size_t pad = static_cast<size_t>(e.pad);
+      return padChanged_[e.button][pad] && (e.down || !frame_.padDown_[e.button][pad]);
+    }
     case Kind::Text:
     case Kind::Away: return false;
   }

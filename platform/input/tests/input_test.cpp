@@ -243,17 +243,27 @@ TEST_F(InputTest, LeftMouseButtonIsFingerZeroOnlyOnALinuxDesktop) {
   }
 }
 
-TEST_F(InputTest, KeyPressedAndReleasedBetweenFramesIsDownOneFrameUpTheNext) {
-  in().keyEvent(Key::Space, true);
-  in().keyEvent(Key::Space, false);
-  frame();
-  EXPECT_TRUE(in().keyDown(Key::Space));
-  EXPECT_TRUE(in().key(Key::Space));
-  EXPECT_FALSE(in().keyUp(Key::Space));
+// A key or pad button tapped between two frames is pressed and let go in the
+// next one, so taps one frame apart are each seen in their own frame.
+TEST_F(InputTest, KeyAndPadTapsBetweenFramesArePressedAndLetGoInOneFrame) {
+  for (int tap = 0; tap < 3; ++tap) {
+    SCOPED_TRACE(tap);
+    in().keyEvent(Key::Space, true);
+    in().keyEvent(Key::Space, false);
+    in().padButtonEvent(0, PadButton::A, true);
+    in().padButtonEvent(0, PadButton::A, false);
+    frame();
+    EXPECT_TRUE(in().keyDown(Key::Space));
+    EXPECT_TRUE(in().keyUp(Key::Space));
+    EXPECT_FALSE(in().key(Key::Space));
+    EXPECT_TRUE(in().padButtonDown(PadButton::A, 0));
+    EXPECT_FALSE(in().padButton(PadButton::A, 0));
+    EXPECT_EQ(in().queuedEvents(), 0u) << "nothing of the tap is left for the next frame";
+  }
   frame();
   EXPECT_FALSE(in().keyDown(Key::Space));
-  EXPECT_FALSE(in().key(Key::Space));
-  EXPECT_TRUE(in().keyUp(Key::Space));
+  EXPECT_FALSE(in().keyUp(Key::Space));
+  EXPECT_FALSE(in().padButtonDown(PadButton::A, 0));
 }
 
 TEST_F(InputTest, AutoRepeatEditsTextButIsNoNewPress) {
