@@ -300,6 +300,35 @@ TEST_F(FrontEndWindow, TheCarouselShowsLevelPicturesOnARing) {
   EXPECT_GT(count(boxOf("Canvas/NextCard"), bright), 100);
 }
 
+// The player's record on the cards: level 1 in front with its gold medal
+// and best time, level 2 beside it with its bronze, level 3 locked.
+TEST_F(FrontEndWindow, TheCardsShowTheMedalsAndTheBestTimes) {
+  store_.setInt(keys::kUnlockedLevel, 2);
+  store_.setInt("medal1", 3);
+  store_.setFloat("besttime1", 22.61f);
+  store_.setInt("medal2", 1);
+  store_.setFloat("besttime2", 23.55f);
+  ASSERT_NO_FATAL_FAILURE(openWindow(1280, 720));
+  engine().loadNow(scenes::kLevelsIndex);
+  auto* levels = engine().findObjectOfType<Levels>();
+  levels->turnNext();  // level 1 to the front
+  drawnFrames(150);
+  save("levels_medals.png");
+  ASSERT_EQ(levels->frontCard(), 0);
+  auto gold = [](Pixel p) { return p.r > 200 && p.g > 150 && p.g < 230 && p.b < 90; };
+  auto bronze = [](Pixel p) { return p.r > 150 && p.g > 80 && p.g < 150 && p.b < 90 && p.r > p.g + 50; };
+  const Box disc = boxOf("Canvas/Ring/Card1/Record/MedalDisc");
+  ASSERT_FALSE(disc.empty());
+  EXPECT_GT(count(disc, gold), area(disc) / 2) << "a gold disc";
+  EXPECT_GT(count(boxOf("Canvas/Ring/Card1/Record/First"), gold), 150) << "GOLD MEDAL, in gold";
+  EXPECT_GT(count(boxOf("Canvas/Ring/Card1/Record/Second"), [](Pixel p) { return p.luma() > 150; }), 150)
+      << "the best time";
+  EXPECT_EQ(count(disc, bronze), 0);
+  // Level 2's card stands to the right, its bronze disc seen past level 1's.
+  const Box bronzeDisc = boxOf("Canvas/Ring/Card2/Record/MedalDisc");
+  EXPECT_GT(count(bronzeDisc, bronze), area(bronzeDisc) / 4) << "a bronze disc";
+}
+
 TEST_F(FrontEndWindow, ThePortraitCarouselKeepsTheFrontCardAndTheButtons) {
   ASSERT_NO_FATAL_FAILURE(openWindow(540, 960));
   engine().loadNow(scenes::kLevelsIndex);
