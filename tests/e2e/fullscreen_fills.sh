@@ -11,7 +11,7 @@ trap 'rm -rf "$dir"' EXIT
 [ -n "${KEEP:-}" ] && trap - EXIT && echo "$dir"
 cat > "$dir/menu.script" <<SCRIPT
 pref set PP int 1
-frames 90
+seconds 2
 screenshot $dir/frame.png
 print frame
 seconds 60
