@@ -843,6 +843,9 @@ void Renderer::endOfFrame() {
   }
   if (m.sweepDue) {
     m.sweepDue = false;
+    // The menus have no motion blur: a race's targets are made again at
+    // its first blurred frame, as they are in the first race.
+    if (m.blurTargets) m.blurTargets->release();
 #if defined(__GLIBC__)
     // The scene that went (its objects, pictures and GPU copies) leaves
     // its pages free inside the heap, where the next scene does not reach

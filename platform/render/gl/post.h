@@ -40,9 +40,10 @@ class BlurTargets {
   GLuint resultTexture() const { return trailTex_; }
   bool hasTrail() const { return hasTrail_; }
   void forgetTrail() { hasTrail_ = false; }
+  // Frees the targets (11 MB at 1280x720); the next blurred frame makes them.
+  void release();
 
  private:
-  void release();
   static GLuint colorTexture(glm::ivec2 size);
 
   glm::ivec2 size_{0};
