@@ -127,9 +127,9 @@ void replay(const RaceParts& race) {
 void menu(const RaceParts& race) {
   eng::Engine& engine = engineOf(race);
   playClick(engine, race.click);
-  // The flag is a static: left up, it would still read as paused in the
-  // other kind of race (the two-player one stops the single-player shake).
-  race.p = false;
+  // The pause flag is a static and stays as it is: a paused race left here
+  // still reads as paused in the other kind of race (its shake) until a
+  // race of its own kind is made again.
   engine.time.setTimeScale(1.0f);
   engine.setVolume(1.0f);
   engine.scenes.load(scenes::kMenu);
