@@ -79,8 +79,7 @@ bool backKey(const GarageParts& g) {
 }
 
 void showCash(const GarageParts& g) {
-  const int stored = eng::Prefs::current().getInt(keys::kCash, 0);
-  if (g.cash) g.cash->text = CashCount::text(g.cashCount.step(stored, g.store.engine().time.unscaledDeltaTime()));
+  if (g.cash) g.cash->text = "$ " + std::to_string(eng::Prefs::current().getInt(keys::kCash, 0));
 }
 
 // An exponential approach to the viewpoint of the car on show.

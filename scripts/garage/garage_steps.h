@@ -15,7 +15,6 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/ui/sprite.h"
-#include "scripts/ui/cash_count.h"
 
 namespace eng {
 class AudioClip;
@@ -49,7 +48,6 @@ struct GarageParts {
   const std::shared_ptr<const eng::AudioClip>& click;
   eng::Template& music;
   std::vector<eng::Ref<eng::Object>>& stats;
-  CashCount& cashCount;  // the cash label's count to a new figure
 };
 
 // Owned means the car's key reads exactly 1 (the first car's reads 1 by
@@ -62,8 +60,7 @@ bool owned(int index);
 void open(const GarageParts& g);
 
 // Every frame: the back key closes the short-cash dialog or answers true
-// (the garage leaves); the cash label, counting to a new figure (CashCount);
-// the camera's glide toward the car on show.
+// (the garage leaves); the cash label; the camera's glide toward the car on show.
 bool backKey(const GarageParts& g);
 void showCash(const GarageParts& g);
 void glide(const GarageParts& g);

@@ -17,7 +17,7 @@
 
 garage_steps::GarageParts Store::parts() {
   return {*this, cars, carPositions, CarEularAngle, Cam, i, PreviousCar, NextCar, startButton, play,
-          Purchase, Prices, InappDialog, cash, storeUI, click, music, stats, cashCount_};
+          Purchase, Prices, InappDialog, cash, storeUI, click, music, stats};
 }
 
 void Store::describe(eng::Describer& d) {

@@ -82,5 +82,4 @@ class Store : public eng::Behaviour {
 
  private:
   garage_steps::GarageParts parts();
-  CashCount cashCount_;
 };

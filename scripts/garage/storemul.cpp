@@ -38,7 +38,7 @@ std::string prompt(const std::string& name) { return Storemul::kPromptStart + na
 
 garage_steps::GarageParts Storemul::parts() {
   return {*this, cars, carPositions, CarEularAngle, Cam, i, PreviousCar, NextCar, PlayerSelector, Select,
-          Purchase, Prices, InappDialog, cash, storeUI, click, music, stats, cashCount_};
+          Purchase, Prices, InappDialog, cash, storeUI, click, music, stats};
 }
 
 void Storemul::describe(eng::Describer& d) {

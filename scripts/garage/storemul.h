@@ -94,7 +94,6 @@ class Storemul : public eng::Behaviour {
 
  private:
   garage_steps::GarageParts parts();
-  CashCount cashCount_;
 
   std::shared_ptr<eng::AsyncLoad> loading_;
 };

@@ -363,10 +363,7 @@ TEST_F(StoreTest, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     frames(1, kDt);
     EXPECT_EQ(prefs.getInt(keys::kCash), c.after);
     frames(1, kDt);
-    if (c.after != c.before)
-      EXPECT_NE(cashLabel->text, "$ " + std::to_string(c.after)) << "the label counts to the new figure";
-    frames(static_cast<int>(CashCount::kCountTime / kDt) + 2, kDt);
-    EXPECT_EQ(cashLabel->text, "$ " + std::to_string(c.after)) << "and is there within the count time";
+    EXPECT_EQ(cashLabel->text, "$ " + std::to_string(c.after)) << "the label follows on the next frame";
     EXPECT_EQ(log.contains("No Ads Available"), c.logged);
     EXPECT_EQ(eng::AdService::instance().rewardedRequests(), ++requests);
   }
