@@ -1,5 +1,7 @@
 #include "scripts/frontend/main_menu_controller.h"
 
+#include "scripts/frontend/daily_reward_script.h"
+
 #include <string>
 
 #include "platform/ads/ad_service.h"
@@ -124,11 +126,19 @@ void MainMenuController::created() {
 
 void MainMenuController::start() {
   Quit = false;
+  if (DailyRewardScript* r = engine().findObjectOfType<DailyRewardScript>(true)) reward_ = r;
   eng::AdService::instance().initialize();
 }
 
 void MainMenuController::update() {
-  if (cash) cash->text = CashCount::text(cashCount_.step(prefs().getInt(keys::kCash), engine().time.unscaledDeltaTime()));
+  // The daily reward's 100 is seen arriving: the change of the frame its
+  // coins come up counts; any other change of the cash is on the label at once.
+  const bool coins = reward_ && reward_->rewardMoney && reward_->rewardMoney->activeSelf();
+  const bool rewardPaid = coins && !coinsShown_;
+  coinsShown_ = coins;
+  if (cash)
+    cash->text = CashCount::text(
+        cashCount_.step(prefs().getInt(keys::kCash), engine().time.unscaledDeltaTime(), rewardPaid));
 
   if (eng::Input::of(engine()).backPressed()) {
     playClickSound();

@@ -15,6 +15,8 @@
 #include "platform/core/ref.h"
 #include "scripts/ui/cash_count.h"
 
+class DailyRewardScript;
+
 namespace eng {
 class AudioSource;
 class Image;
@@ -98,4 +100,6 @@ class MainMenuController : public eng::Behaviour {
   void playClickSound();
 
   CashCount cashCount_;
+  eng::Ref<DailyRewardScript> reward_;  // the menu's daily reward, whose payment the label counts up to
+  bool coinsShown_ = false;
 };

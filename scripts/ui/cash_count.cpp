@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-int CashCount::step(int target, float dt) {
-  if (!started_) {
+int CashCount::step(int target, float dt, bool countChange) {
+  if (!started_ || (target != to_ && !countChange)) {
     started_ = true;
     from_ = to_ = shown_ = target;
     return shown();
