@@ -1,5 +1,6 @@
 #include "tools/race_bot.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/app/script.h"
@@ -57,13 +58,14 @@ const char* shiftStyleName(ShiftStyle s) {
     case ShiftStyle::Perfect: return "perfect";
     case ShiftStyle::Early: return "early";
     case ShiftStyle::Late: return "late";
+    case ShiftStyle::Mixed: return "mixed";
     case ShiftStyle::Off: break;
   }
   return "off";
 }
 
 bool parseShiftStyle(const std::string& word, ShiftStyle& out) {
-  for (ShiftStyle s : {ShiftStyle::Off, ShiftStyle::Perfect, ShiftStyle::Early, ShiftStyle::Late})
+  for (ShiftStyle s : {ShiftStyle::Off, ShiftStyle::Perfect, ShiftStyle::Early, ShiftStyle::Late, ShiftStyle::Mixed})
     if (word == shiftStyleName(s)) {
       out = s;
       return true;
@@ -139,6 +141,11 @@ bool RaceBot::shiftStep(eng::Engine& engine, int player, ShiftStyle style) {
   const bool rising = rpm > s.lastRpm;
   s.lastRpm = rpm;
   bool now = false;
+  // Mixed: early, late and perfect in turn, gear by gear.
+  if (style == ShiftStyle::Mixed) {
+    const ShiftStyle turn[] = {ShiftStyle::Early, ShiftStyle::Late, ShiftStyle::Perfect};
+    style = turn[std::max(vc->gear, 0) % 3];
+  }
   switch (style) {
     case ShiftStyle::Perfect: now = rising && rpm >= kPerfectRpm && rpm < kWindowTopRpm; break;
     case ShiftStyle::Early: now = rising && rpm >= kEarlyRpm && rpm < kWindowBottomRpm; break;
@@ -148,7 +155,8 @@ bool RaceBot::shiftStep(eng::Engine& engine, int player, ShiftStyle style) {
       if (rpm >= kLateRpm && s.limiterSince < 0.0) s.limiterSince = engine.time.sceneTime();
       now = s.limiterSince >= 0.0 && engine.time.sceneTime() - s.limiterSince >= kLateHold;
       break;
-    case ShiftStyle::Off: break;
+    case ShiftStyle::Off:
+    case ShiftStyle::Mixed: break;
   }
   if (!now || !tap(engine, *control, player == 0 ? kGearFinger : kGearFinger2)) return false;
   ++taps;

@@ -9,6 +9,7 @@
 //                       shift window (the tap lands a frame later)
 //   bot shift early     taps as the climbing needle passes 5,200 rpm, short of it
 //   bot shift late      sits on the limiter: taps 0.4 s after the revs pass 7,000
+//   bot shift mixed     early, late and perfect in turn, from first gear on
 //   bot shift off       leaves the gear-up control alone
 //   bot shift STYLE 2   the same for the second player (1, the default, the first)
 //   bot drift on|off    taps the drift button as soon as it shows, or never
@@ -27,7 +28,7 @@ class VehicleController;
 
 namespace tools {
 
-enum class ShiftStyle { Off, Perfect, Early, Late };
+enum class ShiftStyle { Off, Perfect, Early, Late, Mixed };
 const char* shiftStyleName(ShiftStyle s);
 bool parseShiftStyle(const std::string& word, ShiftStyle& out);
 

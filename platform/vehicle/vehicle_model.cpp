@@ -135,6 +135,22 @@ float VehicleModel::wheelRpm(int g) const {
   return forwardSpeed_ / spec_.wheelRadius * spec_.gearRatios[g] * spec_.finalDrive * kRpmPerRadPerSecond;
 }
 
+float VehicleModel::driveAt(int g, float forwardSpeed) const {
+  using namespace engine_speeds;
+  const float wheels = forwardSpeed / spec_.wheelRadius * spec_.gearRatios[g] * spec_.finalDrive * kRpmPerRadPerSecond;
+  const float engine = std::max(wheels, kLaunch);
+  float torque = spec_.peakTorque * torqueShape(engine);
+  torque *= clamp01((spec_.limiterRpm - engine) / kLimiterSoftRpm);
+  return torque * spec_.gearRatios[g] * spec_.finalDrive * kDrivetrainEfficiency / spec_.wheelRadius;
+}
+
+int VehicleModel::bestGear(float forwardSpeed) const {
+  int best = 0;
+  for (int g = 1; g <= spec_.topGear(); ++g)
+    if (driveAt(g, forwardSpeed) > driveAt(best, forwardSpeed)) best = g;
+  return best;
+}
+
 void VehicleModel::stepEngine(float dt) {
   using namespace engine_speeds;
   if (shifting()) {

@@ -58,6 +58,10 @@ class VehicleModel {
   // the power band) or gained (negative: a clean one).
   float lastShiftLoss() const { return shiftLength_ - spec_.shiftTime + shiftPenalty_; }
   bool recovering() const { return recoveryLeft_ > 0.0f; }  // the drive is weak after a poor change
+  // Full throttle at this forward speed (m/s): the drive at the wheels in a
+  // gear, N, and the gear with the most of it.
+  float driveAt(int gear, float forwardSpeed) const;
+  int bestGear(float forwardSpeed) const;
 
   // Booster: false while one is still running.
   bool boost();

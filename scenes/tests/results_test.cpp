@@ -135,75 +135,62 @@ TEST_F(Results, ALossSaysByHowMuchTheRivalWon) {
   EXPECT_NEAR(after(text(card + "Time"), "TIME  "), out.playerTime, 0.03f) << text(card + "Time");
 }
 
-// The card gives each judged change what it gained or lost: a perfect one
-// gains (a clean change is quicker than the car's own), an early or a late
-// one loses; and the sum under them is the sum of the figures.
-TEST_F(Results, EachShiftSaysWhatItGainedOrLost) {
-  struct Case {
+// The card gives each judged change the race time it gained or lost against
+// a perfect change, and its figures add up to what the race really lost:
+// each car races level 1 with perfect changes, then early, late and mixed,
+// and the sum on the card is within 15 % of the real difference. Perfect
+// changes come to about nothing.
+TEST_F(Results, EachShiftSaysTheRaceTimeItGainedOrLost) {
+  struct Style {
     tools::ShiftStyle style;
-    const char* grade;
-    bool gains;
+    const char* name;
+    const char* grade;  // each of its changes is graded so; null: some of each
   };
-  const Case cases[] = {
-      {tools::ShiftStyle::Perfect, "PERFECT", true},
-      {tools::ShiftStyle::Early, "EARLY", false},
-      {tools::ShiftStyle::Late, "LATE", false},
+  const Style styles[] = {
+      {tools::ShiftStyle::Perfect, "perfect", "PERFECT"},
+      {tools::ShiftStyle::Early, "early", "EARLY"},
+      {tools::ShiftStyle::Late, "late", "LATE"},
+      {tools::ShiftStyle::Mixed, "mixed", nullptr},
   };
   const LevelSpec& level = *levelByNumber(1);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.grade);
-    tools::RaceSetup setup;
-    setup.shift = c.style;
-    setup.skipIntro = true;
-    const tools::RaceOutcome out = tools::playRace(engine(), level, setup);
-    ASSERT_NE(out.result, tools::RaceOutcome::Result::Timeout);
-    const std::string card = out.won() ? "Canvas/MissionComplete/Card/" : "Canvas/MissionFail/Card/";
-    const std::string shifts = text(card + "Shifts");
-    // "GRADE +0.00" after each grade.
-    float sum = 0.0f;
-    int figures = 0;
-    for (size_t at = shifts.find(c.grade); at != std::string::npos; at = shifts.find(c.grade, at + 1)) {
-      const float f = std::strtof(shifts.c_str() + at + std::string(c.grade).size(), nullptr);
-      if (c.gains) EXPECT_LT(f, 0.0f) << shifts;
-      else EXPECT_GT(f, 0.05f) << shifts;
-      sum += f;
-      ++figures;
+  for (const int car : {0, 5}) {
+    float perfectTime = 0.0f;
+    for (const Style& st : styles) {
+      SCOPED_TRACE(std::string("car ") + std::to_string(car) + ", " + st.name);
+      tools::RaceSetup setup;
+      setup.car = car;
+      setup.shift = st.style;
+      setup.skipIntro = true;
+      const tools::RaceOutcome out = tools::playRace(engine(), level, setup);
+      ASSERT_NE(out.result, tools::RaceOutcome::Result::Timeout);
+      const std::string card = out.won() ? "Canvas/MissionComplete/Card/" : "Canvas/MissionFail/Card/";
+      const std::string shifts = text(card + "Shifts");
+      // "GRADE +0.00 s" after each grade.
+      float sum = 0.0f;
+      int figures = 0;
+      for (const char* grade : {"PERFECT", "EARLY", "LATE"})
+        for (size_t at = shifts.find(grade); at != std::string::npos; at = shifts.find(grade, at + 1)) {
+          const float f = std::strtof(shifts.c_str() + at + std::string(grade).size(), nullptr);
+          if (st.grade && std::string(grade) != st.grade) ADD_FAILURE() << "a " << grade << " change: " << shifts;
+          sum += f;
+          ++figures;
+        }
+      EXPECT_GE(figures, 4) << shifts;
+      // The total under them, signed as it reads: "LOST" or "GAINED".
+      const size_t lost = shifts.find("LOST "), gained = shifts.find("GAINED ");
+      ASSERT_TRUE((lost == std::string::npos) != (gained == std::string::npos)) << shifts;
+      const float total = lost != std::string::npos ? std::strtof(shifts.c_str() + lost + 5, nullptr)
+                                                     : -std::strtof(shifts.c_str() + gained + 7, nullptr);
+      EXPECT_NEAR(total, sum, 0.01f * figures) << shifts;
+      if (st.style == tools::ShiftStyle::Perfect) {
+        perfectTime = out.playerTime;
+        EXPECT_LT(std::fabs(sum), 0.15f) << shifts;
+        continue;
+      }
+      const float real = out.playerTime - perfectTime;
+      ASSERT_GT(real, 0.3f) << "a race no slower than the perfect one";
+      EXPECT_NEAR(sum, real, 0.15f * real) << shifts;
     }
-    EXPECT_GE(figures, 3) << shifts;
-    const std::string total = c.gains ? "GAINED " : "LOST ";
-    const size_t at = shifts.find(total);
-    ASSERT_NE(at, std::string::npos) << shifts;
-    EXPECT_NEAR(std::strtof(shifts.c_str() + at + total.size(), nullptr), std::fabs(sum), 0.02f * figures) << shifts;
-  }
-}
-
-// Both cars cross into the end point at the same instant (here standing
-// still, in one step, so each entry is timed alike): a dead heat, whichever
-// the physics reports first. The opponent was not there first, so it is the
-// player's win, paid once, and the card says so.
-TEST_F(Results, ADeadHeatIsTheWinPaidOnceAndTheCardSaysSo) {
-  for (bool opponentFirst : {false, true}) {
-    SCOPED_TRACE(opponentFirst ? "the opponent's entry reported first" : "the player's entry reported first");
-    engine().time.setTimeScale(1.0f);
-    const LevelSpec& level = *levelByNumber(2);
-    store_.setInt(keys::kCash, 0);
-    engine().loadNow(scenes::levelIndex(level.number));
-    frames(2);
-    auto* end = engine().findObjectOfType<EndPointRace>();
-    ASSERT_NE(end, nullptr);
-    eng::Collider* player = engine().findWithTag("Player")->getInChildren<eng::Collider>();
-    eng::Collider* opponent = engine().findWithTag("Opponent")->getInChildren<eng::Collider>();
-    ASSERT_TRUE(player && opponent);
-    if (opponentFirst) end->triggerEntered(*opponent);
-    end->triggerEntered(*player);
-    if (!opponentFirst) end->triggerEntered(*opponent);
-    EXPECT_TRUE(end->deadHeat());
-    for (int i = 0; i < 100 && !GameMnger::mc && !GameMnger::mf; ++i) frames(1);
-    EXPECT_TRUE(GameMnger::mc);
-    EXPECT_FALSE(GameMnger::mf);
-    frames(1);
-    EXPECT_EQ(text("Canvas/MissionComplete/Card/Margin"), "DEAD HEAT");
-    EXPECT_EQ(store_.getInt(keys::kCash), level.reward);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "scripts/race/race_results.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -72,10 +73,6 @@ void RaceResults::watchRemark(const eng::ObjectRef& remark, bool& wasShown, cons
   const bool shown = remark && remark->activeSelf();
   if (shown && !wasShown) {
     grades_.push_back(grade);
-    // The change the gauge has just judged is the car's last one.
-    const eng::Object* car = player_.car.get();
-    const auto* vc = car ? car->get<eng::VehicleController>() : nullptr;
-    losses_.push_back(vc ? vc->shiftLoss : 0.0f);
   }
   wasShown = shown;
 }
@@ -87,6 +84,7 @@ void RaceResults::afterUpdate() {
   watchRemark(Early, earlyShown_, "EARLY");
   watchRemark(Perfect, perfectShown_, "PERFECT");
   watchRemark(Late, lateShown_, "LATE");
+  if (raceStart_ >= 0.0f && player_.at < 0.0f) watchCost(now);
 
   const bool playerWasIn = player_.at >= 0.0f, rivalWasIn = rival_.at >= 0.0f;
   if (dt > 0.0f) {
@@ -117,22 +115,70 @@ void RaceResults::afterUpdate() {
   }
 }
 
-// Each change with the drive it gained (-) or lost (+) against a plain
-// change, then the sum. Seconds of drive, not of the race: a car that lost
-// drive makes some of it up, pulling harder low in its gear afterwards.
+// The player's car as it races, for what its changes of gear cost: the
+// distance along each leg, the changes, and the moments it sits in a gear
+// lower than its best.
+void RaceResults::watchCost(float now) {
+  eng::Object* car = player_.car.get();
+  auto* vc = car ? car->get<eng::VehicleController>() : nullptr;
+  if (!vc) return;
+  const eng::VehicleModel& m = vc->model();
+  const float z = car->transform.position().z;
+  if (!costReady_) {
+    costReady_ = true;
+    // Far enough for either leg, with room to spare.
+    cost_.setPerfectRun(ShiftCost::perfectRun(m.spec(), 2.0f * std::max(std::fabs(z - endZ), 200.0f)));
+    legStart_ = now;
+    legFrom_ = z;
+  }
+  const bool drifting = vc->handbrake > 0.0f;
+  if (drifting && leg_ == 0) {
+    cost_.legEnded();
+    leg_ = 1;
+    driftMetres_ = z - legFrom_;
+    driftZ_ = furthest_ = z;
+    driftSpeed_ = std::max(0.0f, m.forwardSpeed());
+  }
+  if (leg_ == 1) furthest_ = std::max(furthest_, z);
+  if (leg_ == 1 && !drifting) {
+    leg_ = 2;
+    legStart_ = now;
+    legFrom_ = z;
+    cost_.drift(driftMetres_, driftSpeed_, furthest_ - driftZ_);
+  }
+  if (lastGear_ >= 0 && vc->gear > lastGear_ && vc->isShifting) cost_.changeBegun();
+  lastGear_ = vc->gear;
+  if (leg_ == 1) return;
+  const float metres = leg_ == 0 ? z - legFrom_ : legFrom_ - z;
+  const float speed = std::max(0.0f, m.forwardSpeed());
+  cost_.sample(now - legStart_, metres, vc->gear < m.bestGear(speed) && !vc->isShifting);
+}
+
+std::vector<float> RaceResults::shiftTimes() const {
+  ShiftCost done = cost_;
+  if (leg_ == 2 && player_.at >= 0.0f) {
+    done.sample(player_.at - legStart_, legFrom_ - endZ, false);
+    done.legEnded();
+  }
+  return done.figures(trapKmh_ / 3.6f);
+}
+
+// Each change with the race time it gained (-) or lost (+) against a
+// perfect change, then the sum.
 std::string RaceResults::shiftsLine() const {
   if (grades_.empty()) return "No gear changes judged";
+  const std::vector<float> losses_ = shiftTimes();
   std::string s = "SHIFTS: ";
   float sum = 0.0f;
   char b[32];
   for (size_t i = 0; i < grades_.size(); ++i) {
     const float loss = i < losses_.size() ? losses_[i] : 0.0f;
     sum += loss;
-    std::snprintf(b, sizeof b, " %+.2f", static_cast<double>(loss));
+    std::snprintf(b, sizeof b, " %+.2f s", static_cast<double>(loss));
     s += (i ? ", " : "") + grades_[i] + b;
   }
   std::snprintf(b, sizeof b, "%.2f s", static_cast<double>(std::fabs(sum)));
-  s += std::string("\n") + (sum > 0.0f ? "LOST " : "GAINED ") + b + " OF DRIVE ON THE SHIFTS";
+  s += std::string("\n") + (sum > 0.0f ? "LOST " : "GAINED ") + b + " ON THE SHIFTS";
   return s;
 }
 

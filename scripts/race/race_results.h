@@ -13,6 +13,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "scripts/race/shift_cost.h"
 
 namespace eng {
 class Image;
@@ -42,9 +43,9 @@ class RaceResults : public eng::Behaviour {
   float elapsed() const { return playerArrived_ >= 0.0f ? playerArrived_ - raceStart_ : -1.0f; }
   float trapKmh() const { return trapKmh_; }
   const std::vector<std::string>& grades() const { return grades_; }
-  // What each judged change gained (negative) or lost (positive) against a
-  // plain change of the car's own gear-change time, in seconds of drive.
-  const std::vector<float>& shiftLosses() const { return losses_; }
+  // What each change of gear gained (negative) or lost (positive) the race
+  // against a perfect change, in seconds at the end point (ShiftCost).
+  std::vector<float> shiftTimes() const;
 
   // The texts, as the panels show them.
   static std::string seconds(float s);  // "38.42 s"
@@ -64,7 +65,14 @@ class RaceResults : public eng::Behaviour {
   void showLost();
   std::string shiftsLine() const;
   void showMedal(float time);
-  std::vector<float> losses_;
+  void watchCost(float now);
+  ShiftCost cost_;
+  bool costReady_ = false;
+  int lastGear_ = -1;
+  int leg_ = 0;            // out to the drift, the drift, back
+  float legStart_ = 0.0f;  // game time and z the leg began at
+  float legFrom_ = 0.0f;
+  float driftMetres_ = 0.0f, driftZ_ = 0.0f, driftSpeed_ = 0.0f, furthest_ = 0.0f;
   std::string estimateMargin(bool playerAhead) const;
 
   float raceStart_ = -1.0f;
