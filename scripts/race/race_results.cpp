@@ -38,6 +38,13 @@ void RaceResults::describe(eng::Describer& d) {
   d.field("endZ", endZ);
   d.field("elapsed", eng::FieldRef{[this]() -> eng::Value { return elapsed(); }, [](const eng::Value&) { return false; }});
   d.field("trapKmh", trapKmh_);
+  // The sum of the card's figures so far: what the changes cost the race, s.
+  d.field("shiftTotal", eng::FieldRef{[this]() -> eng::Value {
+                                        float sum = 0.0f;
+                                        for (float f : shiftTimes()) sum += f;
+                                        return sum;
+                                      },
+                                      [](const eng::Value&) { return false; }});
 }
 
 std::string RaceResults::seconds(float s) {
