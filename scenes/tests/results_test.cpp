@@ -165,12 +165,17 @@ TEST_F(Results, EachShiftSaysTheRaceTimeItGainedOrLost) {
       ASSERT_NE(out.result, tools::RaceOutcome::Result::Timeout);
       const std::string card = out.won() ? "Canvas/MissionComplete/Card/" : "Canvas/MissionFail/Card/";
       const std::string shifts = text(card + "Shifts");
-      // "GRADE +0.00 s" after each grade.
+      // "GRADE +0.00 s" after each grade (its spaces no-break ones).
       float sum = 0.0f;
       int figures = 0;
       for (const char* grade : {"PERFECT", "EARLY", "LATE"})
         for (size_t at = shifts.find(grade); at != std::string::npos; at = shifts.find(grade, at + 1)) {
-          const float f = std::strtof(shifts.c_str() + at + std::string(grade).size(), nullptr);
+          const std::string nbsp = "\u00a0";
+          const size_t figure = at + std::string(grade).size();
+          ASSERT_EQ(shifts.compare(figure, nbsp.size(), nbsp), 0) << shifts;
+          char* unit = nullptr;
+          const float f = std::strtof(shifts.c_str() + figure + nbsp.size(), &unit);
+          ASSERT_EQ(std::string(unit).rfind(nbsp + "s", 0), 0u) << shifts;
           if (st.grade && std::string(grade) != st.grade) ADD_FAILURE() << "a " << grade << " change: " << shifts;
           sum += f;
           ++figures;

@@ -181,7 +181,8 @@ std::string RaceResults::shiftsLine() const {
   for (size_t i = 0; i < grades_.size(); ++i) {
     const float loss = i < losses_.size() ? losses_[i] : 0.0f;
     sum += loss;
-    std::snprintf(b, sizeof b, " %+.2f s", static_cast<double>(loss));
+    // No-break spaces keep each grade, figure and unit together when the line wraps.
+    std::snprintf(b, sizeof b, "\u00a0%+.2f\u00a0s", static_cast<double>(loss));
     s += (i ? ", " : "") + grades_[i] + b;
   }
   std::snprintf(b, sizeof b, "%.2f s", static_cast<double>(std::fabs(sum)));
