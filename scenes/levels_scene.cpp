@@ -77,29 +77,37 @@ Object& buildCard(Object& ring, Levels& levels, const LevelSpec& level) {
   card.transform.setLocalEulerAngles({0.0f, static_cast<float>(k) * kSlotDegrees, 0.0f});
   picture.raycastTarget = false;  // flicks pass through to the dispatcher
 
-  // The level's number in a badge, its name on a band along the bottom.
+  // The level's number in a badge at the start of the band along the
+  // bottom, its name on the band beside it.
   eng::Image& band = ui::image(card, "Band", ui::Bottom, {0, 0}, {kCardSize.x, 84}, {0.0f, 0.0f, 0.0f, 0.62f});
   band.raycastTarget = false;
-  eng::Text& title = label(card, "Title", ui::Bottom, {0, 8}, {kCardSize.x - 24, 70}, level.title, 44.0f);
-  eng::Image& badge = ui::image(card, "Badge", ui::TopLeft, {18, -18}, {96, 96}, {1.0f, 0.45f, 0.12f, 1.0f});
-  badge.cornerRadius = 48.0f;
+  eng::Text& title = label(card, "Title", ui::Bottom, {46, 8}, {kCardSize.x - 110, 70}, level.title, 44.0f);
+  title.minFontSize = 36.0f;
+  eng::Image& badge = ui::image(card, "Badge", ui::BottomLeft, {12, 6}, {72, 72}, {1.0f, 0.45f, 0.12f, 1.0f});
+  badge.cornerRadius = 36.0f;
   badge.raycastTarget = false;
-  eng::Text& number = label(badge.object(), "Number", ui::Center, {0, 0}, {96, 96}, std::to_string(level.number), 56.0f);
+  eng::Text& number = label(badge.object(), "Number", ui::Center, {0, 0}, {72, 72}, std::to_string(level.number), 44.0f);
 
-  // The player's record on a plate in the top right: the medal's disc, then
-  // two lines (LevelCardRecord fills them from the store).
-  eng::Image& plate = ui::image(card, "Record", ui::TopRight, {-14, -18}, {404, 96}, {0.0f, 0.0f, 0.0f, 0.62f});
+  // The player's record on a plate across the top: the medal's disc, then
+  // two lines (LevelCardRecord fills them from the store). On a phone a card
+  // is a couple of hundred pixels wide, so the lines take the whole width at
+  // a size that still reads, shrinking only a little for the longest.
+  eng::Image& plate = ui::image(card, "Record", ui::Top, {0, -12}, {kCardSize.x - 24, 108}, {0.0f, 0.0f, 0.0f, 0.62f});
   plate.cornerRadius = 14.0f;
   plate.raycastTarget = false;
-  eng::Image& disc = ui::image(plate.object(), "MedalDisc", ui::Left, {12, 0}, {64, 64}, kWhite);
+  eng::Image& disc = ui::image(plate.object(), "MedalDisc", ui::Right, {-12, 0}, {64, 64}, kWhite);
   disc.cornerRadius = 32.0f;
   disc.raycastTarget = false;
-  // Right-aligned across the plate: the lines beside a medal are short, the
-  // longer ones (a locked level's, a first race's) come without the disc.
-  eng::Text& first = label(plate.object(), "First", ui::Right, {-12, 20}, {384, 44}, "", 26.0f, true, kWhite,
-                           TextAnchor::MiddleRight);
-  eng::Text& second = label(plate.object(), "Second", ui::Right, {-12, -22}, {384, 40}, "", 26.0f, false, kWhite,
-                            TextAnchor::MiddleRight);
+  // Left-aligned across the plate, the disc at its far end (the end a
+  // neighbour on the right shows past the front card): the lines beside a
+  // medal are short, the longer ones (a locked level's, a first race's)
+  // come without the disc.
+  eng::Text& first = label(plate.object(), "First", ui::Left, {12, 25}, {kCardSize.x - 44, 52}, "", 42.0f, true,
+                           kWhite, TextAnchor::MiddleLeft);
+  first.minFontSize = 32.0f;
+  eng::Text& second = label(plate.object(), "Second", ui::Left, {12, -25}, {kCardSize.x - 44, 50}, "", 40.0f,
+                            true, kWhite, TextAnchor::MiddleLeft);
+  second.minFontSize = 32.0f;
   auto& record = card.add<LevelCardRecord>();
   record.level = &level;
   record.medalDisc = &disc;

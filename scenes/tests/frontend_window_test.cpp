@@ -329,6 +329,34 @@ TEST_F(FrontEndWindow, TheCardsShowTheMedalsAndTheBestTimes) {
   EXPECT_GT(count(bronzeDisc, bronze), area(bronzeDisc) / 4) << "a bronze disc";
 }
 
+// On a phone held sideways the front card is a couple of hundred pixels
+// wide: its record lines must still be letters a player reads, clear of the
+// level's name on the band.
+TEST_F(FrontEndWindow, OnAPhoneTheFrontCardsRecordLinesAreReadable) {
+  ASSERT_NO_FATAL_FAILURE(openWindow(844, 390));
+  engine().loadNow(scenes::kLevelsIndex);
+  drawnFrames(150);
+  save("levels_phone.png");
+  // The rows of a box holding near-white ink, first to last.
+  auto inkHeight = [&](const Box& b) {
+    int first = -1, last = -1;
+    for (int y = b.top; y <= b.bottom; ++y)
+      for (int x = b.left; x <= b.right; ++x)
+        if (bright(at(x, y))) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+    return first < 0 ? 0 : last - first + 1;
+  };
+  const std::string card = "Canvas/Ring/Card1/";
+  for (const char* line : {"Record/First", "Record/Second"}) {
+    SCOPED_TRACE(line);
+    EXPECT_GE(inkHeight(boxOf(card + line)), 10) << "letters a player reads";
+  }
+  EXPECT_LT(boxOf(card + "Record").bottom, boxOf(card + "Title").top) << "the plate clear of the name";
+}
+
 TEST_F(FrontEndWindow, ThePortraitCarouselKeepsTheFrontCardAndTheButtons) {
   ASSERT_NO_FATAL_FAILURE(openWindow(540, 960));
   engine().loadNow(scenes::kLevelsIndex);
