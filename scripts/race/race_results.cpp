@@ -174,12 +174,15 @@ std::vector<float> RaceResults::shiftTimes() const {
 // perfect change, then the sum.
 std::string RaceResults::shiftsLine() const {
   if (grades_.empty()) return "No gear changes judged";
-  const std::vector<float> losses_ = shiftTimes();
+  const std::vector<float> times = shiftTimes();
   std::string s = "SHIFTS: ";
   float sum = 0.0f;
   char b[32];
   for (size_t i = 0; i < grades_.size(); ++i) {
-    const float loss = i < losses_.size() ? losses_[i] : 0.0f;
+    // As shown, to the hundredth, so the total is the sum of what the card
+    // says; a figure that rounds to nothing reads +0.00, never -0.00.
+    float loss = std::round((i < times.size() ? times[i] : 0.0f) * 100.0f) / 100.0f;
+    if (loss == 0.0f) loss = 0.0f;
     sum += loss;
     // No-break spaces keep each grade, figure and unit together when the line wraps.
     std::snprintf(b, sizeof b, "\u00a0%+.2f\u00a0s", static_cast<double>(loss));
