@@ -267,7 +267,7 @@ void buildWonPanel(Object& canvas, GameMnger& gm, Hud& hud, HudReadout& readout,
   addPulse(newBest.object(), 1.12f, 0.92f, 0.8f);
   newBest.object().setActive(false);
   results.newBest = &newBest.object();
-  results.wonShifts = &label(wonCard, "Shifts", ui::Center, {0, -162}, {1000, 130}, "", 28.0f, false);
+  results.wonShifts = &label(wonCard, "Shifts", ui::Center, {0, -162}, {1040, 130}, "", 34.0f, false);
   results.wonShifts->wrap = true;
   // The medal beside the reward: a disc in its colour over its name and what
   // the next one asks.
@@ -292,9 +292,9 @@ void buildLostPanel(Object& canvas, GameMnger& gm, Hud& hud, RaceResults& result
   // how the race ended.
   results.lostMargin = &label(lostCard, "Margin", ui::Center, {0, 170}, {1000, 80}, "", 52.0f, true, kGold);
   results.lostTime = &label(lostCard, "Time", ui::Center, {0, 95}, {1000, 60}, "", 38.0f, false);
-  results.lostShifts = &label(lostCard, "Shifts", ui::Center, {0, 10}, {1000, 120}, "", 28.0f, false);
+  results.lostShifts = &label(lostCard, "Shifts", ui::Center, {0, 5}, {1040, 110}, "", 34.0f, false);
   results.lostShifts->wrap = true;
-  label(lostCard, "Hint", ui::Center, {0, -80}, {1000, 60}, "Shift in the green and drift at the turn.", 36.0f,
+  label(lostCard, "Hint", ui::Center, {0, -90}, {1000, 60}, "Shift in the green and drift at the turn.", 36.0f,
         false);
   panelButton(lost, "Replay", {-290, 50}, "REPLAY", kShiftColor, Key::R, gm, "replay");
   panelButton(lost, "Next", {0, 50}, "NEXT", kCalmColor, Key::Return, gm, "next");

@@ -29,9 +29,10 @@ class RaceLooks : public racewin::RaceWindow {
  protected:
   // Loads the level and runs it headless, the bot shifting and drifting,
   // until `until` holds (false after the given seconds of game time).
-  bool raceUntil(int level, const std::function<bool()>& until, float seconds = 90.0f) {
+  bool raceUntil(int level, const std::function<bool()>& until, float seconds = 90.0f,
+                 tools::ShiftStyle shift = tools::ShiftStyle::Perfect) {
     engine().loadNow(scenes::levelIndex(level));
-    bot_.shift = tools::ShiftStyle::Perfect;
+    bot_.shift = shift;
     bot_.drift = true;
     frames(1);
     engine().findObjectOfType<GameMnger>()->skiped();
@@ -196,6 +197,33 @@ TEST_F(RaceLooks, TheResultCardShowsTimeTrapSpeedAndGrades) {
   }
   EXPECT_EQ(engine().findPath(card + "Time")->get<eng::Text>()->text.rfind("TIME  ", 0), 0u);
   EXPECT_NE(engine().findPath(card + "Shifts")->get<eng::Text>()->text.find("PERFECT"), std::string::npos);
+}
+
+// On a phone held sideways the card is a third of its reference size: the
+// shifts' summary must still be lines of letters a player reads, a line a
+// grade's tally and one for the sum, not a wrapped run of small figures.
+TEST_F(RaceLooks, OnAPhoneTheResultCardsShiftsReadInAFewLargeLines) {
+  ASSERT_TRUE(raceUntil(1, [&] { return GameMnger::mc || GameMnger::mf; }, 90.0f, tools::ShiftStyle::Mixed));
+  frames(2);
+  openWindow(844, 390);
+  shoot("results_phone.png");
+  const std::string path = std::string(GameMnger::mc ? "Canvas/MissionComplete" : "Canvas/MissionFail") + "/Card/Shifts";
+  const std::string& text = engine().findPath(path)->get<eng::Text>()->text;
+  const glm::vec2 lo = uiPoint(path, {0.0f, 0.0f}), hi = uiPoint(path, {1.0f, 1.0f});
+  // The runs of rows holding light ink: the drawn lines and their heights.
+  std::vector<int> lines;
+  bool inLine = false;
+  for (int y = static_cast<int>(std::min(lo.y, hi.y)); y <= static_cast<int>(std::max(lo.y, hi.y)); ++y) {
+    bool ink = false;
+    for (int x = static_cast<int>(std::min(lo.x, hi.x)); x <= static_cast<int>(std::max(lo.x, hi.x)) && !ink; ++x)
+      ink = at({static_cast<float>(x), static_cast<float>(y)}).luma() > 150;
+    if (ink && !inLine) lines.push_back(0);
+    if (ink) ++lines.back();
+    inLine = ink;
+  }
+  ASSERT_FALSE(lines.empty()) << text;
+  EXPECT_LE(lines.size(), 2u) << text;
+  for (int h : lines) EXPECT_GE(h, 8) << "letters a player reads: " << text;
 }
 
 }  // namespace

@@ -41,10 +41,10 @@ class RaceWindow : public eng::EngineTest {
 
   // The window opens only for the frames that are looked at: the race up to
   // then runs headless, which is many times faster under a software GL.
-  void openWindow() {
+  void openWindow(int width = 1280, int height = 720) {
     eng::Window::Options o;
-    o.width = 1280;
-    o.height = 720;
+    o.width = width;
+    o.height = height;
     o.samples = 0;
     o.vsync = false;
     window_ = std::make_unique<eng::Window>(engine(), o);

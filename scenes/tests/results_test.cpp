@@ -38,10 +38,26 @@ class Results : public eng::EngineTest {
     if (s.rfind(prefix, 0) != 0) return std::nanf("");
     return std::strtof(s.c_str() + prefix.size(), nullptr);
   }
-  static int words(const std::string& s, const std::string& word) {
-    int n = 0;
-    for (size_t at = s.find(word); at != std::string::npos; at = s.find(word, at + 1)) ++n;
-    return n;
+  // The card's tally of one grade, "GRADE xN +T.TT s" (its spaces no-break
+  // ones): N and T, or 0 and 0 without one; a grade tallied twice, or a
+  // tally out of that form, is a count of -1.
+  struct Tally {
+    int count = 0;
+    float total = 0.0f;
+  };
+  static Tally tally(const std::string& s, const std::string& grade) {
+    const std::string nbsp = "\u00a0";
+    const std::string head = grade + nbsp + "x";
+    const size_t at = s.find(grade);
+    if (at == std::string::npos) return {};
+    if (s.find(grade, at + 1) != std::string::npos || s.compare(at, head.size(), head) != 0) return {-1, 0.0f};
+    char* end = nullptr;
+    Tally t;
+    t.count = static_cast<int>(std::strtol(s.c_str() + at + head.size(), &end, 10));
+    if (std::string(end).rfind(nbsp, 0) != 0) return {-1, 0.0f};
+    t.total = std::strtof(end + nbsp.size(), &end);
+    if (std::string(end).rfind(nbsp + "s", 0) != 0) return {-1, 0.0f};
+    return t;
   }
   eng::Prefs store_;
 };
@@ -59,9 +75,9 @@ TEST_F(Results, AWinShowsTheTimeTrapSpeedGradesAndTheMargin) {
   EXPECT_GT(trap, 120.0f) << text(card + "Trap");
   EXPECT_LT(trap, 420.0f);
   const std::string shifts = text(card + "Shifts");
-  EXPECT_EQ(words(shifts, "PERFECT"), out.perfect) << shifts;
-  EXPECT_EQ(words(shifts, "EARLY"), out.early);
-  EXPECT_EQ(words(shifts, "LATE"), out.late);
+  EXPECT_EQ(tally(shifts, "PERFECT").count, out.perfect) << shifts;
+  EXPECT_EQ(tally(shifts, "EARLY").count, out.early) << shifts;
+  EXPECT_EQ(tally(shifts, "LATE").count, out.late) << shifts;
   EXPECT_GT(out.perfect, 3);
   const float margin = after(text(card + "Margin"), "WON BY ");
   EXPECT_GT(margin, 0.0f) << text(card + "Margin");
@@ -135,11 +151,11 @@ TEST_F(Results, ALossSaysByHowMuchTheRivalWon) {
   EXPECT_NEAR(after(text(card + "Time"), "TIME  "), out.playerTime, 0.03f) << text(card + "Time");
 }
 
-// The card gives each judged change the race time it gained or lost against
-// a perfect change, and its figures add up to what the race really lost:
-// each car races level 1 with perfect changes, then early, late and mixed,
-// and the sum on the card is within 15 % of the real difference. Perfect
-// changes come to about nothing.
+// The card tallies the judged changes a grade at a time, with the race time
+// they gained or lost against perfect changes, and its figures add up to
+// what the race really lost: each car races level 1 with perfect changes,
+// then early, late and mixed, and the sum on the card is within 15 % of the
+// real difference. Perfect changes come to about nothing.
 TEST_F(Results, EachShiftSaysTheRaceTimeItGainedOrLost) {
   struct Style {
     tools::ShiftStyle style;
@@ -165,21 +181,17 @@ TEST_F(Results, EachShiftSaysTheRaceTimeItGainedOrLost) {
       ASSERT_NE(out.result, tools::RaceOutcome::Result::Timeout);
       const std::string card = out.won() ? "Canvas/MissionComplete/Card/" : "Canvas/MissionFail/Card/";
       const std::string shifts = text(card + "Shifts");
-      // "GRADE +0.00 s" after each grade (its spaces no-break ones).
+      // A tally a grade, "GRADE xN +0.00 s": the changes it counts and the
+      // time they gained or lost together.
       float sum = 0.0f;
       int figures = 0;
-      for (const char* grade : {"PERFECT", "EARLY", "LATE"})
-        for (size_t at = shifts.find(grade); at != std::string::npos; at = shifts.find(grade, at + 1)) {
-          const std::string nbsp = "\u00a0";
-          const size_t figure = at + std::string(grade).size();
-          ASSERT_EQ(shifts.compare(figure, nbsp.size(), nbsp), 0) << shifts;
-          char* unit = nullptr;
-          const float f = std::strtof(shifts.c_str() + figure + nbsp.size(), &unit);
-          ASSERT_EQ(std::string(unit).rfind(nbsp + "s", 0), 0u) << shifts;
-          if (st.grade && std::string(grade) != st.grade) ADD_FAILURE() << "a " << grade << " change: " << shifts;
-          sum += f;
-          ++figures;
-        }
+      for (const char* grade : {"PERFECT", "EARLY", "LATE"}) {
+        const Tally t = tally(shifts, grade);
+        ASSERT_GE(t.count, 0) << grade << ": " << shifts;
+        if (st.grade && t.count > 0 && std::string(grade) != st.grade) ADD_FAILURE() << "a " << grade << " change: " << shifts;
+        sum += t.total;
+        figures += t.count;
+      }
       EXPECT_GE(figures, 4) << shifts;
       // The total under them, signed as it reads: "LOST" or "GAINED".
       const size_t lost = shifts.find("LOST "), gained = shifts.find("GAINED ");

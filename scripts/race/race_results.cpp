@@ -170,23 +170,37 @@ std::vector<float> RaceResults::shiftTimes() const {
   return done.figures(trapKmh_ / 3.6f);
 }
 
-// Each change with the race time it gained (-) or lost (+) against a
-// perfect change, then the sum.
+// The changes a grade at a time, each grade with how many and the race time
+// they gained (-) or lost (+) against perfect changes, then the sum. A line
+// a grade, not a figure a change: a phone's card has room for a few words at
+// a size that reads, and a long race has many changes.
 std::string RaceResults::shiftsLine() const {
   if (grades_.empty()) return "No gear changes judged";
   const std::vector<float> times = shiftTimes();
-  std::string s = "SHIFTS: ";
+  struct Tally {
+    std::string grade;
+    int count = 0;
+    float loss = 0.0f;
+  };
+  std::vector<Tally> tallies;
   float sum = 0.0f;
-  char b[32];
   for (size_t i = 0; i < grades_.size(); ++i) {
     // As shown, to the hundredth, so the total is the sum of what the card
     // says; a figure that rounds to nothing reads +0.00, never -0.00.
     float loss = std::round((i < times.size() ? times[i] : 0.0f) * 100.0f) / 100.0f;
     if (loss == 0.0f) loss = 0.0f;
     sum += loss;
-    // No-break spaces keep each grade, figure and unit together when the line wraps.
-    std::snprintf(b, sizeof b, "\u00a0%+.2f\u00a0s", static_cast<double>(loss));
-    s += (i ? ", " : "") + grades_[i] + b;
+    auto it = std::find_if(tallies.begin(), tallies.end(), [&](const Tally& t) { return t.grade == grades_[i]; });
+    if (it == tallies.end()) it = tallies.insert(tallies.end(), Tally{grades_[i]});
+    ++it->count;
+    it->loss += loss;
+  }
+  std::string s;
+  char b[48];
+  for (const Tally& t : tallies) {
+    // No-break spaces keep a grade's tally together when the line wraps.
+    std::snprintf(b, sizeof b, "\u00a0x%d\u00a0%+.2f\u00a0s", t.count, static_cast<double>(t.loss));
+    s += (s.empty() ? "" : "  ") + t.grade + b;
   }
   std::snprintf(b, sizeof b, "%.2f s", static_cast<double>(std::fabs(sum)));
   s += std::string("\n") + (sum > 0.0f ? "LOST " : "GAINED ") + b + " ON THE SHIFTS";
