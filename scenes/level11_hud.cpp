@@ -190,24 +190,26 @@ TwoPlayerHud buildTwoPlayerHud(eng::Engine& engine, GameMngermul& gm, eng::Objec
 
   Object& result = buildPanel(canvas, "MissionComplete", "FINISH", {0.14f, 0.62f, 0.3f, 1.0f}, kPanelCard);
   Object& resultCard = *result.child("Card");
-  gm.winnerName = &label(resultCard, "WinnerName", ui::Center, {0, 118}, {940, 96}, "", 84.0f, true,
+  gm.winnerName = &label(resultCard, "WinnerName", ui::Center, {0, 128}, {940, 80}, "", 76.0f, true,
                          {1.0f, 0.84f, 0.25f, 1.0f});
   gm.winnerName->minFontSize = 50.0f;
   auto& results = canvas.add<TwoPlayerResults>();
   results.manager = &gm;
-  results.margin = &label(resultCard, "Margin", ui::Center, {0, 62}, {940, 40}, "", 34.0f, false);
+  // The lines under the names are read on a phone too, where the card is a
+  // third of its size: none smaller than a player reads there.
+  results.margin = &label(resultCard, "Margin", ui::Center, {0, 74}, {940, 50}, "", 44.0f, true);
   // A column a player, on that player's side as on the pause card: the name
   // in the player's colour, the time, the grades.
   for (int side = 0; side < 2; ++side) {
     const std::string p = side == 0 ? "P1" : "P2";
-    const float x = side == 0 ? -250.0f : 250.0f;
-    eng::Text& name = label(resultCard, p + "ResultName", ui::Center, {x, 12}, {440, 56}, "", 44.0f, true,
+    const float x = side == 0 ? -245.0f : 245.0f;
+    eng::Text& name = label(resultCard, p + "ResultName", ui::Center, {x, 20}, {470, 56}, "", 44.0f, true,
                             kPlayerColor[side]);
     name.minFontSize = 28.0f;
-    eng::Text& time = label(resultCard, p + "Time", ui::Center, {x, -38}, {440, 50}, "", 44.0f);
+    eng::Text& time = label(resultCard, p + "Time", ui::Center, {x, -32}, {470, 50}, "", 44.0f);
     time.minFontSize = 30.0f;
-    eng::Text& grades = label(resultCard, p + "Grades", ui::Center, {x, -84}, {440, 40}, "", 28.0f, false);
-    grades.minFontSize = 20.0f;
+    eng::Text& grades = label(resultCard, p + "Grades", ui::Center, {x, -84}, {470, 48}, "", 40.0f, false);
+    grades.minFontSize = 30.0f;
     (side == 0 ? results.name1 : results.name2) = &name;
     (side == 0 ? results.time1 : results.time2) = &time;
     (side == 0 ? results.grades1 : results.grades2) = &grades;

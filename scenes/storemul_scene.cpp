@@ -44,7 +44,9 @@ eng::Text& label(Object& parent, const std::string& name, glm::vec2 anchor, glm:
 // each may take the car's width. side 0 the first player, 1 the second.
 Object& marker(Object& stand, int side) {
   Object& m = *stand.createChild(side == 0 ? "P1Marker" : "P2Marker");
-  m.transform.setLocalPosition({0.0f, side == 0 ? 2.5f : 1.95f, 0.0f});
+  // Low over the roof, so the first player's name keeps clear of the prompt
+  // under the title on a wide phone as on a monitor.
+  m.transform.setLocalPosition({0.0f, side == 0 ? 2.2f : 1.7f, 0.0f});
   auto& name = m.add<eng::Label3D>();
   name.characterSize = 0.5f;
   name.maxWidth = 3.4f;  // about the car's length as the camera sees it

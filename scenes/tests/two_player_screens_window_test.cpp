@@ -7,6 +7,7 @@
 // artifacts/two_player_result_WxH.png and artifacts/two_player_garage_WxH.png.
 #include "scenes/tests/screen_window_fixture.h"
 
+#include <cmath>
 #include <regex>
 #include <string>
 
@@ -118,6 +119,35 @@ TEST_P(TwoPlayerScreens, TheResultShowsBothTimesTheMarginAndTheGradesEachInItsPl
     expectInside(card + p + "Time", static_cast<int>(500 * s2));
     expectInside(card + p + "Grades", static_cast<int>(300 * s2));
   }
+  // The margin and the grades are letters a player reads on a phone too:
+  // their ink as tall as the smallest text the game asks a player to read.
+  for (const std::string name : {"Margin", "P1Grades", "P2Grades"}) {
+    SCOPED_TRACE(name);
+    const Ink ink = inkOf(*engine_->findPath(card + name));
+    EXPECT_GE(ink.max.y - ink.min.y + 1, static_cast<int>(std::ceil(20.0f * scale()))) << text(name);
+  }
+}
+
+// The first player has chosen: the second's prompt under the title and the
+// first's name over the car stand apart, on a monitor and on a phone.
+TEST_P(TwoPlayerScreens, InTheGarageTheFirstNameKeepsClearOfTheSecondsPrompt) {
+  engine().loadNow(scenes::kStoreMulIndex);
+  frames(60 * 4);  // the camera glides in and settles
+  Storemul* store = engine().findObjectOfType<Storemul>();
+  ASSERT_NE(store, nullptr);
+  store->load();  // the first player takes the first car
+  openWindow(GetParam().width, GetParam().height);
+  engine().time.setTimeScale(0.0f);
+  drawnFrame();
+  drawnFrame();
+  save("two_player_garage_prompt_" + sizeName() + ".png");
+  eng::Object* prompt = engine_->findPath("Canvas/StoreUI/SelectPlayer2");
+  eng::Object* name = engine_->findPath("Cars/Car0/P1Marker");
+  ASSERT_TRUE(prompt && prompt->activeInHierarchy() && name && name->activeInHierarchy());
+  const Ink over = inkOf(*prompt), under = inkOf(*name);
+  ASSERT_GT(over.count, 0);
+  ASSERT_GT(under.count, 0);
+  EXPECT_GT(under.min.y - over.max.y, 0.02f * static_cast<float>(height_)) << "a clear gap between them";
 }
 
 TEST_P(TwoPlayerScreens, InTheGarageEachNameIsDrawnOnceOverTheCarCutToFit) {
