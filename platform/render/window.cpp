@@ -5,11 +5,13 @@
 #include "platform/render/gl/software_renderer.h"
 #include "platform/render/x11_window_size.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/core/engine.h"
@@ -48,6 +50,8 @@ bool mesaDrawsOnProcessor() {
     if (e.path().filename().string().rfind("renderD", 0) == 0) return false;
   return true;
 }
+
+constexpr int kDisplayAttempts = 4;  // tries at the display before the game says there is none
 
 // SDL's drivers that open no window anyone can see.
 bool invisibleVideoDriver(const char* driver) {
@@ -100,7 +104,13 @@ Window::Window(Engine& engine, const Options& options) : engine_(engine) {
       const char* display = std::getenv(std::strcmp(named, "x11") == 0 ? "DISPLAY" : "WAYLAND_DISPLAY");
       if (!display || !*display) continue;
       sdl().SetHintWithPriority(SDL_HINT_VIDEODRIVER, named, SDL_HINT_OVERRIDE);
-      const bool started = sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
+      // A busy server may turn a connection away for a moment (many windows
+      // opening at once): a few tries, a little apart, before giving up.
+      bool started = false;
+      for (int attempt = 0; attempt < kDisplayAttempts && !started; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
+        started = sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
+      }
       sdl().SetHintWithPriority(SDL_HINT_VIDEODRIVER, "", SDL_HINT_OVERRIDE);
       if (started) {
         driver = named;
