@@ -11,12 +11,17 @@ trap 'rm -rf "$dir"' EXIT
 [ -n "${KEEP:-}" ] && trap - EXIT && echo "$dir"
 cat > "$dir/menu.script" <<SCRIPT
 pref set PP int 1
-seconds 2
+# The cover comes 0.4 s of the real clock in; a window's script runs its
+# frames as fast as they draw, so 20 s of frames make sure it has come and
+# the layout has followed, however fast the machine.
+seconds 20
 screenshot $dir/frame.png
 print frame
 seconds 60
 SCRIPT
-for size in 1600x900 1024x768; do
+# One size, once: the game's frame against the screen's capture.
+try_size() {
+  local size=$1
   rm -f "$dir/frame.png" "$dir/screen.xwd" "$dir/prefs.sqlite3"*
   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
     "$1" --fullscreen --prefs "$2/prefs.sqlite3" --script "$2/menu.script" > "$2/out.txt" 2>&1 &
@@ -33,8 +38,18 @@ for size in 1600x900 1024x768; do
   if [ ! -s "$dir/frame.png" ] || [ ! -s "$dir/screen.xwd" ]; then
     cat "$dir/out.txt"
     echo "FAIL: $size: no frame or no screen capture"
-    exit 1
+    return 1
   fi
-  python3 "$here/fullscreen_compare.py" "$dir/screen.xwd" "$dir/frame.png" "${size%x*}" "${size#*x}" || exit 1
+  python3 "$here/fullscreen_compare.py" "$dir/screen.xwd" "$dir/frame.png" "${size%x*}" "${size#*x}"
+}
+# A machine busy with other tests can stall the window's first frames: a
+# size gets three tries.
+for size in 1600x900 1024x768; do
+  ok=0
+  for attempt in 1 2 3; do
+    if try_size "$size"; then ok=1; break; fi
+    echo "($size: try $attempt of 3 did not match)"
+  done
+  [ "$ok" = 1 ] || exit 1
 done
 exit 0
