@@ -29,13 +29,36 @@ std::string slurp(const std::string& path) {
 // The command line that starts the game: the binary, behind the emulator a
 // build for another machine runs under (qemu, which the kernel here would not
 // start by itself).
-std::vector<std::string> gameCommand(const std::string& prefs, const std::string& script) {
+std::vector<std::string> gameCommand(const std::string& binary, const std::string& prefs, const std::string& script) {
   std::vector<std::string> argv;
   std::istringstream emulator(DRAGRACE_EMULATOR);
   for (std::string word; emulator >> word;) argv.push_back(word);
-  for (const char* a : {gameBinary(), "--headless", "--prefs", prefs.c_str(), "--script", script.c_str()})
+  for (const char* a : {binary.c_str(), "--headless", "--prefs", prefs.c_str(), "--script", script.c_str()})
     argv.emplace_back(a);
   return argv;
+}
+
+// The game as "nobody" starts it: a checkout under a folder only root may
+// enter (root's own home) holds a binary nobody else can reach, so a copy of
+// it goes where anyone may run it, once a test process.
+std::string binaryForNobody() {
+  struct Copy {
+    std::string dir, binary;
+    Copy() {
+      dir = (std::filesystem::temp_directory_path() / ("dragrace-nobody-" + std::to_string(getpid()))).string();
+      std::filesystem::create_directories(dir);
+      chmod(dir.c_str(), 0755);
+      binary = dir + "/dragrace";
+      std::filesystem::copy_file(gameBinary(), binary, std::filesystem::copy_options::overwrite_existing);
+      chmod(binary.c_str(), 0755);
+    }
+    ~Copy() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  };
+  static const Copy copy;
+  return copy.binary;
 }
 
 }  // namespace
@@ -52,7 +75,9 @@ GameProcess::GameProcess(const GameOptions& o) {
     chmod((dir_ + "/run.script").c_str(), 0644);
   }
   // Built before the fork: the child only redirects and starts the game.
-  std::vector<std::string> command = gameCommand(o.prefs, dir_ + "/run.script");
+  const bool asNobody = o.asOrdinaryUser && geteuid() == 0;
+  std::vector<std::string> command =
+      gameCommand(asNobody ? binaryForNobody() : std::string(gameBinary()), o.prefs, dir_ + "/run.script");
   std::vector<char*> argv;
   for (std::string& a : command) argv.push_back(a.data());
   argv.push_back(nullptr);
