@@ -12,6 +12,10 @@
 // The frames are the game's own record (--frame-times): the wall time from
 // one frame's present to the next, from the menu's first frame on, and the
 // game thread's processor time in it (a busy machine's noise moves it less).
+// The record also gives each frame's resident memory and the peak so far, so
+// the benchmark names the frame where the peak fell and what each scene held
+// at most and left to the next; a watcher reads the process's smaps as it
+// nears its peak, and says what the memory there is made of.
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/memory_watch.h"
 #include "bench/spawn.h"
 
 namespace {
@@ -64,6 +69,8 @@ struct Frame {
   std::string scene;
   double ms = 0.0;
   double cpuMs = 0.0;  // the game thread's processor time
+  long residentKb = 0;
+  long peakKb = 0;  // the process's peak so far
 };
 
 std::vector<Frame> readFrames(const std::string& path) {
@@ -73,7 +80,10 @@ std::vector<Frame> readFrames(const std::string& path) {
   while (std::getline(in, line)) {
     std::istringstream l(line);
     Frame f;
-    if (std::getline(l >> f.frame >> std::ws, f.scene, '\t') && l >> f.ms >> f.cpuMs) frames.push_back(f);
+    if (std::getline(l >> f.frame >> std::ws, f.scene, '\t') && l >> f.ms >> f.cpuMs) {
+      l >> f.residentKb >> f.peakKb;  // a record without them reads 0
+      frames.push_back(f);
+    }
   }
   return frames;
 }
@@ -85,17 +95,44 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(i, v.size() - 1)];
 }
 
+// Where the memory went: the frame in which the process reached its peak,
+// then each scene in turn (a scene met again is a new visit) with the most
+// it held and what it held at its last frame, which the next scene starts
+// from.
+void printMemory(const std::vector<Frame>& frames, const bench::MemoryMap& atPeak, double peakMb) {
+  if (frames.back().peakKb <= 0) return;
+  const Frame* peak = &frames.front();
+  for (const Frame& f : frames)
+    if (f.peakKb > peak->peakKb) peak = &f;
+  std::printf("  memory: peak %.1f MB reached in frame %ld (%s)", peak->peakKb / 1024.0, peak->frame,
+              peak->scene.c_str());
+  if (peak->peakKb / 1024.0 < peakMb - 0.5)
+    std::printf("; %.1f MB at the exit, after the last frame", peakMb);
+  std::printf("\n  by scene (most / at its last frame):");
+  for (size_t i = 0; i < frames.size();) {
+    size_t j = i;
+    long most = 0;
+    for (; j < frames.size() && frames[j].scene == frames[i].scene; ++j) most = std::max(most, frames[j].residentKb);
+    std::printf(" %s %.1f/%.1f", frames[i].scene.c_str(), most / 1024.0, frames[j - 1].residentKb / 1024.0);
+    i = j;
+  }
+  std::printf(" MB\n");
+  if (atPeak.totalMb > 0.0) atPeak.print("  made of, near the peak (smaps) ");
+}
+
 // One journey; false when the run failed.
 bool journey(const std::string& game, const char* tag, int width, int height, const std::vector<int>& cpus) {
   const std::string stem = "/tmp/dragrace-journey-" + std::to_string(getpid());
   const std::string prefs = stem + ".sqlite3", times = stem + ".frames";
   std::remove(prefs.c_str());
   std::remove(times.c_str());
+  bench::PeakWatcher watcher;
   const bench::Run r = bench::spawnGame(
       game,
       {"--prefs", prefs, "--width", std::to_string(width), "--height", std::to_string(height), "--frame-times", times,
        "--script", "-"},
-      kJourney, cpus);
+      kJourney, cpus, [&watcher](pid_t pid) { watcher.watch(pid); });
+  watcher.stop();
   const std::vector<Frame> frames = readFrames(times);
   std::remove(prefs.c_str());
   std::remove(times.c_str());
@@ -123,6 +160,8 @@ bool journey(const std::string& game, const char* tag, int width, int height, co
   // what a busy machine's other work took from it.
   std::printf("  game thread: over 33 ms %3d  worst %6.1f ms (%s, frame %ld)\n", cpuOver33, worstCpu->cpuMs,
               worstCpu->scene.c_str(), worstCpu->frame);
+  const bench::MemoryMap atPeak = watcher.atPeak();
+  printMemory(frames, atPeak, r.peakRssMb);
   const std::string key = std::string("journey.") + tag;
   bench::recordFigure((key + ".over33").c_str(), over33);
   bench::recordFigure((key + ".over50").c_str(), over50);
@@ -131,6 +170,7 @@ bool journey(const std::string& game, const char* tag, int width, int height, co
   bench::recordFigure((key + ".p99_ms").c_str(), percentile(ms, 0.99));
   bench::recordFigure((key + ".peak_mb").c_str(), r.peakRssMb);
   bench::recordFigure((key + ".cpu_worst_ms").c_str(), worstCpu->cpuMs);
+  if (atPeak.totalMb > 0.0) bench::recordFigure((key + ".peak_heap_mb").c_str(), atPeak.mb[bench::MemoryMap::Heap]);
   // The ten worst frames, for whoever chases them.
   std::vector<const Frame*> sorted;
   for (const Frame& f : frames) sorted.push_back(&f);

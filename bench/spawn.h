@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,10 @@ struct Run {
 };
 
 // Runs game with args, the script on its standard input; on the processors
-// listed in cpus when any are given (as `taskset -c` would).
+// listed in cpus when any are given (as `taskset -c` would). started, when
+// given, hears the process id once it runs (a watcher of its memory).
 inline Run spawnGame(const std::string& game, const std::vector<std::string>& args, const std::string& script,
-                     const std::vector<int>& cpus = {}) {
+                     const std::vector<int>& cpus = {}, const std::function<void(pid_t)>& started = {}) {
   using Clock = std::chrono::steady_clock;
   Run r;
   int in[2], out[2];
@@ -60,6 +62,7 @@ inline Run spawnGame(const std::string& game, const std::vector<std::string>& ar
     close(out[0]);
     return r;
   }
+  if (started) started(pid);
   if (write(in[1], script.data(), script.size()) < 0) r.status = -2;
   close(in[1]);
   char buf[4096];

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/app/resident_memory.h"
 #include "platform/core/engine.h"
 
 namespace eng {
@@ -32,7 +33,12 @@ void FrameTimes::frameDone(const Engine& engine) {
   const std::string& name = engine.scenes.activeName();
   auto it = std::find(sceneNames_.begin(), sceneNames_.end(), name);
   if (it == sceneNames_.end()) it = sceneNames_.insert(sceneNames_.end(), name);
-  frames_.push_back({engine.time.frameCount(), static_cast<int>(it - sceneNames_.begin()), ms, cpuMs});
+  // The kernel's high water mark can trail the resident count by its
+  // per-thread batches of pages; the peak so far is never under a figure
+  // either gave.
+  const long resident = residentKb();
+  peakKb_ = std::max({peakKb_, resident, peakResidentKb()});
+  frames_.push_back({engine.time.frameCount(), static_cast<int>(it - sceneNames_.begin()), ms, cpuMs, resident, peakKb_});
 }
 
 bool FrameTimes::write() {
@@ -44,8 +50,8 @@ bool FrameTimes::write() {
     return false;
   }
   for (const Frame& fr : frames_)
-    std::fprintf(f, "%lld\t%s\t%.3f\t%.3f\n", fr.frame, sceneNames_[static_cast<size_t>(fr.scene)].c_str(), fr.ms,
-                 fr.cpuMs);
+    std::fprintf(f, "%lld\t%s\t%.3f\t%.3f\t%ld\t%ld\n", fr.frame, sceneNames_[static_cast<size_t>(fr.scene)].c_str(),
+                 fr.ms, fr.cpuMs, fr.residentKb, fr.peakKb);
   return std::fclose(f) == 0;
 }
 

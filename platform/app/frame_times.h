@@ -4,8 +4,11 @@
 // frame is the time from the end of the one before to the end of its present,
 // so whatever ran between them (a scene's build, a script's command) counts.
 // The lines are written when the run ends, so the file costs the frames
-// nothing: "frame<TAB>scene<TAB>milliseconds<TAB>game thread's processor ms"
-// (on a busy machine the second moves far less than the first).
+// nothing but a look at the process's memory: "frame<TAB>scene<TAB>
+// milliseconds<TAB>game thread's processor ms<TAB>resident kB<TAB>peak
+// resident kB so far" (on a busy machine the processor time moves far less
+// than the wall time; the peak is the kernel's high water mark, so a frame
+// that held more only for a moment within itself still shows).
 #include <chrono>
 #include <string>
 #include <vector>
@@ -36,12 +39,15 @@ class FrameTimes {
     int scene;
     float ms;
     float cpuMs;
+    long residentKb;
+    long peakKb;
   };
   std::string path_;
   std::vector<Frame> frames_;
   std::vector<std::string> sceneNames_;  // by build index, as met
   Clock::time_point last_ = Clock::now();
   double lastCpuMs_ = 0.0;
+  long peakKb_ = 0;
   bool written_ = false;
 };
 

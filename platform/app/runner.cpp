@@ -59,7 +59,7 @@ const char* kUsage =
     "  --seed N            seed of the random generator (the camera shake)\n"
     "  --width W --height H  window size (default 1280x720)\n"
     "  --fullscreen        start in fullscreen (F11 toggles)\n"
-    "  --frame-times FILE  windowed: write every frame's wall time (frame, scene, ms) to FILE at the end\n"
+    "  --frame-times FILE  windowed: write every frame's time and memory to FILE at the end\n"
     "  --version           the game's version\n"
     "  --help              this text\n";
 

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "platform/app/resident_memory.h"
 #include "platform/core/clock.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
@@ -232,16 +233,6 @@ std::string localIso() {
   return buf;
 }
 
-// The process's resident memory in kB (0 where /proc is missing), for soaks
-// that watch a long run for growth.
-int residentKb() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<int>(resident * (sysconf(_SC_PAGESIZE) / 1024));
-}
 }  // namespace
 
 Value evaluate(Engine& e, const std::string& expr) {
@@ -253,7 +244,7 @@ Value evaluate(Engine& e, const std::string& expr) {
   if (expr == "volume") return e.volume();
   if (expr == "time") return e.time.time();
   if (expr == "frame") return static_cast<int>(e.time.frameCount());
-  if (expr == "memory.rss") return residentKb();
+  if (expr == "memory.rss") return static_cast<int>(residentKb());
   if (expr.rfind("pref:", 0) == 0) return prefValue(expr.substr(5));
   if (auto* n = ScriptRegistry::name(expr)) {
     if (auto v = (*n)(e)) return *v;
