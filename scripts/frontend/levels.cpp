@@ -52,6 +52,10 @@ void Levels::describe(eng::Describer& d) {
 }
 
 void Levels::created() {
+  // A race muted by a pause (the back key on its result card mutes too) is
+  // left behind: the screens after it are heard, as the menu is.
+  engine().setVolume(1.0f);
+
   const eng::Application& app = engine().app;
   TouchArea = {0.0f, 0.0f, static_cast<float>(app.screenWidth), kTouchAreaShare * static_cast<float>(app.screenHeight)};
 

@@ -53,6 +53,9 @@ bool owned(int index) { return roster::validIndex(index) && ownership(index) == 
 
 void open(const GarageParts& g) {
   eng::Engine& engine = g.store.engine();
+  // Reached from a race muted by its back key (the warning's GARAGE): the
+  // garage is heard, as every front-end screen is.
+  engine.setVolume(1.0f);
   if (!engine.findWithTag(tags::kMusic) && g.music) {
     eng::Object& m = engine.instantiate(g.music, g.store.transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     engine.dontDestroyOnLoad(m);

@@ -54,9 +54,10 @@ struct GarageParts {
 // default); false outside the roster.
 bool owned(int index);
 
-// Before the first frame: the music if none plays, the stored car on show
-// (the first one for a stored index outside the roster, the car that races
-// then), the camera one viewpoint back so it glides into place.
+// Before the first frame: the sound back on (global volume 1), the music if
+// none plays, the stored car on show (the first one for a stored index
+// outside the roster, the car that races then), the camera one viewpoint
+// back so it glides into place.
 void open(const GarageParts& g);
 
 // Every frame: the back key closes the short-cash dialog or answers true
