@@ -32,6 +32,21 @@ int drawingPlace(int slot) {
 }  // namespace
 
 void Levels::describe(eng::Describer& d) {
+  // The per-card lists answer by index ("pos[3]", "Unlocked[9]"), as the scene sets them.
+  auto name = [](const char* list, int k) { return std::string(list) + "[" + std::to_string(k) + "]"; };
+  auto sprite = [](const eng::SpritePtr& s) { return eng::Value{s ? s->name : std::string()}; };
+  for (int k = 0; k < kCards; ++k) {
+    d.field(name("images", k), images[k]);
+    d.field(name("refPos", k), refPos[k]);
+    d.field(name("refAng", k), refAng[k]);
+    d.field(name("Rot", k), Rot[k]);
+    d.field(name("pos", k), pos[k]);
+    d.field(name("img", k), img[k]);
+    d.field(name("locked", k), eng::FieldRef{[this, k, sprite] { return sprite(locked[k]); }, {}});
+    d.field(name("Unlocked", k), eng::FieldRef{[this, k, sprite] { return sprite(Unlocked[k]); }, {}});
+  }
+  d.field("click", eng::FieldRef{[this] { return eng::Value{click ? click->name() : std::string()}; }, {}});
+  d.field("Swipe", eng::FieldRef{[this] { return eng::Value{Swipe ? Swipe->name() : std::string()}; }, {}});
   d.field("i", i);
   d.field("n", n);
   d.field("left", left);

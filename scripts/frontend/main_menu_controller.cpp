@@ -31,6 +31,7 @@ eng::Prefs& prefs() { return eng::Prefs::current(); }
 }  // namespace
 
 void MainMenuController::describe(eng::Describer& d) {
+  d.field("click", eng::FieldRef{[this] { return eng::Value{click ? click->name() : std::string()}; }, {}});
   d.field("quitdialog", quitdialog);
   d.field("Setting", Setting);
   d.field("Menu", Menu);
@@ -38,6 +39,9 @@ void MainMenuController::describe(eng::Describer& d) {
   d.field("Quit", Quit);
   d.field("soundBar", soundBar);
   d.field("musicBar", musicBar);
+  // The effect sources and their scene volumes answer by index ("Soun[0]").
+  for (size_t k = 0; k < Soundaudio.size(); ++k) d.field("Soundaudio[" + std::to_string(k) + "]", Soundaudio[k]);
+  for (size_t k = 0; k < Soun.size(); ++k) d.field("Soun[" + std::to_string(k) + "]", Soun[k]);
   d.field("modeSelection", modeSelection);
   d.field("recordCollection", recordCollection);
   d.field("cash", cash);

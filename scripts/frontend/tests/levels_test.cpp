@@ -409,6 +409,24 @@ TEST_F(LevelsTest, TheScriptReadsTheSwipeStateAndTheListsByTheirNames) {
   ASSERT_TRUE(moved);
   EXPECT_EQ(std::get<int>(moved->get()), 2);
   h.onTouchesMoved.remove(TTouches(&extra, &Listener::heard));
+
+  // The per-card lists by index, as the scene and the ring's turn set them.
+  levels->next();  // card 0 bound for slot 1
+  EXPECT_EQ(vec("refPos[3]"), glm::vec3(300.0f, 10.0f, -15.0f));
+  EXPECT_EQ(vec("pos[0]"), glm::vec3(100.0f, 10.0f, -5.0f));
+  EXPECT_FLOAT_EQ(vec("Rot[9]").y, 0.0f) << "card 9 bound for the front";
+  EXPECT_FLOAT_EQ(vec("refAng[2]").y, 72.0f);
+  auto text = [&](const std::string& name) {
+    auto f = eng::findField(*levels, name);
+    return f ? std::get<std::string>(f->get()) : std::string("(none)");
+  };
+  EXPECT_EQ(text("locked[4]"), "locked4");
+  EXPECT_EQ(text("Unlocked[7]"), "unlocked7");
+  for (const char* list : {"images[5]", "img[5]"}) {
+    auto f = eng::findField(*levels, list);
+    ASSERT_TRUE(f) << list;
+    EXPECT_EQ(std::get<eng::ObjectValue>(f->get()).object.lock().get(), cards[5]) << list;
+  }
 }
 
 }  // namespace

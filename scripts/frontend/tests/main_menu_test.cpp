@@ -6,6 +6,7 @@
 
 #include "platform/ads/ad_service.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/describe.h"
 #include "platform/core/testing.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -200,6 +201,13 @@ TEST_F(MainMenuTest, TheSoundLevelScalesEachEffectSourceFromItsOwnVolume) {
   EXPECT_FLOAT_EQ(menu->Soun[0], 0.8f);
   EXPECT_FLOAT_EQ(menu->Soundaudio[0]->volume, 0.4f);
   EXPECT_FLOAT_EQ(menu->Soundaudio[1]->volume, 0.25f);
+  // The script reads both lists by index.
+  auto soun = eng::findField(*menu, "Soun[1]");
+  ASSERT_TRUE(soun);
+  EXPECT_FLOAT_EQ(std::get<float>(soun->get()), 0.5f);
+  auto source = eng::findField(*menu, "Soundaudio[0]");
+  ASSERT_TRUE(source);
+  EXPECT_EQ(std::get<eng::ObjectValue>(source->get()).object.lock().get(), &menu->Soundaudio[0]->object());
   menu->soundBar->setValue(0.0f);  // a slider at 0 leaves the icon
   EXPECT_EQ(prefs.getFloat(keys::kSound), 0.0f);
   EXPECT_EQ(menu->Soundaudio[0]->volume, 0.0f);
