@@ -40,7 +40,12 @@ void SceneSlower::afterUpdate() {
     const float ts = time.timeScale();
     time.setTimeScale(ts + (kSlowTarget - ts) * std::min(1.0f, kSlowRate * time.deltaTime()));
   }
-  if (time.timeScale() > kSwitchLow && time.timeScale() < kSwitchHigh) {
+  // A frame of 0.2 s or more (a hitch as the car comes in) clamps the lerp's
+  // factor to 1 and lands the scale on 0.2 itself, outside the open window,
+  // where it would rest for good with the race never ending. Reaching the
+  // target while slowing turns round as the window does.
+  const bool onTarget = slower && time.timeScale() <= kSlowTarget;
+  if ((time.timeScale() > kSwitchLow && time.timeScale() < kSwitchHigh) || onTarget) {
     slower = false;
     faster = true;
   }

@@ -89,6 +89,22 @@ TEST_F(SceneSlowerTest, SlowsToTheWindowSpeedsUpBrakingThenFails) {
   EXPECT_EQ(timeScale(), 1.0f);
 }
 
+// A long frame as the car comes in (a hitch of 0.2 s or more) takes the
+// slowing lerp's whole way at once, onto 0.2 itself, which lies outside the
+// switch window; the slow motion must still turn round and end in the failure.
+TEST_F(SceneSlowerTest, ALongFrameThatReachesTheSlowTargetAtOnceStillFails) {
+  for (float hitch : {0.2f, 0.25f, 1.0f / 3.0f}) {
+    SCOPED_TRACE(hitch);
+    SetUp();
+    slower->triggerEntered(*playerBody);
+    frames(1, hitch);
+    EXPECT_TRUE(runUntil([&] { return speedingUp(); }, 10));
+    EXPECT_EQ(vc->brake, 1.0f);
+    EXPECT_TRUE(runUntil([] { return GameMnger::mf; }));
+    EXPECT_TRUE(lv.missionFail->activeSelf());
+  }
+}
+
 // A pause freezes the slow motion and its resume puts the time scale at 1;
 // either way the slow motion still ends in the failure.
 TEST_F(SceneSlowerTest, PauseAndResumeMidSlowMotionStillFails) {
