@@ -13,7 +13,7 @@ float wrap360(float deg) {
   float r = deg > -360.0f && deg < 360.0f ? deg : std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;
   if (r >= 360.0f - 1e-4f) r = 0.0f;  // -0.00001 reads as 0, not 359.99999
-  return r;
+  return r + 0.0f;                     // and -0 (asin of a -0) as 0
 }
 
 // A wheel or a needle turns about one or two axes; the others stay at zero,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -22,7 +23,10 @@ TEST(Euler, RoundTripsAndReadsBackInZeroTo360) {
   for (Case c : {Case{{0, 0, 0}, {0, 0, 0}}, Case{{0, 90, 0}, {0, 90, 0}}, Case{{0, -90, 0}, {0, 270, 0}},
                  Case{{10, 20, 30}, {10, 20, 30}}, Case{{0, 0, -5}, {0, 0, 355}}, Case{{0, 180, 0}, {0, 180, 0}},
                  Case{{350, 400, 0}, {350, 40, 0}}}) {
-    expectNear(eulerFromQuat(quatFromEuler(c.in)), c.out, "euler");
+    const glm::vec3 e = eulerFromQuat(quatFromEuler(c.in));
+    expectNear(e, c.out, "euler");
+    // A zero reads back as 0, never -0 (which the script would print as "-0").
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(std::signbit(e[i])) << "axis " << i << " of (" << c.in.x << ", " << c.in.y << ", " << c.in.z << ")";
   }
 }
 
