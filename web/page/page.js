@@ -132,6 +132,38 @@
     }
   }
 
+  // A WebGL2 context made and dropped in a worker, off the page's thread:
+  // the browser's drawing is started once it answers. Resolves in every case
+  // (no worker, no context there, no answer in time): the canvas's own
+  // context is then simply the first.
+  function warmUpDrawing() {
+    if (typeof Worker === 'undefined' || typeof OffscreenCanvas === 'undefined') return Promise.resolve();
+    return new Promise((resolve) => {
+      let worker = null, url = null;
+      const done = () => {
+        clearTimeout(timer);
+        if (worker) worker.terminate();
+        if (url) URL.revokeObjectURL(url);
+        resolve();
+      };
+      const timer = setTimeout(done, 5000);
+      const source = 'onmessage = () => { try {' +
+        " const gl = new OffscreenCanvas(1, 1).getContext('webgl2');" +
+        ' if (gl) { gl.clear(gl.COLOR_BUFFER_BIT); gl.finish();' +
+        " const lose = gl.getExtension('WEBGL_lose_context'); if (lose) lose.loseContext(); }" +
+        ' } catch (e) {} postMessage(0); };';
+      try {
+        url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+        worker = new Worker(url);
+        worker.onmessage = done;
+        worker.onerror = done;
+        worker.postMessage(0);
+      } catch (e) {
+        done();
+      }
+    });
+  }
+
   // A script comes from this site only, by a plain relative path.
   function scriptPath(value) {
     if (!/^[A-Za-z0-9_\-./]+$/.test(value) || value.startsWith('/') || value.split('/').includes('..')) return null;
@@ -320,13 +352,17 @@
 
     // The canvas's WebGL2 context, made while the game downloads, with what
     // the game asks of it (a depth buffer; multisampling below two device
-    // pixels per CSS pixel, as web/page_library.js decides).
+    // pixels per CSS pixel, as web/page_library.js decides). The browser's
+    // first WebGL context starts its drawing (a few hundred ms with a
+    // software renderer, in which the page would stand still): a worker's
+    // throwaway context takes that wait, and the canvas's follows in a few ms.
     const multisampling = query.has('msaa') ? query.get('msaa') === '1' : (window.devicePixelRatio || 1) < 2;
-    setTimeout(() => {
+    const drawingReady = warmUpDrawing().then(() => {
+      note('drawingWarm');
       if (window.Module && !Module.preinitializedWebGLContext)
         Module.preinitializedWebGLContext = canvas.getContext('webgl2',
           { alpha: false, depth: true, stencil: false, antialias: multisampling, majorVersion: 2, minorVersion: 0 });
-    }, 0);
+    });
     const wasm = compileWithProgress(game + '.wasm');
     const data = fetchWithProgress(game + '.data');
     // The game's script downloads beside them; it runs once the data is in.
@@ -412,6 +448,7 @@
       return fail('Cannot load the game (' + e.message + '). Check the connection and reload.');
     }
     wasm.catch((e) => fail('Cannot load the game (' + e.message + '). Check the connection and reload.'));
+    await drawingReady;  // the game's first frame needs the canvas's context
     const tag = document.createElement('script');
     tag.src = versioned(game + '.js');
     tag.onerror = () => fail('Cannot load ' + game + '.js. Check the connection and reload.');
