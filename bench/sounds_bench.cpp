@@ -3,6 +3,9 @@
 // the first race (engines, countdown) wait for.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "content/audio/sounds.h"
 #include "scripts/state/roster.h"
 
@@ -36,8 +39,31 @@ void BM_AllSounds(benchmark::State& state) {
   }
 }
 
+// The music a step at a time, as the browser makes it between frames: the
+// longest step is what a frame can lose to it (the steps' sum against the
+// one-go making of the same run is their overhead).
+void BM_MenuMusicSteps(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  double longest = 0, steps = 0;
+  for (auto _ : state) {
+    auto making = sounds::make::menuMusicSteps();
+    bool done = false;
+    steps = 0;
+    while (!done) {
+      auto t0 = Clock::now();
+      done = making->step();
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      ++steps;
+    }
+    benchmark::DoNotOptimize(making->take());
+  }
+  state.counters["longest_step_ms"] = longest;
+  state.counters["steps"] = steps;
+}
+
 }  // namespace
 
+BENCHMARK(BM_MenuMusicSteps)->Name("menuMusicSteps")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Make<sounds::make::click>)->Name("click")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Make<sounds::make::countdown>)->Name("countdown")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Make<sounds::make::tyreScreech>)->Name("tyreScreech")->Unit(benchmark::kMillisecond);

@@ -8,8 +8,12 @@
 //
 // Each instrument's notes are synthesised once and mixed in where the score
 // puts them; the echo and the room run round the loop so the end joins the start.
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "content/audio/sounds.h"
@@ -226,140 +230,245 @@ constexpr float kBass = 0.4f, kPad = 0.11f, kArp = 0.2f, kLead = 0.35f;
 constexpr float kArpEcho = 0.5f, kLeadEcho = 0.35f;
 constexpr float kSnareRoom = 0.5f, kArpRoom = 0.4f, kLeadRoom = 0.5f, kPadRoom = 0.3f;
 
+// The music is made in small steps, in the order of the score, so that a
+// thread that also draws frames can make it a few milliseconds at a time:
+// each instrument's part a bar a step, the echo, the room and the level a
+// stretch of the loop a step. Run to the end, the steps give the same
+// samples however the long passes are cut.
+class MusicMaking final : public eng::AudioClip::Steps {
+ public:
+  MusicMaking(int frames, int chunkFrames) : n_(frames), chunk_(std::max(1, chunkFrames)) { plan(); }
+
+  bool step() override {
+    if (next_ < steps_.size()) steps_[next_++]();
+    if (next_ < steps_.size()) return false;
+    std::vector<std::function<void()>>().swap(steps_);
+    next_ = 0;
+    return true;
+  }
+  std::vector<int16_t> take() override { return std::move(out_); }
+
+ private:
+  void add(std::function<void()> job) { steps_.push_back(std::move(job)); }
+  // `job(first, count)` over [from, from + count) of the loop, a chunk a step.
+  void overLoop(int from, int count, const std::function<void(int, int)>& job) {
+    for (int done = 0; done < count; done += chunk_) {
+      int first = from + done, m = std::min(chunk_, count - done);
+      add([job, first, m] { job(first, m); });
+    }
+  }
+
+  void both(const Buffer& s, int start, float dryGain, float roomGain, float pan) {
+    dry_.mixWrapped(s, start, dryGain, pan);
+    if (roomGain > 0.0f) mixWrapped(roomSend_, s, start, roomGain);
+  }
+  void drumBar(int bar);
+  void bassBar(int bar);
+  void padBar(int bar);
+  void arpBar(int bar);
+  void melodyNote(const Note& m);
+  void plan();
+
+  const int n_, chunk_;
+  std::vector<std::function<void()>> steps_;
+  size_t next_ = 0;
+
+  // The echo and the room hear a mono sum: only the dry mix needs sides.
+  Stereo dry_{0};
+  Buffer echoSend_, roomSend_;
+  Buffer kick_, snare_, hat_, openHat_, crash_, riser_;
+  std::map<std::pair<int, int>, Buffer> bassNotes_;
+  std::map<std::tuple<const Chord*, bool>, Stereo> pads_;
+  std::map<int, Buffer> plucks_;
+  PingPongDelay echo_{0.75f * kBeat, 0.38f};  // a dotted eighth, bouncing side to side
+  Reverb room_{1.8f, 0.4f};
+  float peak_ = 0.0f;
+  std::vector<int16_t> out_;
+};
+
+void MusicMaking::drumBar(int bar) {
+  bool intro = bar < 4, verse = bar < 8, chorus = bar >= 8 && bar < 16, bridge = bar >= 16;
+  if (!intro) {
+    if (bridge) {  // half time: the kick on one, the snare on three
+      both(kick_, at(bar, 0), kKick, 0, 0);
+      if (bar % 2) both(kick_, at(bar, 2.5f), kKick * 0.7f, 0, 0);
+      both(snare_, at(bar, 2), kSnare, kSnareRoom * kSnare, 0.05f);
+    } else {
+      both(kick_, at(bar, 0), kKick, 0, 0);
+      both(kick_, at(bar, 2), kKick, 0, 0);
+      if (chorus && bar % 2) both(kick_, at(bar, 2.5f), kKick * 0.75f, 0, 0);
+      both(snare_, at(bar, 1), kSnare, kSnareRoom * kSnare, 0.05f);
+      both(snare_, at(bar, 3), kSnare, kSnareRoom * kSnare, 0.05f);
+    }
+  }
+  // Hats: eighths in the verse and the bridge, sixteenths in the chorus,
+  // accented on the beat, an open hat on the last off-beat of every other bar.
+  int steps = chorus ? 16 : 8;
+  for (int k = 0; k < steps; ++k) {
+    float beat = static_cast<float>(k) * 4.0f / static_cast<float>(steps);
+    bool onBeat = std::fmod(beat, 1.0f) == 0.0f;
+    float gain = kHat * (onBeat ? 0.7f : 1.0f) * (intro ? 0.7f : 1.0f);
+    if (!verse && k == steps - 1 && bar % 2) {
+      both(openHat_, at(bar, beat), kOpenHat, 0, 0.3f);
+      continue;
+    }
+    both(hat_, at(bar, beat), gain, 0, k % 2 ? 0.3f : -0.2f);
+  }
+  if (bar == 0 || bar == 8 || bar == 16) both(crash_, at(bar, 0), kCrash, kCrash * 0.3f, -0.3f);
+}
+
+// Bass: one long note a bar in the intro, eighths after, with octave jumps
+// in the chorus and quarters in the bridge.
+void MusicMaking::bassBar(int bar) {
+  auto bass = [&](int note, float beats, int start) {
+    auto key = std::make_pair(note, static_cast<int>(beats * 100.0f));
+    auto it = bassNotes_.find(key);
+    if (it == bassNotes_.end()) it = bassNotes_.emplace(key, bassNote(note, beats * kBeat)).first;
+    dry_.mixWrapped(it->second, start, kBass, 0.0f);
+  };
+  constexpr int kOctaveJumps[8] = {0, 0, 12, 0, 0, 12, 0, 12};
+  int root = chordOf(bar)->bass;
+  if (bar < 4) {
+    bass(root, 3.8f, at(bar, 0));
+  } else if (bar < 16) {
+    for (int k = 0; k < 8; ++k)
+      bass(root + (bar >= 8 ? kOctaveJumps[k] : 0), 0.45f, at(bar, 0.5f * static_cast<float>(k)));
+  } else {
+    for (int k = 0; k < 4; ++k) bass(root, 0.9f, at(bar, static_cast<float>(k)));
+  }
+}
+
+// Pads: one chord a bar, brighter in the bridge.
+void MusicMaking::padBar(int bar) {
+  const Chord* c = chordOf(bar);
+  bool bright = bar >= 16;
+  auto key = std::make_tuple(c, bright);
+  auto it = pads_.find(key);
+  if (it == pads_.end()) it = pads_.emplace(key, padChord(c->pad, bright ? 3200.0f : 2200.0f, kBar)).first;
+  dry_.mixWrapped(it->second, at(bar, 0), kPad);
+  mixWrapped(roomSend_, it->second.left, at(bar, 0), kPad * kPadRoom * 0.5f);
+  mixWrapped(roomSend_, it->second.right, at(bar, 0), kPad * kPadRoom * 0.5f);
+}
+
+// The arpeggio over the chorus.
+void MusicMaking::arpBar(int bar) {
+  const auto& tones = chordOf(bar)->pad;
+  for (int k = 0; k < 16; ++k) {
+    int note = tones[kArpPattern[k]] + 12;
+    auto it = plucks_.find(note);
+    if (it == plucks_.end()) it = plucks_.emplace(note, pluck(note)).first;
+    float accent = k % 4 == 0 ? 1.0f : 0.75f;
+    float pan = k % 2 ? 0.35f : -0.35f;
+    int start = at(bar, 0.25f * static_cast<float>(k));
+    dry_.mixWrapped(it->second, start, kArp * accent, pan);
+    mixWrapped(echoSend_, it->second, start, kArp * accent * kArpEcho);
+    mixWrapped(roomSend_, it->second, start, kArp * accent * kArpRoom);
+  }
+}
+
+// The melody over the bridge.
+void MusicMaking::melodyNote(const Note& m) {
+  Buffer s = leadNote(m.note, m.length * kBeat);
+  int start = at(m.bar, m.beat);
+  dry_.mixWrapped(s, start, kLead, 0.1f);
+  mixWrapped(echoSend_, s, start, kLead * kLeadEcho);
+  mixWrapped(roomSend_, s, start, kLead * kLeadRoom);
+}
+
+void MusicMaking::plan() {
+  // The loop's buffers are taken at once and cleared a stretch a step: the
+  // first touch of tens of megabytes of fresh pages takes milliseconds.
+  const size_t n = static_cast<size_t>(n_);
+  add([this, n] {
+    for (Buffer* b : {&dry_.left, &dry_.right, &echoSend_, &roomSend_}) b->reserve(n);
+  });
+  overLoop(0, n_, [this](int a, int m) {
+    for (Buffer* b : {&dry_.left, &dry_.right, &echoSend_, &roomSend_}) b->resize(static_cast<size_t>(a + m), 0.0f);
+  });
+
+  // Drums.
+  add([this] { kick_ = kick(); });
+  add([this] { snare_ = snare(); });
+  add([this] { hat_ = hat(0.028f, 11); });
+  add([this] { openHat_ = hat(0.16f, 13); });
+  add([this] { crash_ = crash(); });
+  add([this] { riser_ = riser(2.0f); });
+  for (int bar = 0; bar < kBars; ++bar) add([this, bar] { drumBar(bar); });
+  add([this] {
+    // The fill at the end of the chorus: four snare sixteenths, growing.
+    for (int k = 0; k < 4; ++k)
+      both(snare_, at(15, 3.0f + 0.25f * static_cast<float>(k)), kSnare * (0.5f + 0.15f * k), kSnareRoom * kSnare,
+           0.05f);
+    // The sweep back into the top of the loop.
+    both(riser_, at(23, 0), kRiser, kRiser * 0.5f, 0.0f);
+  });
+
+  for (int bar = 0; bar < kBars; ++bar) add([this, bar] { bassBar(bar); });
+  add([this] { decltype(bassNotes_)().swap(bassNotes_); });
+  for (int bar = 0; bar < kBars; ++bar) add([this, bar] { padBar(bar); });
+  add([this] { decltype(pads_)().swap(pads_); });  // each buffer goes once mixed
+  for (int bar = 8; bar < 16; ++bar) add([this, bar] { arpBar(bar); });
+  add([this] { decltype(plucks_)().swap(plucks_); });
+  for (const Note& m : kMelody) add([this, &m] { melodyNote(m); });
+
+  // Echo and the room, both run round the loop so that their tails at the
+  // end carry into the start: first over the loop's last seconds (state
+  // only), then over the whole loop into the mix.
+  const int echoWarm = std::min(n_, samplesFor(4.0f));
+  overLoop(n_ - echoWarm, echoWarm, [this](int a, int m) { echo_.run(echoSend_.data() + a, m, nullptr, nullptr); });
+  overLoop(0, n_, [this](int a, int m) {
+    echo_.run(echoSend_.data() + a, m, dry_.left.data() + a, dry_.right.data() + a);
+  });
+  add([this] { Buffer().swap(echoSend_); });
+  const int roomWarm = std::min(n_, samplesFor(3.0f));  // the room's tail is 100 dB down by then
+  overLoop(n_ - roomWarm, roomWarm, [this](int a, int m) { room_.run(roomSend_.data() + a, m, nullptr, nullptr); });
+  overLoop(0, n_, [this](int a, int m) {
+    room_.run(roomSend_.data() + a, m, dry_.left.data() + a, dry_.right.data() + a);
+  });
+  add([this] { Buffer().swap(roomSend_); });
+
+  // Gentle saturation keeps the drums' peaks from setting the level: the
+  // mix brought to full scale, eased through the soft clipper, then to
+  // 0.85 of full scale, straight into 16-bit.
+  auto peakOf = [this](int a, int m) {
+    for (int i = a; i < a + m; ++i) peak_ = std::max({peak_, std::fabs(dry_.left[i]), std::fabs(dry_.right[i])});
+  };
+  overLoop(0, n_, peakOf);
+  overLoop(0, n_, [this](int a, int m) {
+    const bool scale = peak_ > 0.0f;
+    const float g = scale ? 1.0f / peak_ : 1.0f;
+    for (int i = a; i < a + m; ++i) {
+      dry_.left[i] = softClip(1.3f * (scale ? dry_.left[i] * g : dry_.left[i]));
+      dry_.right[i] = softClip(1.3f * (scale ? dry_.right[i] * g : dry_.right[i]));
+    }
+  });
+  add([this] { peak_ = 0.0f; });
+  overLoop(0, n_, peakOf);
+  add([this, n] { out_.reserve(2 * n); });
+  overLoop(0, n_, [this](int a, int m) {
+    const bool scale = peak_ > 0.0f;
+    const float g = scale ? 0.85f / peak_ : 1.0f;
+    for (int i = a; i < a + m; ++i) {
+      out_.push_back(toPcm(scale ? dry_.left[i] * g : dry_.left[i]));
+      out_.push_back(toPcm(scale ? dry_.right[i] * g : dry_.right[i]));
+    }
+  });
+  add([this] { dry_ = Stereo(0); });
+}
+
 }  // namespace
 
 int menuMusicFrames() { return samplesFor(kLoop); }
 
+std::unique_ptr<eng::AudioClip::Steps> menuMusicSteps(int chunkFrames) {
+  return std::make_unique<MusicMaking>(menuMusicFrames(), chunkFrames);
+}
+
 std::vector<int16_t> menuMusicSamples() {
-  const int n = menuMusicFrames();
-  // The echo and the room hear a mono sum: only the dry mix needs sides.
-  Stereo dry(n);
-  Buffer echoSend(static_cast<size_t>(n), 0.0f), roomSend(static_cast<size_t>(n), 0.0f);
-  auto both = [&](const Buffer& s, int start, float dryGain, float roomGain, float pan) {
-    dry.mixWrapped(s, start, dryGain, pan);
-    if (roomGain > 0.0f) mixWrapped(roomSend, s, start, roomGain);
-  };
-
-  // Drums.
-  const Buffer kickS = kick(), snareS = snare(), hatS = hat(0.028f, 11), openHatS = hat(0.16f, 13);
-  const Buffer crashS = crash(), riserS = riser(2.0f);
-  for (int bar = 0; bar < kBars; ++bar) {
-    bool intro = bar < 4, verse = bar < 8, chorus = bar >= 8 && bar < 16, bridge = bar >= 16;
-    if (!intro) {
-      if (bridge) {  // half time: the kick on one, the snare on three
-        both(kickS, at(bar, 0), kKick, 0, 0);
-        if (bar % 2) both(kickS, at(bar, 2.5f), kKick * 0.7f, 0, 0);
-        both(snareS, at(bar, 2), kSnare, kSnareRoom * kSnare, 0.05f);
-      } else {
-        both(kickS, at(bar, 0), kKick, 0, 0);
-        both(kickS, at(bar, 2), kKick, 0, 0);
-        if (chorus && bar % 2) both(kickS, at(bar, 2.5f), kKick * 0.75f, 0, 0);
-        both(snareS, at(bar, 1), kSnare, kSnareRoom * kSnare, 0.05f);
-        both(snareS, at(bar, 3), kSnare, kSnareRoom * kSnare, 0.05f);
-      }
-    }
-    // Hats: eighths in the verse and the bridge, sixteenths in the chorus,
-    // accented on the beat, an open hat on the last off-beat of every other bar.
-    int steps = chorus ? 16 : 8;
-    for (int k = 0; k < steps; ++k) {
-      float beat = static_cast<float>(k) * 4.0f / static_cast<float>(steps);
-      bool onBeat = std::fmod(beat, 1.0f) == 0.0f;
-      float gain = kHat * (onBeat ? 0.7f : 1.0f) * (intro ? 0.7f : 1.0f);
-      if (!verse && k == steps - 1 && bar % 2) {
-        both(openHatS, at(bar, beat), kOpenHat, 0, 0.3f);
-        continue;
-      }
-      both(hatS, at(bar, beat), gain, 0, k % 2 ? 0.3f : -0.2f);
-    }
-    if (bar == 0 || bar == 8 || bar == 16) both(crashS, at(bar, 0), kCrash, kCrash * 0.3f, -0.3f);
+  auto making = menuMusicSteps();
+  while (!making->step()) {
   }
-  // The fill at the end of the chorus: four snare sixteenths, growing.
-  for (int k = 0; k < 4; ++k)
-    both(snareS, at(15, 3.0f + 0.25f * static_cast<float>(k)), kSnare * (0.5f + 0.15f * k),
-         kSnareRoom * kSnare, 0.05f);
-  // The sweep back into the top of the loop.
-  both(riserS, at(23, 0), kRiser, kRiser * 0.5f, 0.0f);
-
-  // Bass: one long note a bar in the intro, eighths after, with octave jumps
-  // in the chorus and quarters in the bridge.
-  std::map<std::pair<int, int>, Buffer> bassNotes;
-  auto bass = [&](int note, float beats, int start) {
-    auto key = std::make_pair(note, static_cast<int>(beats * 100.0f));
-    auto it = bassNotes.find(key);
-    if (it == bassNotes.end()) it = bassNotes.emplace(key, bassNote(note, beats * kBeat)).first;
-    dry.mixWrapped(it->second, start, kBass, 0.0f);
-  };
-  constexpr int kOctaveJumps[8] = {0, 0, 12, 0, 0, 12, 0, 12};
-  for (int bar = 0; bar < kBars; ++bar) {
-    int root = chordOf(bar)->bass;
-    if (bar < 4) {
-      bass(root, 3.8f, at(bar, 0));
-    } else if (bar < 16) {
-      for (int k = 0; k < 8; ++k)
-        bass(root + (bar >= 8 ? kOctaveJumps[k] : 0), 0.45f, at(bar, 0.5f * static_cast<float>(k)));
-    } else {
-      for (int k = 0; k < 4; ++k) bass(root, 0.9f, at(bar, static_cast<float>(k)));
-    }
-  }
-
-  // Pads: one chord a bar, brighter in the bridge.
-  std::map<std::tuple<const Chord*, bool>, Stereo> pads;
-  for (int bar = 0; bar < kBars; ++bar) {
-    const Chord* c = chordOf(bar);
-    bool bright = bar >= 16;
-    auto key = std::make_tuple(c, bright);
-    auto it = pads.find(key);
-    if (it == pads.end()) it = pads.emplace(key, padChord(c->pad, bright ? 3200.0f : 2200.0f, kBar)).first;
-    dry.mixWrapped(it->second, at(bar, 0), kPad);
-    mixWrapped(roomSend, it->second.left, at(bar, 0), kPad * kPadRoom * 0.5f);
-    mixWrapped(roomSend, it->second.right, at(bar, 0), kPad * kPadRoom * 0.5f);
-  }
-  pads.clear();  // each buffer goes once mixed: the whole loop is held three times over already
-
-  // The arpeggio over the chorus.
-  std::map<int, Buffer> plucks;
-  for (int bar = 8; bar < 16; ++bar) {
-    const auto& tones = chordOf(bar)->pad;
-    for (int k = 0; k < 16; ++k) {
-      int note = tones[kArpPattern[k]] + 12;
-      auto it = plucks.find(note);
-      if (it == plucks.end()) it = plucks.emplace(note, pluck(note)).first;
-      float accent = k % 4 == 0 ? 1.0f : 0.75f;
-      float pan = k % 2 ? 0.35f : -0.35f;
-      int start = at(bar, 0.25f * static_cast<float>(k));
-      dry.mixWrapped(it->second, start, kArp * accent, pan);
-      mixWrapped(echoSend, it->second, start, kArp * accent * kArpEcho);
-      mixWrapped(roomSend, it->second, start, kArp * accent * kArpRoom);
-    }
-  }
-
-  // The melody over the bridge.
-  for (const Note& m : kMelody) {
-    Buffer s = leadNote(m.note, m.length * kBeat);
-    int start = at(m.bar, m.beat);
-    dry.mixWrapped(s, start, kLead, 0.1f);
-    mixWrapped(echoSend, s, start, kLead * kLeadEcho);
-    mixWrapped(roomSend, s, start, kLead * kLeadRoom);
-  }
-
-  // Echo (a dotted eighth, bouncing side to side) and the room, both run
-  // round the loop so that their tails at the end carry into the start.
-  Stereo mix = std::move(dry);
-  PingPongDelay echo(0.75f * kBeat, 0.38f);
-  warmLoop(echo, echoSend, mix, 4.0f);
-  Buffer().swap(echoSend);
-  Reverb room(1.8f, 0.4f);
-  warmLoop(room, roomSend, mix, 3.0f);  // its tail is 100 dB down by then
-  Buffer().swap(roomSend);
-
-  // Gentle saturation keeps the drums' peaks from setting the level.
-  normalize(mix, 1.0f);
-  for (int i = 0; i < n; ++i) {
-    mix.left[i] = softClip(1.3f * mix.left[i]);
-    mix.right[i] = softClip(1.3f * mix.right[i]);
-  }
-  normalize(mix, 0.85f);
-  return interleavedPcm(mix);
+  return making->take();
 }
 
 eng::AudioClipPtr menuMusic() { return std::make_shared<eng::AudioClip>("menuMusic", menuMusicSamples(), 2); }

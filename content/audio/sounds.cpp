@@ -43,8 +43,8 @@ eng::AudioClipPtr finishLoss() { return once<make::finishLoss>(); }
 eng::AudioClipPtr tyreScreech() { return onceLater<make::tyreScreech, make::tyreScreechFrames>("tyreScreech"); }
 eng::AudioClipPtr menuMusic() {
   static const eng::AudioClipPtr clip =
-      eng::AudioClip::later("menuMusic", make::menuMusicFrames(), 2, make::menuMusicSamples,
-                            eng::AudioClip::Making::WhenHeard);
+      eng::AudioClip::laterInSteps("menuMusic", make::menuMusicFrames(), 2, [] { return make::menuMusicSteps(); },
+                                   eng::AudioClip::Making::WhenHeard);
   return clip;
 }
 

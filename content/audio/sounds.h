@@ -5,6 +5,7 @@
 //
 // One-shots are mono (they can be placed in the world); the music is stereo.
 // Loops (engine, tyre screech, menu music) join without a click.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -49,8 +50,9 @@ eng::AudioClipPtr engineLoop(std::string_view name, const EngineVoice& voice);
 float enginePitch(float rpm);
 
 // The front end's music: a 48 s loop of chords, bass, drums and melody.
-// Made on a worker thread, so the menu's first frame does not wait for it;
-// a source that plays it early joins in once it is there. It is begun only
+// Made on a worker thread, so the menu's first frame does not wait for it
+// (where there are no threads, a few milliseconds a frame); a source that
+// plays it early joins in once it is there. It is begun only
 // when a device that is heard plays it (or prepare() asks): a headless run
 // never makes it.
 eng::AudioClipPtr menuMusic();
@@ -79,6 +81,10 @@ int engineLoopFrames();  // the length of every engine loop, known before it is 
 eng::AudioClipPtr menuMusic();
 std::vector<int16_t> menuMusicSamples();  // the same, interleaved
 int menuMusicFrames();  // its length, known before it is made
+// The same a step at a time; a step of its long passes (echo, room, level)
+// takes `chunkFrames` of the loop.
+constexpr int kMenuMusicChunk = 16384;
+std::unique_ptr<eng::AudioClip::Steps> menuMusicSteps(int chunkFrames = kMenuMusicChunk);
 }  // namespace make
 
 }  // namespace sounds

@@ -198,14 +198,10 @@ void fadeEnds(Buffer& b, float inSeconds, float outSeconds) {
 eng::AudioClipPtr toClip(const char* name, const Buffer& mono) { return eng::AudioClip::fromFloat(name, mono); }
 
 std::vector<int16_t> interleavedPcm(const Stereo& stereo) {
-  auto pcm = [](float s) {
-    float c = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
-    return static_cast<int16_t>(c + (c >= 0.0f ? 0.5f : -0.5f));
-  };
   std::vector<int16_t> interleaved(static_cast<size_t>(stereo.frames()) * 2);
   for (int i = 0; i < stereo.frames(); ++i) {
-    interleaved[2 * i] = pcm(stereo.left[i]);
-    interleaved[2 * i + 1] = pcm(stereo.right[i]);
+    interleaved[2 * i] = toPcm(stereo.left[i]);
+    interleaved[2 * i + 1] = toPcm(stereo.right[i]);
   }
   return interleaved;
 }

@@ -208,6 +208,12 @@ void normalize(Stereo& s, float peak);
 // Short fades at both ends, so a one-shot starts and stops without a click.
 void fadeEnds(Buffer& b, float inSeconds, float outSeconds);
 
+// A sample in -1..1 (clipped outside) as 16-bit, rounded.
+inline int16_t toPcm(float s) {
+  float c = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
+  return static_cast<int16_t>(c + (c >= 0.0f ? 0.5f : -0.5f));
+}
+
 eng::AudioClipPtr toClip(const char* name, const Buffer& mono);
 eng::AudioClipPtr toClip(const char* name, const Stereo& stereo);
 // 16-bit samples, left and right interleaved.

@@ -221,6 +221,8 @@ void Audio::endOfFrame() {
   // A loopback device mixes only in render(), which pushes everything first:
   // until then OpenAL's copy of the settings is read by nobody.
   if (!loopback_) pushToDevice();
+  // Long clips made on this thread (no worker to be had) move on a little.
+  AudioClip::makeSome(AudioClip::kFrameBudget);
   advanceSources(engine_.time.unscaledDeltaTime());
   // A finished one-shot takes its temporary object with it (deferred to the
   // end of this frame, like any destroy).

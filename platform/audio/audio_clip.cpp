@@ -35,38 +35,110 @@ struct AudioClip::Later {
   std::string name;
   size_t want = 0;
   std::function<std::vector<int16_t>()> make;
+  // A clip made in steps: what begins the work, and the work under way.
+  std::function<std::unique_ptr<Steps>()> start;
+  bool stepped = false;
+  Where where = Where::Worker;
+  std::unique_ptr<Steps> steps;
+  std::mutex working;  // the frames' thread and a reader that cannot wait may both make it
   std::promise<Made> promise;
   std::shared_future<Made> made = promise.get_future().share();
-  std::once_flag begun, madeHere;
-  bool threaded = false;             // written once, before begunFlag
+  std::atomic<bool> madeFlag{false};  // set once the promise is
+  std::once_flag begun;
+  bool threaded = false;              // written once, before begunFlag
   std::atomic<bool> begunFlag{false};
 
-  Made run() {
-    Made m{make(), {}};
-    make = nullptr;  // what it captured goes with it
+  void settle(std::vector<int16_t> samples) {
+    Made m{std::move(samples), {}};
     if (m.samples.size() != want) {
       m.error = "audio clip '" + name + "': made " + std::to_string(m.samples.size()) + " samples instead of " +
                 std::to_string(want) + "; it stays silent";
       m.samples.assign(want, 0);
     }
-    return m;
+    promise.set_value(std::move(m));
+    madeFlag.store(true);
+  }
+  // The next step of a clip made in steps; true once it is made. Holds `working`.
+  bool stepLocked() {
+    if (madeFlag.load()) return true;
+    if (!steps && start) steps = start();
+    start = nullptr;  // what it captured goes with it
+    if (steps && !steps->step()) return false;
+    std::vector<int16_t> samples = steps ? steps->take() : std::vector<int16_t>{};
+    steps.reset();
+    settle(std::move(samples));
+    return true;
+  }
+  // The whole of it (or what is left), here and now.
+  void makeAll() {
+    std::lock_guard lock(working);
+    if (madeFlag.load()) return;
+    if (stepped) {
+      while (!stepLocked()) {
+      }
+      return;
+    }
+    std::vector<int16_t> samples = make();
+    make = nullptr;  // what it captured goes with it
+    settle(std::move(samples));
   }
   // On a worker that nobody waits for: the process may end while it works.
-  // Where there are no threads (the browser), it is made on the spot when
-  // its samples are first read.
-  void begin(const std::shared_ptr<Later>& self) {
-    std::call_once(begun, [&] {
-      threaded = kLaterLaunch == std::launch::async;
-      // No thread to be had (a low memory limit): made on the spot, as in the browser.
-      if (threaded) try {
-          std::thread([self] { self->promise.set_value(self->run()); }).detach();
-        } catch (const std::system_error&) {
-          threaded = false;
-        }
-      begunFlag.store(true);
-    });
-  }
+  // Where there are no threads (the browser), a clip made in steps is made
+  // a few milliseconds a frame, and any other on the spot when its samples
+  // are first read.
+  void begin(const std::shared_ptr<Later>& self);
 };
+
+// In the order they began.
+struct AudioClip::FrameMaking {
+  std::mutex mutex;
+  std::vector<std::weak_ptr<Later>> clips;
+};
+
+AudioClip::FrameMaking& AudioClip::frameMaking() {
+  static FrameMaking* making = new FrameMaking;  // never freed: no order to keep with other statics at exit
+  return *making;
+}
+
+void AudioClip::Later::begin(const std::shared_ptr<Later>& self) {
+  std::call_once(begun, [&] {
+    threaded = kLaterLaunch == std::launch::async && (!stepped || where == Where::Worker);
+    // No thread to be had (a low memory limit): made as in the browser.
+    if (threaded) try {
+        std::thread([self] { self->makeAll(); }).detach();
+      } catch (const std::system_error&) {
+        threaded = false;
+      }
+    if (!threaded && stepped) {
+      FrameMaking& f = frameMaking();
+      std::lock_guard lock(f.mutex);
+      f.clips.push_back(self);
+    }
+    begunFlag.store(true);
+  });
+}
+
+void AudioClip::makeSome(std::chrono::microseconds budget) {
+  using Clock = std::chrono::steady_clock;
+  FrameMaking& f = frameMaking();
+  std::vector<std::shared_ptr<Later>> work;
+  {
+    std::lock_guard lock(f.mutex);
+    std::erase_if(f.clips, [](const std::weak_ptr<Later>& w) {
+      auto l = w.lock();
+      return !l || l->madeFlag.load();  // made, or its clip is gone
+    });
+    for (const auto& w : f.clips)
+      if (auto l = w.lock()) work.push_back(std::move(l));
+  }
+  const Clock::time_point end = Clock::now() + budget;
+  for (const auto& l : work) {
+    std::lock_guard lock(l->working);
+    bool done = l->stepLocked();
+    while (!done && Clock::now() < end) done = l->stepLocked();
+    if (!done) return;
+  }
+}
 
 AudioClip::AudioClip(std::string name, int frames, int channels, std::shared_ptr<Later> later)
     : name_(std::move(name)), later_(std::move(later)), frames_(frames), channels_(channels), id_(gNextClipId++) {}
@@ -86,6 +158,24 @@ std::shared_ptr<AudioClip> AudioClip::later(std::string name, int frames, int ch
   return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), frames, channels, std::move(state)));
 }
 
+std::shared_ptr<AudioClip> AudioClip::laterInSteps(std::string name, int frames, int channels,
+                                                   std::function<std::unique_ptr<Steps>()> start, Making when,
+                                                   Where where) {
+  if ((channels != 1 && channels != 2) || frames < 0 || !start) {
+    Log::error("audio clip '" + name + "': " + std::to_string(frames) + " frames of " + std::to_string(channels) +
+               " channels cannot be played; it stays silent");
+    return std::make_shared<AudioClip>(std::move(name), std::vector<int16_t>{});
+  }
+  auto state = std::make_shared<Later>();
+  state->name = name;
+  state->want = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+  state->start = std::move(start);
+  state->stepped = true;
+  state->where = where;
+  if (when == Making::AtOnce) state->begin(state);
+  return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), frames, channels, std::move(state)));
+}
+
 void AudioClip::prepare() const {
   if (later_) later_->begin(later_);
 }
@@ -93,10 +183,7 @@ void AudioClip::prepare() const {
 const std::vector<int16_t>& AudioClip::samples() const {
   if (!later_) return samples_;
   later_->begin(later_);
-  if (!later_->threaded) {
-    // No worker: made here, once.
-    std::call_once(later_->madeHere, [&] { later_->promise.set_value(later_->run()); });
-  }
+  if (!later_->threaded) later_->makeAll();  // no worker: made here (what is left of it)
   const Made& m = later_->made.get();
   std::call_once(reported_, [&] {
     if (!m.error.empty()) Log::error(m.error);
@@ -106,12 +193,12 @@ const std::vector<int16_t>& AudioClip::samples() const {
 
 bool AudioClip::ready() const {
   if (!later_) return true;
-  // Without a worker a begun clip is ready whenever asked: it is made on the
-  // spot. One that has not begun is not ready until a device that is heard
-  // begins it.
+  // One that has not begun is not ready until a device that is heard
+  // begins it. Without a worker a begun clip is ready whenever asked (it is
+  // made on the spot), unless it is made in steps a frame at a time.
   if (!later_->begunFlag.load()) return false;
-  if (!later_->threaded) return true;
-  return later_->made.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+  if (later_->threaded) return later_->made.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+  return !later_->stepped || later_->madeFlag.load();
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name, std::span<const float> samples, int channels,

@@ -6,6 +6,7 @@
 // The samples live here, not in OpenAL: an OpenAL buffer belongs to one
 // device, and each engine (every test makes one) opens its own device, so the
 // Audio subsystem uploads a clip to its device the first time a source plays it.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -14,6 +15,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/core/later.h"
 
 namespace eng {
 
@@ -43,6 +46,33 @@ class AudioClip {
                                           std::function<std::vector<int16_t>()> make,
                                           Making when = Making::AtOnce);
 
+  // Work that can be done a little at a time, for a clip too long to make in
+  // one go on a thread that also draws the frames.
+  class Steps {
+   public:
+    virtual ~Steps() = default;
+    // Does the next small piece of the work; true once the samples are made.
+    virtual bool step() = 0;
+    // The samples, once step() has said they are made.
+    virtual std::vector<int16_t> take() = 0;
+  };
+  // Where a clip made in steps is made: on a worker of its own, all its
+  // steps in a row, or on the thread that runs the frames, a few
+  // milliseconds of steps a frame (makeSome), where there are no threads
+  // (the browser) or none could be started.
+  enum class Where { Worker, Frames };
+  static constexpr Where kStepsWhere = kLaterLaunch == std::launch::async ? Where::Worker : Where::Frames;
+  // As later(), the work begun by `start` (called when the making begins,
+  // so a clip never made takes no memory for it).
+  static std::shared_ptr<AudioClip> laterInSteps(std::string name, int frames, int channels,
+                                                 std::function<std::unique_ptr<Steps>()> start,
+                                                 Making when = Making::AtOnce, Where where = kStepsWhere);
+  // Runs the steps of the clips being made on the frames' thread for about
+  // `budget` (at least one step, if any is waiting); once a frame.
+  static void makeSome(std::chrono::microseconds budget);
+  // About what a frame gives them.
+  static constexpr std::chrono::microseconds kFrameBudget{4000};
+
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
   int sampleRate() const { return sampleRate_; }
@@ -64,6 +94,9 @@ class AudioClip {
   };
   // What a clip made later shares with its worker, which may outlive it.
   struct Later;
+  // The clips being made on the frames' thread.
+  struct FrameMaking;
+  static FrameMaking& frameMaking();
   AudioClip(std::string name, int frames, int channels, std::shared_ptr<Later> later);
 
   std::string name_;

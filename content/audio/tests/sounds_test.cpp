@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -235,6 +236,59 @@ TEST(SoundsTest, MusicMovesThroughItsChords) {
     sum += std::fabs(pcm[i]) + std::fabs(pcm[i + 1]);
   }
   EXPECT_GT(diff / sum, 0.05);
+}
+
+// Where two runs of samples first part, or -1.
+long firstDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
+  if (a.size() != b.size()) return static_cast<long>(std::min(a.size(), b.size()));
+  auto at = std::mismatch(a.begin(), a.end(), b.begin());
+  return at.first == a.end() ? -1 : static_cast<long>(at.first - a.begin());
+}
+
+// The music made a step at a time is the music made in one go, to the last
+// bit, however its long passes are cut.
+TEST(SoundsTest, MusicMadeInStepsIsTheMusicMadeInOneGo) {
+  const int frames = sounds::make::menuMusicFrames();
+  const std::vector<int16_t> whole = sounds::make::menuMusicSamples();
+  ASSERT_EQ(whole.size(), 2u * static_cast<size_t>(frames));
+  for (int chunk : {frames, frames - 1, 65536, 4097, 1000}) {
+    auto making = sounds::make::menuMusicSteps(chunk);
+    int steps = 1;
+    while (!making->step()) ++steps;
+    EXPECT_EQ(firstDifference(making->take(), whole), -1) << "passes of " << chunk << " frames";
+    // Seven passes over the whole loop (its clearing, the echo, the room,
+    // the level's four), each a step a piece.
+    EXPECT_GE(steps, 7 * ((frames + chunk - 1) / chunk)) << "passes of " << chunk << " frames";
+  }
+}
+
+// Made as a clip on the frames' thread (where there are no threads): one
+// step a frame, all of it in one frame, or read half way (the rest made on
+// the spot), it is the same music.
+TEST(SoundsTest, MusicMadeOnTheFramesThreadIsTheMusicMadeInOneGo) {
+  using us = std::chrono::microseconds;
+  const std::vector<int16_t> whole = sounds::make::menuMusicSamples();
+  int steps = 1;
+  for (auto making = sounds::make::menuMusicSteps(); !making->step();) ++steps;
+  struct Case {
+    const char* what;
+    us budget;
+    int callsBeforeRead;  // -1: called until ready
+  };
+  const Case cases[] = {{"a step a frame", us(0), -1}, {"all in a frame", us(100'000'000), -1},
+                        {"read half way", us(0), steps / 2}};
+  for (const Case& c : cases) {
+    auto clip = eng::AudioClip::laterInSteps("menuMusic", sounds::make::menuMusicFrames(), 2,
+                                             [] { return sounds::make::menuMusicSteps(); },
+                                             eng::AudioClip::Making::AtOnce, eng::AudioClip::Where::Frames);
+    int calls = 0;
+    while (!clip->ready() && calls != c.callsBeforeRead && calls <= steps) {
+      eng::AudioClip::makeSome(c.budget);
+      ++calls;
+    }
+    if (c.callsBeforeRead < 0) EXPECT_EQ(calls, c.budget.count() ? 1 : steps) << c.what;
+    EXPECT_EQ(firstDifference(clip->samples(), whole), -1) << c.what;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <memory>
 #include <numbers>
 
 #include "platform/audio/audio.h"
@@ -401,6 +402,97 @@ TEST_F(AudioTest, ClipMadeAtOnceIsMadeWithoutAListener) {
   });
   EXPECT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   clip->samples();
+}
+
+// Steps that number the samples they make, one a step, and count what is
+// asked of them: a step run after the end, or the work begun twice, shows.
+struct CountedSteps {
+  std::atomic<int> begun{0}, steps{0};
+  std::atomic<bool> open{true};  // while shut, a step does nothing
+  int length = 100;
+};
+class NumberingSteps : public AudioClip::Steps {
+ public:
+  explicit NumberingSteps(std::shared_ptr<CountedSteps> c) : c_(std::move(c)) { ++c_->begun; }
+  bool step() override {
+    ++c_->steps;
+    if (c_->open.load()) samples_.push_back(static_cast<int16_t>(1000 + samples_.size() % 20000));
+    return static_cast<int>(samples_.size()) >= c_->length;
+  }
+  std::vector<int16_t> take() override { return std::move(samples_); }
+
+ private:
+  std::shared_ptr<CountedSteps> c_;
+  std::vector<int16_t> samples_;
+};
+AudioClipPtr numberedClip(const std::shared_ptr<CountedSteps>& c, AudioClip::Making when) {
+  return AudioClip::laterInSteps("numbered", c->length, 1, [c] { return std::make_unique<NumberingSteps>(c); },
+                                 when, AudioClip::Where::Frames);
+}
+bool numbered(const std::vector<int16_t>& s, int length) {
+  if (static_cast<int>(s.size()) != length) return false;
+  for (int i = 0; i < length; ++i)
+    if (s[i] != 1000 + i % 20000) return false;
+  return true;
+}
+
+// A clip made in steps on the frames' thread: each call gives it its budget
+// (one step at least), a read that cannot wait makes the rest on the spot,
+// and no step is lost, run twice, or run once it is made.
+TEST_F(AudioTest, ClipMadeInStepsOnTheFramesThreadRunsEachStepOnce) {
+  using us = std::chrono::microseconds;
+  struct Case {
+    const char* what;
+    us budget;
+    int callsBeforeRead;  // -1: called until ready
+    int wantCalls;
+  };
+  const Case cases[] = {
+      {"one step a call", us(0), -1, 100},
+      {"all in one call", us(10'000'000), -1, 1},
+      {"read after 37 steps", us(0), 37, 37},
+  };
+  for (const Case& c : cases) {
+    auto counts = std::make_shared<CountedSteps>();
+    auto clip = numberedClip(counts, AudioClip::Making::WhenHeard);
+    for (int i = 0; i < 5; ++i) AudioClip::makeSome(c.budget);
+    EXPECT_EQ(counts->begun.load(), 0) << c.what << ": begun before anybody heard it";
+    clip->prepare();
+    int calls = 0;
+    while (!clip->ready() && calls != c.callsBeforeRead && calls < 1000) {
+      AudioClip::makeSome(c.budget);
+      ++calls;
+    }
+    EXPECT_EQ(calls, c.wantCalls) << c.what;
+    EXPECT_EQ(clip->ready(), c.callsBeforeRead < 0) << c.what;
+    EXPECT_TRUE(numbered(clip->samples(), counts->length)) << c.what;
+    EXPECT_TRUE(clip->ready()) << c.what;
+    for (int i = 0; i < 5; ++i) AudioClip::makeSome(c.budget);
+    EXPECT_EQ(counts->begun.load(), 1) << c.what;
+    EXPECT_EQ(counts->steps.load(), counts->length) << c.what;
+  }
+}
+
+// Played before it is made, a clip made on the frames' thread joins in
+// once the frames have made it, with nobody reading its samples.
+TEST_F(AudioTest, ClipMadeInStepsOnTheFramesThreadJoinsInOnceMade) {
+  auto counts = std::make_shared<CountedSteps>();
+  counts->length = kRate;
+  counts->open = false;
+  auto clip = numberedClip(counts, AudioClip::Making::AtOnce);
+  auto& s = source(clip);
+  s.play();
+  frames(30);
+  EXPECT_FALSE(clip->ready());
+  EXPECT_GT(counts->steps.load(), 30) << "the frames move its making on";
+  EXPECT_LT(listen().both(), 1e-4) << "nothing to hear before it is made";
+
+  counts->open = true;
+  for (int i = 0; i < 1000 && !clip->ready(); ++i) frames(1);
+  ASSERT_TRUE(clip->ready());
+  frames(1);
+  EXPECT_GT(listen().both(), 0.01) << "heard once the frames have made it";
+  EXPECT_TRUE(s.isPlaying());
 }
 
 TEST_F(AudioTest, ClipMadeLaterOfTheWrongLengthIsReportedAndSilent) {
