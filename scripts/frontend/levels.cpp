@@ -47,8 +47,18 @@ void Levels::describe(eng::Describer& d) {
   }
   d.field("click", eng::FieldRef{[this] { return eng::Value{click ? click->name() : std::string()}; }, {}});
   d.field("Swipe", eng::FieldRef{[this] { return eng::Value{Swipe ? Swipe->name() : std::string()}; }, {}});
-  d.field("i", i);
-  d.field("n", n);
+  // The turn stays on the ring: a script may set it to a place, never past one.
+  auto turnField = [](int& turn) {
+    return eng::FieldRef{[&turn] { return eng::Value{turn}; },
+                         [&turn](const eng::Value& v) {
+                           const int* to = std::get_if<int>(&v);
+                           if (!to || *to < 0 || *to >= kCards) return false;
+                           turn = *to;
+                           return true;
+                         }};
+  };
+  d.field("i", turnField(i));
+  d.field("n", turnField(n));
   d.field("left", left);
   d.field("Right", Right);
   d.field("Mag", eng::FieldRef{[this] { return eng::Value{glm::vec3(Mag, 0.0f)}; }, {}});

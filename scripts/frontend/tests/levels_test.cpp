@@ -385,6 +385,28 @@ TEST_F(LevelsTest, TheBackKeyLeavesForTheGarageAndTheListenersGoWithTheScene) {
 
 // The automation script reads the swipe state and the dispatcher's lists by
 // the game's own names.
+TEST_F(LevelsTest, TheScriptSetsTheTurnOnlyToAPlaceOnTheRing) {
+  open();
+  struct Case {
+    int value;
+    bool taken;
+  };
+  for (const char* field : {"n", "i"})
+    for (Case c : {Case{0, true}, Case{9, true}, Case{10, false}, Case{15, false}, Case{-1, false}}) {
+      SCOPED_TRACE(std::string(field) + " = " + std::to_string(c.value));
+      auto f = eng::findField(*levels, field);
+      ASSERT_TRUE(f && f->set);
+      const int before = std::get<int>(f->get());
+      EXPECT_EQ(f->set(eng::Value{c.value}), c.taken);
+      EXPECT_EQ(std::get<int>(f->get()), c.taken ? c.value : before);
+      // The ring turns on from wherever the turn stands.
+      levels->next();
+      levels->Back();
+      EXPECT_GE(front(), 0);
+      EXPECT_LT(front(), 10);
+    }
+}
+
 TEST_F(LevelsTest, TheScriptReadsTheSwipeStateAndTheListsByTheirNames) {
   open();
   flick({100, 100}, {{130, 120}, {133, 125}});
