@@ -158,6 +158,16 @@ void setFace(const GarageParts& g, const eng::SpritePtr& face) {
   if (auto* image = g.faceButton->object().get<eng::Image>()) image->sprite = face;
 }
 
+eng::FieldRef shownIndexField(int& i) {
+  return eng::FieldRef{[&i] { return eng::Value{i}; },
+                       [&i](const eng::Value& v) {
+                         const int* to = std::get_if<int>(&v);
+                         if (!to || !roster::validIndex(*to)) return false;
+                         i = *to;
+                         return true;
+                       }};
+}
+
 bool faceIs(const GarageParts& g, const eng::SpritePtr& face) {
   if (!g.faceButton || !face) return false;
   const auto* image = g.faceButton->object().get<eng::Image>();

@@ -11,6 +11,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
@@ -82,6 +83,10 @@ bool buy(const GarageParts& g);
 void cloaseInapp(const GarageParts& g);
 
 void setFace(const GarageParts& g, const eng::SpritePtr& face);
+
+// The car on show as the script reads and sets it: only a roster index is
+// taken, as browsing never leaves the roster.
+eng::FieldRef shownIndexField(int& i);
 bool faceIs(const GarageParts& g, const eng::SpritePtr& face);
 
 }  // namespace garage_steps

@@ -29,7 +29,7 @@ void Store::describe(eng::Describer& d) {
   list("carPositions", carPositions);
   list("CarEularAngle", CarEularAngle);
   d.field("Cam", Cam);
-  d.field("i", i);
+  d.field("i", garage_steps::shownIndexField(i));
   d.field("PreviousCar", PreviousCar);
   d.field("NextCar", NextCar);
   d.field("start", startButton);

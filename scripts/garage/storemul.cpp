@@ -50,7 +50,7 @@ void Storemul::describe(eng::Describer& d) {
   for (size_t k = 0; k < CarEularAngle.size(); ++k)
     d.field("CarEularAngle[" + std::to_string(k) + "]", CarEularAngle[k]);
   d.field("Cam", Cam);
-  d.field("i", i);
+  d.field("i", garage_steps::shownIndexField(i));
   d.field("PreviousCar", PreviousCar);
   d.field("NextCar", NextCar);
   d.field("Purchase", eng::FieldRef{[this] { return eng::Value{Purchase ? Purchase->name : std::string()}; }, {}});

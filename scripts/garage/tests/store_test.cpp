@@ -429,4 +429,25 @@ TEST_F(StoreTest, ThePerCarListsAnswerToTheirNamesByIndex) {
   EXPECT_FALSE(eng::findField(*store, "cars[10]")) << "the roster has ten cars";
 }
 
+// The script sets the car on show to a roster index only, as browsing keeps it.
+TEST_F(StoreTest, TheScriptSetsTheCarOnShowOnlyWithinTheRoster) {
+  openGarage();
+  struct Case {
+    int value;
+    bool taken;
+  };
+  for (Case c : {Case{9, true}, Case{0, true}, Case{10, false}, Case{-1, false}, Case{12, false}}) {
+    SCOPED_TRACE(c.value);
+    auto ref = eng::findField(*store, "i");
+    ASSERT_TRUE(ref && ref->set);
+    const int before = std::get<int>(ref->get());
+    EXPECT_EQ(ref->set(eng::Value{c.value}), c.taken);
+    EXPECT_EQ(std::get<int>(ref->get()), c.taken ? c.value : before);
+    store->next();  // browsing from there stays on the roster
+    const int now = std::get<int>(ref->get());
+    EXPECT_GE(now, 0);
+    EXPECT_LT(now, 10);
+  }
+}
+
 }  // namespace
