@@ -3,11 +3,41 @@
 // the first race (engines, countdown) wait for.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "content/audio/sounds.h"
 #include "scripts/state/roster.h"
+
+// Every allocation counted, for the music's peak below.
+namespace {
+std::atomic<long> gLive{0}, gPeak{0};
+void counted(long bytes) {
+  const long now = gLive += bytes;
+  long peak = gPeak.load();
+  while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
+  }
+}
+}  // namespace
+
+void* operator new(size_t n) {
+  void* p = std::malloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  counted(static_cast<long>(malloc_usable_size(p)));
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  counted(-static_cast<long>(malloc_usable_size(p)));
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -61,8 +91,27 @@ void BM_MenuMusicSteps(benchmark::State& state) {
   state.counters["steps"] = steps;
 }
 
+// The heap the music's making holds at its height, above what was there
+// before, and what it keeps (its samples).
+void BM_MenuMusicPeak(benchmark::State& state) {
+  double peak = 0, kept = 0;
+  for (auto _ : state) {
+    const long before = gLive.load();
+    gPeak = before;
+    {
+      std::vector<int16_t> samples = sounds::make::menuMusicSamples();
+      kept = static_cast<double>(gLive.load() - before);
+      benchmark::DoNotOptimize(samples);
+    }
+    peak = static_cast<double>(gPeak.load() - before);
+  }
+  state.counters["peak_MB"] = peak / (1 << 20);
+  state.counters["kept_MB"] = kept / (1 << 20);
+}
+
 }  // namespace
 
+BENCHMARK(BM_MenuMusicPeak)->Name("menuMusicPeak")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MenuMusicSteps)->Name("menuMusicSteps")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Make<sounds::make::click>)->Name("click")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Make<sounds::make::countdown>)->Name("countdown")->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -262,6 +263,7 @@ class MusicMaking final : public eng::AudioClip::Steps {
     dry_.mixWrapped(s, start, dryGain, pan);
     if (roomGain > 0.0f) mixWrapped(roomSend_, s, start, roomGain);
   }
+  void echoOver(int first, int count, bool heard);
   void drumBar(int bar);
   void bassBar(int bar);
   void padBar(int bar);
@@ -274,8 +276,15 @@ class MusicMaking final : public eng::AudioClip::Steps {
   size_t next_ = 0;
 
   // The echo and the room hear a mono sum: only the dry mix needs sides.
+  // The room's input is mixed as the score goes; the echo's few notes are
+  // kept instead and mixed a block at a time as the echo runs, the loop's
+  // length of it never held at once.
   Stereo dry_{0};
-  Buffer echoSend_, roomSend_;
+  Buffer roomSend_;
+  LoopNotes echoed_{n_};
+  std::vector<Buffer> leads_;
+  static constexpr int kBlock = 4096;
+  Buffer echoBlock_;
   Buffer kick_, snare_, hat_, openHat_, crash_, riser_;
   std::map<std::pair<int, int>, Buffer> bassNotes_;
   std::map<std::tuple<const Chord*, bool>, Stereo> pads_;
@@ -285,6 +294,15 @@ class MusicMaking final : public eng::AudioClip::Steps {
   float peak_ = 0.0f;
   std::vector<int16_t> out_;
 };
+
+void MusicMaking::echoOver(int first, int count, bool heard) {
+  for (int done = 0; done < count; done += kBlock) {
+    const int a = first + done, m = std::min(kBlock, count - done);
+    echoed_.render(a, m, echoBlock_.data());
+    if (heard) echo_.run(echoBlock_.data(), m, dry_.left.data() + a, dry_.right.data() + a);
+    else echo_.run(echoBlock_.data(), m, nullptr, nullptr);
+  }
+}
 
 void MusicMaking::drumBar(int bar) {
   bool intro = bar < 4, verse = bar < 8, chorus = bar >= 8 && bar < 16, bridge = bar >= 16;
@@ -348,6 +366,10 @@ void MusicMaking::padBar(int bar) {
   dry_.mixWrapped(it->second, at(bar, 0), kPad);
   mixWrapped(roomSend_, it->second.left, at(bar, 0), kPad * kPadRoom * 0.5f);
   mixWrapped(roomSend_, it->second.right, at(bar, 0), kPad * kPadRoom * 0.5f);
+  // A chord goes after its last bar: a megabyte each, ten of them.
+  bool again = false;
+  for (int later = bar + 1; later < kBars; ++later) again = again || (chordOf(later) == c && (later >= 16) == bright);
+  if (!again) pads_.erase(it);
 }
 
 // The arpeggio over the chorus.
@@ -361,17 +383,17 @@ void MusicMaking::arpBar(int bar) {
     float pan = k % 2 ? 0.35f : -0.35f;
     int start = at(bar, 0.25f * static_cast<float>(k));
     dry_.mixWrapped(it->second, start, kArp * accent, pan);
-    mixWrapped(echoSend_, it->second, start, kArp * accent * kArpEcho);
+    echoed_.add(it->second, start, kArp * accent * kArpEcho);
     mixWrapped(roomSend_, it->second, start, kArp * accent * kArpRoom);
   }
 }
 
 // The melody over the bridge.
 void MusicMaking::melodyNote(const Note& m) {
-  Buffer s = leadNote(m.note, m.length * kBeat);
+  const Buffer& s = leads_.emplace_back(leadNote(m.note, m.length * kBeat));
   int start = at(m.bar, m.beat);
   dry_.mixWrapped(s, start, kLead, 0.1f);
-  mixWrapped(echoSend_, s, start, kLead * kLeadEcho);
+  echoed_.add(s, start, kLead * kLeadEcho);
   mixWrapped(roomSend_, s, start, kLead * kLeadRoom);
 }
 
@@ -380,10 +402,10 @@ void MusicMaking::plan() {
   // first touch of tens of megabytes of fresh pages takes milliseconds.
   const size_t n = static_cast<size_t>(n_);
   add([this, n] {
-    for (Buffer* b : {&dry_.left, &dry_.right, &echoSend_, &roomSend_}) b->reserve(n);
+    for (Buffer* b : {&dry_.left, &dry_.right, &roomSend_}) b->reserve(n);
   });
   overLoop(0, n_, [this](int a, int m) {
-    for (Buffer* b : {&dry_.left, &dry_.right, &echoSend_, &roomSend_}) b->resize(static_cast<size_t>(a + m), 0.0f);
+    for (Buffer* b : {&dry_.left, &dry_.right, &roomSend_}) b->resize(static_cast<size_t>(a + m), 0.0f);
   });
 
   // Drums.
@@ -402,24 +424,30 @@ void MusicMaking::plan() {
     // The sweep back into the top of the loop.
     both(riser_, at(23, 0), kRiser, kRiser * 0.5f, 0.0f);
   });
+  add([this] {
+    for (Buffer* b : {&kick_, &snare_, &hat_, &openHat_, &crash_, &riser_}) Buffer().swap(*b);
+  });
 
   for (int bar = 0; bar < kBars; ++bar) add([this, bar] { bassBar(bar); });
   add([this] { decltype(bassNotes_)().swap(bassNotes_); });
   for (int bar = 0; bar < kBars; ++bar) add([this, bar] { padBar(bar); });
-  add([this] { decltype(pads_)().swap(pads_); });  // each buffer goes once mixed
   for (int bar = 8; bar < 16; ++bar) add([this, bar] { arpBar(bar); });
-  add([this] { decltype(plucks_)().swap(plucks_); });
+  add([this] { leads_.reserve(std::size(kMelody)); });  // the echo holds on to them
   for (const Note& m : kMelody) add([this, &m] { melodyNote(m); });
 
   // Echo and the room, both run round the loop so that their tails at the
   // end carry into the start: first over the loop's last seconds (state
   // only), then over the whole loop into the mix.
   const int echoWarm = std::min(n_, samplesFor(4.0f));
-  overLoop(n_ - echoWarm, echoWarm, [this](int a, int m) { echo_.run(echoSend_.data() + a, m, nullptr, nullptr); });
-  overLoop(0, n_, [this](int a, int m) {
-    echo_.run(echoSend_.data() + a, m, dry_.left.data() + a, dry_.right.data() + a);
+  add([this] { echoBlock_.resize(kBlock); });
+  overLoop(n_ - echoWarm, echoWarm, [this](int a, int m) { echoOver(a, m, false); });
+  overLoop(0, n_, [this](int a, int m) { echoOver(a, m, true); });
+  add([this] {
+    Buffer().swap(echoBlock_);
+    echoed_.clear();
+    decltype(plucks_)().swap(plucks_);
+    decltype(leads_)().swap(leads_);
   });
-  add([this] { Buffer().swap(echoSend_); });
   const int roomWarm = std::min(n_, samplesFor(3.0f));  // the room's tail is 100 dB down by then
   overLoop(n_ - roomWarm, roomWarm, [this](int a, int m) { room_.run(roomSend_.data() + a, m, nullptr, nullptr); });
   overLoop(0, n_, [this](int a, int m) {

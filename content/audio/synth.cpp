@@ -64,6 +64,25 @@ void mixWrapped(Buffer& loop, const Buffer& sound, int start, float gain) {
   }
 }
 
+void LoopNotes::render(int first, int count, float* out) const {
+  std::fill(out, out + count, 0.0f);
+  const int n = frames_, end = first + count;
+  if (n <= 0) return;
+  for (const Note& note : notes_) {
+    const Buffer& sound = *note.sound;
+    const int length = static_cast<int>(sound.size());
+    // Round k of the loop holds the sound's frames [k n - start, (k + 1) n - start),
+    // at the loop's frames [0, n) (round 0 from `start`); mixWrapped adds them in
+    // that order.
+    const int start = ((note.start % n) + n) % n;
+    for (int round = 0; round * n - start < length; ++round) {
+      const int offset = round * n - start;  // the sound's frame at loop frame 0 of this round
+      const int from = std::max({first, -offset, 0}), to = std::min({end, length - offset, n});
+      for (int i = from; i < to; ++i) out[i - first] += sound[static_cast<size_t>(i + offset)] * note.gain;
+    }
+  }
+}
+
 namespace {
 // Freeverb's tunings at 44.1 kHz; the right side is a little longer.
 constexpr int kCombLengths[4] = {1116, 1188, 1277, 1356};

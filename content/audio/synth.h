@@ -158,6 +158,28 @@ struct Stereo {
 // Adds a sound into a loop at `start`, wrapping round its end.
 void mixWrapped(Buffer& loop, const Buffer& sound, int start, float gain);
 
+// Sounds placed round a loop and kept, not mixed: any stretch of their sum
+// is made when it is needed (an effect's input, a block at a time, without
+// the loop's length of it held at once), the same to the bit as mixWrapped
+// of each in turn into the whole loop. The sounds must outlive it.
+class LoopNotes {
+ public:
+  explicit LoopNotes(int frames) : frames_(frames) {}
+  void add(const Buffer& sound, int start, float gain) { notes_.push_back({&sound, start, gain}); }
+  // The sum over [first, first + count) of the loop (inside it) into `out`.
+  void render(int first, int count, float* out) const;
+  void clear() { std::vector<Note>().swap(notes_); }
+
+ private:
+  struct Note {
+    const Buffer* sound;
+    int start;
+    float gain;
+  };
+  int frames_;
+  std::vector<Note> notes_;
+};
+
 // A Schroeder-style room: four combs shared by both sides, then two
 // all-passes per side with different lengths for width.
 class Reverb {
