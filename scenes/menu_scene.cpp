@@ -119,6 +119,10 @@ void buildMainPanel(Object& canvas, MainMenuController& menu) {
   reward.padButton = PadButton::X;
   auto& daily = reward.object().add<DailyRewardScript>();
   daily.timToWait = kRewardWait;
+  // Its button and label, read before the claim's first frame too (the
+  // reward takes them again then, from its own object).
+  daily.RewardBtn = &reward;
+  daily.rewardTimer = reward.object().child("Text")->get<eng::Text>();
   reward.bind(daily, "RewardClick");
   label(main, "DailyTitle", ui::TopRight, {-50, -236}, {330, 44}, "DAILY REWARD", 30.0f, true, kWhite);
 
