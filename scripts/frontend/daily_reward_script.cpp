@@ -1,6 +1,8 @@
 #include "scripts/frontend/daily_reward_script.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/core/clock.h"
@@ -26,12 +28,18 @@ uint64_t DailyRewardScript::parseTicks(const std::string& text) {
 }
 
 std::string DailyRewardScript::countdown(float x) {
-  const int h = static_cast<int>(x) / 3600;
-  const int r = static_cast<int>(x - static_cast<float>(h) * 3600.0f);
-  const int m = r / 60;
-  const int s = r - m * 60;
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%d : %02d : %02d", h, m, s);
+  // Whole seconds in 64 bits: the same hours, minutes and seconds as taking
+  // x - h * 3600 in float (exact within each hour), and a period set in the
+  // scene longer than an int's seconds still reads in hours, never wraps.
+  constexpr double kMost = 9.0e18;
+  const double whole = std::floor(std::clamp(static_cast<double>(x), 0.0, kMost));
+  const long long total = static_cast<long long>(whole);
+  const long long h = total / 3600;
+  const long long r = total - h * 3600;
+  const long long m = r / 60;
+  const long long s = r - m * 60;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%lld : %02lld : %02lld", h, m, s);
   return buf;
 }
 

@@ -178,6 +178,10 @@ TEST_F(DailyRewardTest, HoursAreNotPaddedAndNeverBecomeDays) {
       {25 * 3600, "25 : 00 : 00"},
       {59.9f, "0 : 00 : 59"},
       {100 * 3600 + 61, "100 : 01 : 01"},
+      {86399.98f, "23 : 59 : 59"},
+      // Periods far longer than a phone lives still count in hours.
+      {3.6e9f, "1000000 : 00 : 00"},
+      {3600.0f * 8589934592.0f, "8589934592 : 00 : 00"},
   };
   for (const Case& c : cases) EXPECT_EQ(DailyRewardScript::countdown(c.seconds), c.label);
   // A 25-hour period shows its length at the start.
