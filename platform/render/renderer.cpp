@@ -19,6 +19,7 @@
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/frustum.h"
+#include "platform/render/gl/compiler_pages.h"
 #include "platform/render/gl/gpu_cache.h"
 #include "platform/render/gl/mesh_programs.h"
 #include "platform/render/gl/occlusion.h"
@@ -151,6 +152,7 @@ struct Renderer::Impl {
   std::unique_ptr<gl::MeshCache> meshes;
   std::unique_ptr<gl::TextureCache> textures;
   std::unique_ptr<gl::BlurTargets> blurTargets;
+  gl::CompilerPages compilerPages;
   gl::SpriteBatch sprites;
   GLuint emptyVao = 0, shadowVao = 0, shadowVbo = 0, shadowIbo = 0, uiVao = 0, uiVbo = 0, uiIbo = 0;
   int windowSamples = 0;
@@ -837,6 +839,7 @@ void Renderer::endOfFrame() {
     m.framePresented = m.frameSize.x > 0 && m.frameSize.y > 0;
     m.frameOpen = false;
   }
+  m.compilerPages.afterFrame();
   if (m.sweepDue || m.engine.time.frameCount() % kSweepInterval == 0) {
     m.meshes->sweep();
     m.textures->sweep();
@@ -925,6 +928,7 @@ void Renderer::prepareMotionBlur() {
   glFinish();  // the driver's code is made now, not at the next frame's flush
   glDeleteFramebuffers(2, fbo);
   glDeleteTextures(2, tex);
+  gl::CompilerPages::release();
 }
 
 bool Renderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

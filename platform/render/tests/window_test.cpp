@@ -14,6 +14,7 @@
 #include "platform/core/testing.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/compiler_pages.h"
 #include "platform/render/gl/mesh_programs.h"
 #include "platform/render/gl/software_renderer.h"
 #include "platform/render/light.h"
@@ -391,6 +392,37 @@ TEST_F(RenderWindowTest, EveryMeshFeatureSetBuilds) {
     EXPECT_EQ(programs.get(f), p) << "built once";
   }
   programs.release();
+}
+
+// The driver's compiler code goes back between compiles (its pages are
+// mapped again when it runs): a look first drawn after that is compiled and
+// drawn, and the frame drawn before comes back the same to the pixel.
+TEST_F(RenderWindowTest, ShadersMadeAfterTheCompilersPagesWentBackDrawAsBefore) {
+  buildScene();
+  frame();
+  grab();
+  const std::vector<uint8_t> plain = pixels_;
+  const size_t handedBack = gl::CompilerPages::release();
+  if (gl::softwareRenderer()) {
+    EXPECT_GT(handedBack, 0u) << "llvmpipe compiles with LLVM";
+  }
+
+  // Grain, highlight and sky reflection: a program of its own and new code.
+  Material& look = cube_->get<MeshRenderer>()->material;
+  look.specular = 1.0f;
+  look.reflectivity = 0.6f;
+  look.grain = 0.8f;
+  frame();
+  grab();
+  const Pixel shiny = at(320, 180);
+  EXPECT_GT(shiny.r, shiny.g + 30) << "still the red cube";
+  EXPECT_FALSE(pixels_ == plain) << "in its new look";
+
+  gl::CompilerPages::release();
+  look = Material{};
+  frame();
+  grab();
+  EXPECT_TRUE(pixels_ == plain);
 }
 
 // One process opens and closes windows one after the other (the window tests
