@@ -7,7 +7,8 @@
 // process; at 1280x720, at a phone's 844x390, and at 1280x720 on two
 // processors (`taskset -c 0,1`: a small machine's share).
 //
-//   journey_bench GAME   (a display is needed; bench/run runs it under Xvfb)
+//   journey_bench GAME [1280x720|844x390|2cpu ...]   (a display is needed;
+//   bench/run runs it under Xvfb; tags pick journeys, by default all three)
 //
 // The frames are the game's own record (--frame-times): the wall time from
 // one frame's present to the next, from the menu's first frame on, and the
@@ -186,12 +187,25 @@ bool journey(const std::string& game, const char* tag, int width, int height, co
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: journey_bench GAME\n");
+    std::fprintf(stderr, "usage: journey_bench GAME [1280x720|844x390|2cpu ...]\n");
     return 2;
   }
   const std::string game = argv[1];
-  bool ok = journey(game, "1280x720", 1280, 720, {});
-  ok = journey(game, "844x390", 844, 390, {}) && ok;
-  ok = journey(game, "2cpu", 1280, 720, {0, 1}) && ok;
+  struct Journey {
+    const char* tag;
+    int width, height;
+    std::vector<int> cpus;
+  };
+  const Journey journeys[] = {{"1280x720", 1280, 720, {}}, {"844x390", 844, 390, {}}, {"2cpu", 1280, 720, {0, 1}}};
+  // Tags after the game run only those journeys (a before/after comparison).
+  auto wanted = [&](const char* tag) {
+    if (argc < 3) return true;
+    for (int i = 2; i < argc; ++i)
+      if (std::string(argv[i]) == tag) return true;
+    return false;
+  };
+  bool ok = true;
+  for (const Journey& j : journeys)
+    if (wanted(j.tag)) ok = journey(game, j.tag, j.width, j.height, j.cpus) && ok;
   return ok ? 0 : 1;
 }

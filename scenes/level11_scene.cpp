@@ -12,6 +12,7 @@
 #include "scenes/car_factory.h"
 #include "content/pictures/dial_painting.h"
 #include "content/pictures/level_cards.h"
+#include "scenes/level_keep.h"
 #include "scenes/level11_hud.h"
 #include "scenes/race_parts.h"
 #include "scenes/road.h"
@@ -83,7 +84,7 @@ void buildLevel11(eng::Engine& engine) {
   auto& manager = engine.createObject("GameManager").add<GameMngermul>();
 
   hud::startDialPainting(true);  // painted while the scenery is built
-  buildScenery(engine, kTwoPlayerLevel);
+  keepForReplay(buildScenery(engine, kTwoPlayerLevel));
   const Road road = buildRoad(engine, kTwoPlayerLevel);
   straightRoad(road);
   const hud::TwoPlayerHud hud = hud::buildTwoPlayerHud(engine, manager, gauge);

@@ -11,6 +11,7 @@
 #include "content/pictures/dial_painting.h"
 #include "content/pictures/level_cards.h"
 #include "scenes/hud.h"
+#include "scenes/level_keep.h"
 #include "scenes/race_parts.h"
 #include "scripts/state/levels.h"
 #include "scenes/road.h"
@@ -67,7 +68,7 @@ LevelScene buildLevel(eng::Engine& engine, const LevelSpec& level) {
   auto& manager = managerObject.add<GameMnger>();
 
   hud::startDialPainting(false);  // painted while the scenery is built
-  buildScenery(engine, level);
+  keepForReplay(buildScenery(engine, level));
   buildStartProps(engine);
   const Road road = buildRoad(engine, level);
   if (level.number == kNeonNightLevel) addKerbNeon(road);

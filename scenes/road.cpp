@@ -148,17 +148,17 @@ std::shared_ptr<eng::AnimationClip> startLightsClip() {
 }
 
 // The strip of one level, its verges in the level's colours; shared by both
-// sections. Only the last level's strip is kept (a replay reuses it): another
-// level makes its own and the old one goes with the scene that drew it.
+// sections. Only the last level's strip is kept, for a replay; leaving the
+// level for another scene lets it go (releaseKeptRoad).
+int sectionFor = -1;
+MeshPtr section;
+
 MeshPtr sectionMesh(const LevelSpec& level) {
-  static int madeFor = -1;
-  static MeshPtr m;
-  if (!m || madeFor != level.number) {
-    m = eng::content::roadSection(eng::content::themedRoad(level.theme),
-                                  kSectionTo - kSectionFrom);
-    madeFor = level.number;
+  if (!section || sectionFor != level.number) {
+    section = eng::content::roadSection(eng::content::themedRoad(level.theme), kSectionTo - kSectionFrom);
+    sectionFor = level.number;
   }
-  return m;
+  return section;
 }
 
 MeshPtr lineMesh() {
@@ -167,6 +167,11 @@ MeshPtr lineMesh() {
 }
 
 }  // namespace
+
+void releaseKeptRoad() {
+  section.reset();
+  sectionFor = -1;
+}
 
 Road buildRoad(eng::Engine& engine, const LevelSpec& level) {
   Road road;

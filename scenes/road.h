@@ -35,6 +35,9 @@ struct Road {
   eng::Object* leftwall2 = nullptr;    // start barrier of the opponent's lane
 };
 
+// Lets go of the last level's road strip, kept for a replay of it.
+void releaseKeptRoad();
+
 // Builds the road under a root object named "Road".
 Road buildRoad(eng::Engine& engine, const LevelSpec& level);
 

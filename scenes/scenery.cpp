@@ -28,6 +28,10 @@ struct Piece {
 
 uint32_t seedOf(const LevelSpec& level) { return 0x5eed0000u + static_cast<uint32_t>(level.number) * 7919u; }
 
+// The last level built and its pieces.
+int madeFor = -1;
+std::vector<Piece> made;
+
 std::vector<Piece> harvest(const eng::Object& parent) {
   std::vector<Piece> pieces;
   for (const auto& child : parent.children()) {
@@ -41,6 +45,12 @@ std::vector<Piece> harvest(const eng::Object& parent) {
 
 }  // namespace
 
+void releaseKeptScenery() {
+  made.clear();
+  made.shrink_to_fit();
+  madeFor = -1;
+}
+
 void applyLevelSky(eng::Camera& camera, const LevelSpec& level) {
   eng::content::applyTheme(level.theme, &camera, nullptr);
 }
@@ -53,9 +63,8 @@ eng::Object& buildScenery(eng::Engine& engine, const LevelSpec& level) {
 
   eng::Object& land = engine.createObject("Land", &root);
   // The last level built keeps its meshes, so a replay (or the next race of
-  // a balance run on the same level) reuses them. Another level makes its own
-  // and drops these: the old scene holds them until it is destroyed, then
-  // they are freed, so a run of every level holds one level's scenery, not ten.
+  // a balance run on the same level) reuses them. Leaving the level for any
+  // other scene lets them go (keepForReplay), before that scene is built.
   //
   // The roadside and the backdrop are drawOnly: once drawn, their vertices
   // live on in the renderer's GPU copies alone. A renderer that no longer
@@ -63,8 +72,6 @@ eng::Object& buildScenery(eng::Engine& engine, const LevelSpec& level) {
   //
   // A run that draws nothing (headless) leaves them unmade, as if drawn;
   // should a run that draws come next, they are made then.
-  static int madeFor = -1;
-  static std::vector<Piece> made;
   const bool drawn = engine.app.drawsFrames;
   const eng::Renderer* renderer = engine.findSubsystem<eng::Renderer>();
   const bool drawable = std::all_of(made.begin(), made.end(), [&](const Piece& p) {

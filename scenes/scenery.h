@@ -24,5 +24,8 @@ inline constexpr float kSceneryToZ = 1800.0f;
 // object named "Scenery".
 eng::Object& buildScenery(eng::Engine& engine, const LevelSpec& level);
 
+// Lets go of the last level's meshes, kept for a replay of it.
+void releaseKeptScenery();
+
 // Gives a camera the level's sky and haze.
 void applyLevelSky(eng::Camera& camera, const LevelSpec& level);

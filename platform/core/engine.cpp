@@ -364,7 +364,12 @@ void Engine::loadNow(int buildIndex) {
     return;
   }
   eachSubsystem([&](Subsystem* s) { s->sceneUnloading(); });
+  scenes.setComing(buildIndex);
   unloadScene();
+  scenes.setComing(-1);
+  // What only the old scene used goes before the new scene is built, so
+  // the two are never held at once.
+  eachSubsystem([&](Subsystem* s) { s->sceneUnloaded(); });
   startSceneClock();
   scenes.setActive(buildIndex);
   live_ = false;

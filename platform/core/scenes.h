@@ -41,6 +41,11 @@ class Scenes {
 
   const std::string& activeName() const { return activeName_; }
   int activeIndex() const { return activeIndex_; }
+  // While a load destroys the old scene's objects: the build index of the
+  // scene that comes next (-1 at any other time), so that what the old
+  // scene kept for a replay of itself can go when something else comes.
+  int comingIndex() const { return comingIndex_; }
+  void setComing(int buildIndex) { comingIndex_ = buildIndex; }
   bool loadPending() const { return pendingIndex_ >= 0 || async_ != nullptr; }
   // The load due now (takeDueLoad) was asked for asynchronously: the old
   // scene showed its progress until now.
@@ -63,6 +68,7 @@ class Scenes {
   std::vector<Entry> entries_;
   std::string activeName_;
   int activeIndex_ = -1;
+  int comingIndex_ = -1;
   int pendingIndex_ = -1;
   std::shared_ptr<AsyncLoad> async_;
   int asyncIndex_ = -1;

@@ -14,6 +14,7 @@ class Subsystem {
   virtual void guiPass() {}              // after the behaviours' gui steps
   virtual void endOfFrame() {}           // after end-of-frame routines (present, screenshots)
   virtual void sceneUnloading() {}       // before the old scene's objects go
+  virtual void sceneUnloaded() {}        // after they went, before the new scene is built
   virtual void sceneLoaded() {}          // after the new scene's creations
   // A subsystem that holds the game (an advert card on screen) stops game
   // time and the scene's steps; every subsystem hears when the hold begins

@@ -775,6 +775,8 @@ bool Renderer::holdsGpuCopy(const std::shared_ptr<const MeshData>& mesh) const {
   return impl_->meshes && impl_->meshes->holds(mesh);
 }
 
+size_t Renderer::gpuMeshCopies() const { return impl_->meshes ? impl_->meshes->size() : 0; }
+
 const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
 
 // A scene loaded behind the old one's loading screen is built in this frame,
@@ -782,6 +784,24 @@ const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
 // its first drawing (its pictures up, the driver's code for its looks) waits
 // for the next frame. The work is two frames, the loading screen on show one
 // frame longer.
+// The old scene's objects are gone: their GPU copies and the motion blur's
+// targets (the menus have none; a race makes them again at its first blurred
+// frame, as the first race does) go now, before the next scene is built, so
+// the load never holds both scenes' copies; the heap reuses their room.
+void Renderer::sceneUnloaded() {
+  Impl& m = *impl_;
+  if (!m.glReady || !m.window) return;
+  m.meshes->sweep();
+  m.textures->sweep();
+  if (m.blurTargets) m.blurTargets->release();
+#if defined(__GLIBC__)
+  // The old scene's pages go back before the new scene takes its own: the
+  // heap's free room lies where the next scene's blocks do not all fit, and
+  // the load would otherwise hold both.
+  malloc_trim(0);
+#endif
+}
+
 void Renderer::sceneLoaded() {
   impl_->drawLater = impl_->engine.scenes.dueLoadWasAsync();
   impl_->sweepDue = true;
@@ -846,9 +866,6 @@ void Renderer::endOfFrame() {
   }
   if (m.sweepDue) {
     m.sweepDue = false;
-    // The menus have no motion blur: a race's targets are made again at
-    // its first blurred frame, as they are in the first race.
-    if (m.blurTargets) m.blurTargets->release();
 #if defined(__GLIBC__)
     // The scene that went (its objects, pictures and GPU copies) leaves
     // its pages free inside the heap, where the next scene does not reach

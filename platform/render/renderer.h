@@ -53,6 +53,8 @@ class Renderer : public Subsystem {
   // Whether this renderer holds an up-to-date GPU copy of mesh: a drawOnly
   // mesh it has freed can be drawn again only while this is true.
   bool holdsGpuCopy(const std::shared_ptr<const MeshData>& mesh) const;
+  // How many meshes it holds GPU copies of.
+  size_t gpuMeshCopies() const;
 
   // Writes the frame last presented as a PNG (rows top to bottom). False,
   // with a message in error, when there is no frame or the file cannot be
@@ -81,6 +83,7 @@ class Renderer : public Subsystem {
 
   void render() override;
   void endOfFrame() override;
+  void sceneUnloaded() override;
   void sceneLoaded() override;
 
  private:

@@ -310,6 +310,55 @@ TEST_F(Levels, TheSceneryIsMadeOnlyForARunThatDraws) {
   EXPECT_GT(roadsideVertices(), 0u) << "a run that draws sees the roadside";
 }
 
+// A level keeps its scenery and road strip for a replay of itself; any
+// other scene that comes next, a menu or another level, finds them gone by
+// the time it is built.
+TEST_F(Levels, TheKeptSceneryAndRoadGoWhenAnotherSceneComesAndStayForAReplay) {
+  constexpr int kMenuLike = 900;
+  engine().scenes.add(kMenuLike, "menuLike", [](eng::Engine& e) { e.createObject("Menu"); });
+  auto kept = [&] {
+    std::vector<std::weak_ptr<const eng::MeshData>> meshes;
+    for (const char* root : {"Scenery/Land", "Road/Patch1"})
+      if (eng::Object* o = engine().findPath(root))
+        for (eng::MeshFilter* f : o->getAllInChildren<eng::MeshFilter>()) meshes.push_back(f->sharedMesh());
+    EXPECT_GT(meshes.size(), 3u);
+    return meshes;
+  };
+  auto alive = [](const std::vector<std::weak_ptr<const eng::MeshData>>& meshes) {
+    size_t n = 0;
+    for (const auto& m : meshes) n += !m.expired();
+    return n;
+  };
+  struct Case {
+    const char* then;
+    int next;  // build index; the level itself is a replay
+    bool keeps;
+  };
+  const int one = scenes::levelIndex(1);
+  const Case table[] = {
+      {"a replay", one, true},
+      {"another level", scenes::levelIndex(2), false},
+      {"a menu", kMenuLike, false},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.then);
+    load(*levelByNumber(1), 0);
+    const auto meshes = kept();
+    // The next scene's own build, as it begins, sees what is still held.
+    size_t aliveWhileBuilt = 0;
+    const eng::SceneBuilder build = *engine().scenes.builder(c.next);
+    const std::string name = engine().scenes.nameOf(c.next);
+    engine().scenes.add(c.next, name, [&](eng::Engine& e) {
+      aliveWhileBuilt = alive(meshes);
+      build(e);
+    });
+    engine().loadNow(c.next);
+    engine().scenes.add(c.next, name, build);
+    EXPECT_EQ(aliveWhileBuilt, c.keeps ? meshes.size() : 0u);
+    if (c.keeps) EXPECT_EQ(alive(meshes), meshes.size());
+  }
+}
+
 TEST_F(Levels, TheDrumByTheStartDentsTheCrateItRollsInto) {
   load(*levelByNumber(2), 0);
   eng::Object* crate = engine().findPath("StartProps/Crate");

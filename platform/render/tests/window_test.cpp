@@ -468,6 +468,24 @@ TEST_F(RenderWindowTest, ADrawOnlyMeshIsFreedOnceUploadedAndDrawsTheSameAfter) {
 
 // A renderer that never drew a freed mesh (a later window's) cannot draw
 // it: it says so, leaves it out and draws the rest.
+// A load lets go of the old scene's GPU copies once its objects are gone,
+// before the next scene is built: a scene change never holds both scenes'.
+TEST_F(RenderWindowTest, ALoadFreesTheOldScenesGpuCopiesBeforeTheNextIsBuilt) {
+  size_t heldAtBuild = 99;
+  engine().scenes.add(0, "first", [&](Engine&) { buildScene(); });
+  engine().scenes.add(1, "second", [&](Engine&) {
+    heldAtBuild = renderer_->gpuMeshCopies();
+    buildScene();
+  });
+  engine().loadNow(0);
+  frame();
+  ASSERT_GE(renderer_->gpuMeshCopies(), 1u) << "the cube went up";
+  engine().loadNow(1);
+  EXPECT_EQ(heldAtBuild, 0u);
+  frame();
+  EXPECT_GE(renderer_->gpuMeshCopies(), 1u) << "the new scene's cube went up";
+}
+
 TEST_F(RenderWindowTest, AFreedMeshIsLeftOutByARendererThatNeverHadIt) {
   buildScene();
   content::MeshBuilder b;
