@@ -78,11 +78,12 @@ void addScenePreparation(const std::string& scene, PreparationFn prepare) {
   preparations()[scene] = std::move(prepare);
 }
 
-LoadSteps firstSceneSteps(Engine& engine, const RunOptions& opts) {
+LoadSteps firstSceneSteps(Engine& engine, const RunOptions& opts, std::vector<LoadStep> start) {
   const std::string first = opts.scene.empty() ? engine.scenes.first() : opts.scene;
   ScenePreparation prep;
   if (auto it = preparations().find(first); it != preparations().end() && it->second) prep = it->second(engine);
   LoadSteps steps;
+  for (LoadStep& s : start) steps.add(std::move(s));
   for (LoadStep& s : prep.before) steps.add(std::move(s));
   steps.add(LoadStep{"scene", [&engine, opts] { loadFirstScene(engine, opts); }, false, true});
   for (LoadStep& s : prep.after) {

@@ -66,8 +66,9 @@ struct ScenePreparation {
 using PreparationFn = std::function<ScenePreparation(Engine&)>;
 void addScenePreparation(const std::string& scene, PreparationFn prepare);
 
-// The steps of a window's start: the first scene's preparation before its
-// build, the build itself (loadFirstScene), then the rest of its preparation.
-LoadSteps firstSceneSteps(Engine& engine, const RunOptions& opts);
+// The steps of a window's start: the window's own (start, such as opening
+// the devices), the first scene's preparation before its build, the build
+// itself (loadFirstScene), then the rest of its preparation.
+LoadSteps firstSceneSteps(Engine& engine, const RunOptions& opts, std::vector<LoadStep> start = {});
 
 }  // namespace eng

@@ -214,6 +214,36 @@ void outOfMemory() {
 }
 }  // namespace
 
+namespace {
+// The browser's store, once its step has opened it: on the heap for the
+// tab's life (the page's loop outlives dragraceMain's frame there).
+std::unique_ptr<Prefs>& browserStore() {
+  static std::unique_ptr<Prefs> store;
+  return store;
+}
+
+// The browser's window opens the player's store as the loading frame's first
+// step: SQLite's first use is a long stretch of the page's thread there (the
+// browser compiles its code as it is first called), which would hold the
+// page before its first frame. The desktop opens it here, before anything.
+bool storeOpensBehindLoadingFrame(const std::string& mode, const RunOptions& opts) {
+#ifdef __EMSCRIPTEN__
+  return mode.empty() && !opts.headless;
+#else
+  (void)mode;
+  (void)opts;
+  return false;
+#endif
+}
+
+// One tab is one process: no other copy can hold the store there (a store
+// that said so would keep its writes in memory, away from the file).
+void openBrowserStore(const std::string& path) {
+  browserStore() = std::make_unique<Prefs>(path);
+  Prefs::setCurrent(browserStore().get());
+}
+}  // namespace
+
 int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& registerScenes) {
   std::set_new_handler(outOfMemory);
   RunOptions opts;
@@ -252,18 +282,23 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
   // leave the player's store alone (and free for a game running meanwhile)
   // unless --prefs names one.
   std::unique_ptr<Prefs> store;
-  if (!mode.empty() && opts.prefsPath.empty()) store = std::make_unique<Prefs>();
-  else store = std::make_unique<Prefs>(opts.prefsPath.empty() ? Prefs::defaultPath() : opts.prefsPath);
-  Prefs& prefs = *store;
+  const std::string storePath = opts.prefsPath.empty() ? Prefs::defaultPath() : opts.prefsPath;
+  if (!mode.empty() && opts.prefsPath.empty()) {
+    store = std::make_unique<Prefs>();
+  } else if (storeOpensBehindLoadingFrame(mode, opts)) {
+    opts.openStore = [storePath] { openBrowserStore(storePath); };
+  } else {
+    store = std::make_unique<Prefs>(storePath);
+  }
   // A second copy on the same store would overwrite the first one's progress
   // with its own stale values; it stops here (the store said why).
-  if (prefs.inUseElsewhere()) {
+  if (store && store->inUseElsewhere()) {
 #ifndef __EMSCRIPTEN__
     if (keepsRunLog) RunLog::finish(2);
 #endif
     return 2;
   }
-  Prefs::setCurrent(&prefs);
+  if (store) Prefs::setCurrent(store.get());
   int status = 0;
   {
     auto enginePtr = std::make_unique<Engine>();
@@ -287,6 +322,7 @@ int dragraceMain(int argc, char** argv, const std::function<void(Engine&)>& regi
     if (!engine.quitRequested()) engine.quit();
   }
   Prefs::setCurrent(nullptr);
+  browserStore().reset();
 #ifndef __EMSCRIPTEN__
   if (keepsRunLog) RunLog::finish(status);
 #endif

@@ -22,6 +22,9 @@ struct RunOptions {
   std::string frameTimes;  // windowed: every frame's wall time to this file at the end
   std::vector<std::string> modeArgs;  // flags after a mode, like --csv for --dyno
   std::vector<std::string> flags;     // the game's own switches given (addRunFlag)
+  // Set where the store opens behind the window's loading frame (the
+  // browser): its first step calls it. Until then nothing reads the store.
+  std::function<void()> openStore;
 };
 
 // Extra ways to run the game, each named by a flag (--dyno, --balance); they

@@ -49,9 +49,20 @@ void setWindowIcon(IconPainter paint) { gIconPainter = paint; }
 
 int runWindowed(Engine& engine, const RunOptions& opts) {
   (void)kScreenshotCommand;
+  // Behind the loading frame, before the first scene's pieces: the store
+  // (where the runner leaves it to the window), the speakers (opened ahead
+  // on a worker on the desktop; the engine's before anything can sound), and
+  // the programs a scene draws with (the loading frame needs only the 2D one).
+  // In the browser each is a stretch of the page's thread of its own.
+  std::vector<LoadStep> start;
+  if (opts.openStore) start.push_back(LoadStep{"store", opts.openStore});
+  start.push_back(LoadStep{"speakers", [&engine] { engine.subsystem<Audio>(); }});
+  start.push_back(LoadStep{"shaders", [&engine] {
+                             if (Renderer* r = engine.findSubsystem<Renderer>()) r->prepareShaders();
+                           }});
   // The first scene's sounds and pictures begin on a worker at once, while
   // the window opens.
-  LoadSteps steps = firstSceneSteps(engine, opts);
+  LoadSteps steps = firstSceneSteps(engine, opts, std::move(start));
   // Last, behind the built scene: the motion blur's passes drawn once, so a
   // race's first blurred frame does not wait for the driver to make them.
   steps.add(LoadStep{"effects",
@@ -95,9 +106,6 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
   // scene is made behind it, one stretch of work between its redraws.
   session->loading = std::make_unique<LoadingScreen>(renderer, std::move(steps), wo.vsync);
   session->loading->show();
-  // The speakers are the engine's before anything can sound (the scene's
-  // build is a step).
-  engine.subsystem<Audio>();
 
   if (!opts.script.empty()) {
     yieldToPage();

@@ -137,7 +137,8 @@ struct Renderer::Impl {
 
   Engine& engine;
   Window* window = nullptr;
-  bool glReady = false;
+  bool glReady = false;          // the 2D program and the buffers: enough for overlays
+  bool sceneProgramsReady = false;  // the scene's programs too
   bool glFailed = false;
 
   gl::MeshPrograms meshPrograms;
@@ -192,6 +193,7 @@ struct Renderer::Impl {
   std::vector<const BlobShadow*> blobs;
 
   bool ensureGl();
+  bool ensureScenePrograms();
   void releaseGl();
   Camera* findMainCamera();
   void collect(const Object& o, const glm::vec3& eye);
@@ -208,40 +210,20 @@ struct Renderer::Impl {
   void showBlurResult(glm::ivec2 size);
 };
 
+// What the 2D overlays draw with (a loading frame needs no more): the 2D
+// program, the meshes' and pictures' caches, the buffers.
 bool Renderer::Impl::ensureGl() {
   if (glReady) return true;
   if (glFailed || !window) return false;
   std::string error;
   namespace s = gl::shaders;
-  const std::string sky = s::kSkyFunctions;
-  // The usual mesh program up front, so that a shader the driver refuses
-  // shows at once; the other feature sets follow as materials need them.
-  if (!meshPrograms.get(gl::kMeshLit | gl::kMeshFog)) {
-    glFailed = true;
-    return false;
-  }
-  if (!skyProgram.build("sky", s::kSkyVertex, sky + s::kSkyFragment, error) ||
-      !shadowProgram.build("shadow", s::kShadowVertex, s::kShadowFragment, error) ||
-      !uiProgram.build("2d", s::k2dVertex, s::k2dFragment, error) ||
-      !blurProgram.build("blur", s::kBlurVertex, blurTaps() + s::kBlurFragment, error) ||
-      !copyProgram.build("copy", s::kBlurVertex, s::kCopyFragment, error) || !sprites.build(error)) {
+  if (!uiProgram.build("2d", s::k2dVertex, s::k2dFragment, error)) {
     Log::error("Renderer: " + error);
-    for (gl::Program* p : {&skyProgram, &shadowProgram, &uiProgram, &blurProgram, &copyProgram}) p->release();
-    meshPrograms.release();
-    sprites.release();
     glFailed = true;
     return false;
   }
-  skyU = skyUniforms(skyProgram);
-  skyInvViewProj = skyProgram.uniform("uInvViewProj");
-  skyCameraPos = skyProgram.uniform("uCameraPos");
-  shadowViewProj = shadowProgram.uniform("uViewProj");
-  shadowCameraPos = shadowProgram.uniform("uCameraPos");
-  shadowFog = shadowProgram.uniform("uFog");
   uiScreen = uiProgram.uniform("uScreen");
   uiTexture = uiProgram.uniform("uTexture");
-  blurScene = blurProgram.uniform("uScene");
-  blurAmount = blurProgram.uniform("uAmount");
 
   meshes = std::make_unique<gl::MeshCache>();
   textures = std::make_unique<gl::TextureCache>();
@@ -277,13 +259,51 @@ bool Renderer::Impl::ensureGl() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetIntegerv(GL_SAMPLES, &windowSamples);
   softwareGl = gl::softwareRenderer();
+  blurTargets = std::make_unique<gl::BlurTargets>();
+  glReady = true;
+  return true;
+}
+
+// What a scene draws with, built the first time one is drawn or when the
+// window's loading steps ask (prepareShaders): the loading frame shows
+// before the driver has compiled them. A program the driver refuses stops
+// all drawing, as one of the 2D program does.
+bool Renderer::Impl::ensureScenePrograms() {
+  if (sceneProgramsReady) return true;
+  if (!ensureGl()) return false;
+  std::string error;
+  namespace s = gl::shaders;
+  const std::string sky = s::kSkyFunctions;
+  // The usual mesh program up front, so that a shader the driver refuses
+  // shows at once; the other feature sets follow as materials need them.
+  if (!meshPrograms.get(gl::kMeshLit | gl::kMeshFog)) {
+    releaseGl();
+    glFailed = true;
+    return false;
+  }
+  if (!skyProgram.build("sky", s::kSkyVertex, sky + s::kSkyFragment, error) ||
+      !shadowProgram.build("shadow", s::kShadowVertex, s::kShadowFragment, error) ||
+      !blurProgram.build("blur", s::kBlurVertex, blurTaps() + s::kBlurFragment, error) ||
+      !copyProgram.build("copy", s::kBlurVertex, s::kCopyFragment, error) || !sprites.build(error)) {
+    Log::error("Renderer: " + error);
+    releaseGl();
+    glFailed = true;
+    return false;
+  }
+  skyU = skyUniforms(skyProgram);
+  skyInvViewProj = skyProgram.uniform("uInvViewProj");
+  skyCameraPos = skyProgram.uniform("uCameraPos");
+  shadowViewProj = shadowProgram.uniform("uViewProj");
+  shadowCameraPos = shadowProgram.uniform("uCameraPos");
+  shadowFog = shadowProgram.uniform("uFog");
+  blurScene = blurProgram.uniform("uScene");
+  blurAmount = blurProgram.uniform("uAmount");
   // A GPU draws a hidden mesh faster than it answers whether it is hidden.
   if (softwareGl) {
     occlusionOn = occlusion.build(error);
     if (!occlusionOn) Log::warning("Renderer: far meshes hidden behind near ones are drawn all the same: " + error);
   }
-  blurTargets = std::make_unique<gl::BlurTargets>();
-  glReady = true;
+  sceneProgramsReady = true;
   return true;
 }
 
@@ -304,6 +324,7 @@ void Renderer::Impl::releaseGl() {
   meshPrograms.release();
   sprites.release();
   glReady = false;
+  sceneProgramsReady = false;
   blurPrepared = false;
 }
 
@@ -831,6 +852,7 @@ void Renderer::render() {
   }
 
   Camera* cam = m.findMainCamera();
+  if (cam && !m.ensureScenePrograms()) return;
   m.camera = Ref<Camera>(cam);
   if (m.occlusionOn) m.occlusion.collectAnswers();
   m.gatherScene(cam, aspect);
@@ -875,9 +897,13 @@ void Renderer::endOfFrame() {
   }
 }
 
+void Renderer::prepareShaders() {
+  if (impl_->window) impl_->ensureScenePrograms();
+}
+
 void Renderer::prepareMotionBlur() {
   Impl& m = *impl_;
-  if (m.blurPrepared || !m.window || !m.ensureGl()) return;
+  if (m.blurPrepared || !m.window || !m.ensureScenePrograms()) return;
   m.blurPrepared = true;
   const glm::ivec2 size = m.window->drawableSize();
   if (size.x <= 0 || size.y <= 0) return;

@@ -60,6 +60,10 @@ class Renderer : public Subsystem {
   // with a message in error, when there is no frame or the file cannot be
   // written.
   bool saveScreenshot(const std::string& path, std::string& error);
+  // Compiles the programs a scene draws with (the first scene drawn would
+  // otherwise): the window's loading steps call it once the loading frame,
+  // which needs only the 2D program, is up.
+  void prepareShaders();
   // Draws the motion blur's passes once each into scratch targets (the blur
   // with and without its trail, and its copy onto the window, which the next
   // frame draws over whole), so that the driver has made its code for them

@@ -129,4 +129,26 @@ TEST_F(FirstSceneSteps, TheSceneIsBuiltAtItsOwnStepAfterItsPiecesAndBeforeWhatNe
   EXPECT_EQ(engine().scenes.activeName(), "levels");
 }
 
+// The window's own start (the store, the speakers) comes before the scene's
+// pieces, with no scene active yet, and in the order given.
+TEST_F(FirstSceneSteps, TheWindowsOwnStartRunsFirstInItsOrder) {
+  std::vector<std::string> log;
+  engine().scenes.add(0, "menu", [&](eng::Engine&) { log.push_back("build"); });
+  eng::addScenePreparation("menu", [&](eng::Engine&) {
+    eng::ScenePreparation p;
+    p.before.push_back(LoadStep{"sounds", [&] { log.push_back("sounds"); }, true});
+    return p;
+  });
+  std::vector<LoadStep> start;
+  for (const char* name : {"store", "speakers"})
+    start.push_back(LoadStep{name, [&, name] { log.push_back(name + std::string(":") + engine().scenes.activeName()); }});
+  LoadSteps steps = eng::firstSceneSteps(engine(), eng::RunOptions{}, std::move(start));
+  ASSERT_EQ(steps.total(), 4);
+  EXPECT_EQ(steps.nextName(), "store");
+  steps.startWorker();
+  while (steps.runNext()) {
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"store:", "speakers:", "sounds", "build"}));
+}
+
 }  // namespace
