@@ -291,7 +291,7 @@ class MusicMaking final : public eng::AudioClip::Steps {
   std::map<int, Buffer> plucks_;
   PingPongDelay echo_{0.75f * kBeat, 0.38f};  // a dotted eighth, bouncing side to side
   Reverb room_{1.8f, 0.4f};
-  float peak_ = 0.0f;
+  float peak_ = 0.0f, clippedPeak_ = 0.0f;
   std::vector<int16_t> out_;
 };
 
@@ -450,32 +450,30 @@ void MusicMaking::plan() {
   });
   const int roomWarm = std::min(n_, samplesFor(3.0f));  // the room's tail is 100 dB down by then
   overLoop(n_ - roomWarm, roomWarm, [this](int a, int m) { room_.run(roomSend_.data() + a, m, nullptr, nullptr); });
-  overLoop(0, n_, [this](int a, int m) {
-    room_.run(roomSend_.data() + a, m, dry_.left.data() + a, dry_.right.data() + a);
-  });
-  add([this] { Buffer().swap(roomSend_); });
-
   // Gentle saturation keeps the drums' peaks from setting the level: the
   // mix brought to full scale, eased through the soft clipper, then to
-  // 0.85 of full scale, straight into 16-bit.
-  auto peakOf = [this](int a, int m) {
+  // 0.85 of full scale, straight into 16-bit. Each peak is found in the
+  // pass that makes the samples, while they are at hand.
+  overLoop(0, n_, [this](int a, int m) {
+    room_.run(roomSend_.data() + a, m, dry_.left.data() + a, dry_.right.data() + a);
     for (int i = a; i < a + m; ++i) peak_ = std::max({peak_, std::fabs(dry_.left[i]), std::fabs(dry_.right[i])});
-  };
-  overLoop(0, n_, peakOf);
+  });
+  add([this] { Buffer().swap(roomSend_); });
   overLoop(0, n_, [this](int a, int m) {
     const bool scale = peak_ > 0.0f;
     const float g = scale ? 1.0f / peak_ : 1.0f;
     for (int i = a; i < a + m; ++i) {
-      dry_.left[i] = softClip(1.3f * (scale ? dry_.left[i] * g : dry_.left[i]));
-      dry_.right[i] = softClip(1.3f * (scale ? dry_.right[i] * g : dry_.right[i]));
+      float l = softClip(1.3f * (scale ? dry_.left[i] * g : dry_.left[i]));
+      float r = softClip(1.3f * (scale ? dry_.right[i] * g : dry_.right[i]));
+      dry_.left[i] = l;
+      dry_.right[i] = r;
+      clippedPeak_ = std::max({clippedPeak_, std::fabs(l), std::fabs(r)});
     }
   });
-  add([this] { peak_ = 0.0f; });
-  overLoop(0, n_, peakOf);
   add([this, n] { out_.reserve(2 * n); });
   overLoop(0, n_, [this](int a, int m) {
-    const bool scale = peak_ > 0.0f;
-    const float g = scale ? 0.85f / peak_ : 1.0f;
+    const bool scale = clippedPeak_ > 0.0f;
+    const float g = scale ? 0.85f / clippedPeak_ : 1.0f;
     for (int i = a; i < a + m; ++i) {
       out_.push_back(toPcm(scale ? dry_.left[i] * g : dry_.left[i]));
       out_.push_back(toPcm(scale ? dry_.right[i] * g : dry_.right[i]));

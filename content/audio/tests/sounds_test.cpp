@@ -256,9 +256,9 @@ TEST(SoundsTest, MusicMadeInStepsIsTheMusicMadeInOneGo) {
     int steps = 1;
     while (!making->step()) ++steps;
     EXPECT_EQ(firstDifference(making->take(), whole), -1) << "passes of " << chunk << " frames";
-    // Seven passes over the whole loop (its clearing, the echo, the room,
-    // the level's four), each a step a piece.
-    EXPECT_GE(steps, 7 * ((frames + chunk - 1) / chunk)) << "passes of " << chunk << " frames";
+    // Five passes over the whole loop (its clearing, the echo, the room,
+    // the level's two), each a step a piece.
+    EXPECT_GE(steps, 5 * ((frames + chunk - 1) / chunk)) << "passes of " << chunk << " frames";
   }
 }
 
