@@ -54,6 +54,7 @@ constexpr float kNeedleLength = 205.0f;
 const glm::vec4 kDriftColor{0.92f, 0.22f, 0.16f, 1.0f};
 const glm::vec2 kPanelCard{900.0f, 560.0f};
 const glm::vec2 kResultCard{1060.0f, 820.0f};  // fits the upright reference's 1080
+constexpr float kWonColumnX = 250.0f;  // the won card's two columns, as its time and trap speed
 const glm::vec4 kBacking{0.04f, 0.05f, 0.08f, 0.78f};
 const glm::vec4 kPlayerMarkerColor{1.0f, 0.78f, 0.1f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
@@ -256,12 +257,16 @@ void addPulse(Object& o, float growthBound, float shrinkBound, float approachSpe
 void buildWonPanel(Object& canvas, GameMnger& gm, Hud& hud, HudReadout& readout, RaceResults& results) {
   Object& won = buildPanel(canvas, "MissionComplete", "MISSION COMPLETE", {0.14f, 0.62f, 0.3f, 1.0f}, kResultCard);
   Object& wonCard = *won.child("Card");
-  readout.cashWon = &label(wonCard, "CashWon", ui::Center, {0, 190}, {800, 100}, "+0", 88.0f, true, kGold);
-  readout.cashTotal = &label(wonCard, "Cash", ui::Center, {0, 125}, {800, 50}, "", 34.0f, false);
-  results.wonTime = &label(wonCard, "Time", ui::Center, {-250, 50}, {480, 70}, "", 48.0f);
-  results.wonTrap = &label(wonCard, "Trap", ui::Center, {250, 50}, {480, 70}, "", 48.0f);
-  results.wonMargin = &label(wonCard, "Margin", ui::Center, {-250, -20}, {480, 60}, "", 36.0f, false);
-  results.wonBest = &label(wonCard, "Best", ui::Center, {250, -20}, {480, 60}, "", 36.0f, false, kGold);
+  // Two columns over the figures: the medal above the time and margin, the
+  // reward above the trap speed and best time. A phone draws the card at a
+  // third of its size, so the medal gets a column of its own at the size of
+  // the lines below it rather than a corner beside a centred reward.
+  readout.cashWon = &label(wonCard, "CashWon", ui::Center, {kWonColumnX, 190}, {480, 100}, "+0", 88.0f, true, kGold);
+  readout.cashTotal = &label(wonCard, "Cash", ui::Center, {kWonColumnX, 125}, {480, 50}, "", 34.0f, false);
+  results.wonTime = &label(wonCard, "Time", ui::Center, {-kWonColumnX, 50}, {480, 70}, "", 48.0f);
+  results.wonTrap = &label(wonCard, "Trap", ui::Center, {kWonColumnX, 50}, {480, 70}, "", 48.0f);
+  results.wonMargin = &label(wonCard, "Margin", ui::Center, {-kWonColumnX, -20}, {480, 60}, "", 36.0f, false);
+  results.wonBest = &label(wonCard, "Best", ui::Center, {kWonColumnX, -20}, {480, 60}, "", 36.0f, false, kGold);
   eng::Text& newBest = label(wonCard, "NewBest", ui::Center, {260, -70}, {400, 50}, "NEW BEST!", 36.0f, true,
                              {0.3f, 1.0f, 0.45f, 1.0f});
   addPulse(newBest.object(), 1.12f, 0.92f, 0.8f);
@@ -269,13 +274,12 @@ void buildWonPanel(Object& canvas, GameMnger& gm, Hud& hud, HudReadout& readout,
   results.newBest = &newBest.object();
   results.wonShifts = &label(wonCard, "Shifts", ui::Center, {0, -162}, {1040, 130}, "", 34.0f, false);
   results.wonShifts->wrap = true;
-  // The medal beside the reward: a disc in its colour over its name and what
-  // the next one asks.
-  eng::Image& medalDisc = ui::image(wonCard, "MedalDisc", ui::Center, {-390, 205}, {64, 64}, kGold);
-  medalDisc.cornerRadius = 32.0f;
+  // The medal: a disc in its colour over its name and what the next one asks.
+  eng::Image& medalDisc = ui::image(wonCard, "MedalDisc", ui::Center, {-kWonColumnX, 222}, {96, 96}, kGold);
+  medalDisc.cornerRadius = 48.0f;
   medalDisc.raycastTarget = false;
   results.wonMedalDisc = &medalDisc;
-  results.wonMedal = &label(wonCard, "Medal", ui::Center, {-390, 135}, {300, 70}, "", 24.0f, true, kGold);
+  results.wonMedal = &label(wonCard, "Medal", ui::Center, {-kWonColumnX, 128}, {480, 88}, "", 34.0f, true, kGold);
   eng::Button& nextButton = panelButton(won, "Next", {-290, 50}, "NEXT", kShiftColor, Key::Return, gm, "next");
   // The way on pulses, gently.
   addPulse(*nextButton.object().child("Text"), 1.08f, 0.94f, 0.5f);

@@ -64,6 +64,30 @@ class RaceLooks : public racewin::RaceWindow {
     drawnFrame();
     return changed;
   }
+  // The runs of rows in [lo, hi] where pixels change when `show(false)` hides
+  // something: the heights of the lines of a drawn text, top to bottom.
+  std::vector<int> drawnLines(const std::function<void(bool)>& show, glm::vec2 lo, glm::vec2 hi) {
+    drawnFrame();
+    const std::vector<uint8_t> with = pixels_;
+    show(false);
+    drawnFrame();
+    show(true);
+    std::vector<int> lines;
+    bool inLine = false;
+    for (int y = std::max(0, static_cast<int>(lo.y)); y <= std::min(height_ - 1, static_cast<int>(hi.y)); ++y) {
+      bool ink = false;
+      for (int x = std::max(0, static_cast<int>(lo.x)); x <= std::min(width_ - 1, static_cast<int>(hi.x)) && !ink; ++x) {
+        const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+        ink = std::abs(with[i] - pixels_[i]) + std::abs(with[i + 1] - pixels_[i + 1]) +
+                  std::abs(with[i + 2] - pixels_[i + 2]) > 90;
+      }
+      if (ink && !inLine) lines.push_back(0);
+      if (ink) ++lines.back();
+      inLine = ink;
+    }
+    drawnFrame();
+    return lines;
+  }
   bool project(const glm::vec3& world, glm::vec2& p) {
     eng::Camera* cam = renderer_->mainCamera();
     return cam && cam->worldToScreen(world, glm::vec2(width_, height_), p) && p.x >= 0 && p.y >= 0 &&
@@ -224,6 +248,32 @@ TEST_F(RaceLooks, OnAPhoneTheResultCardsShiftsReadInAFewLargeLines) {
   ASSERT_FALSE(lines.empty()) << text;
   EXPECT_LE(lines.size(), 2u) << text;
   for (int h : lines) EXPECT_GE(h, 8) << "letters a player reads: " << text;
+}
+
+// The medal a win earns is the card's news: on a phone held sideways it reads
+// as large as the figures under it, the disc a badge, not a dot.
+TEST_F(RaceLooks, OnAPhoneTheWonCardsMedalReadsAsLargeAsTheFiguresUnderIt) {
+  ASSERT_TRUE(raceUntil(1, [&] { return GameMnger::mc; }));
+  frames(2);
+  openWindow(844, 390);
+  shoot("results_medal_phone.png");
+  const std::string card = "Canvas/MissionComplete/Card";
+  eng::Object* disc = engine().findPath(card + "/MedalDisc");
+  eng::Object* medal = engine().findPath(card + "/Medal");
+  ASSERT_TRUE(disc && medal);
+  ASSERT_TRUE(disc->activeInHierarchy()) << "a medal for a won race";
+  const std::string& text = medal->get<eng::Text>()->text;
+  ASSERT_NE(text.find("MEDAL"), std::string::npos) << text;
+  // The card's left half, between its title band and the time.
+  const glm::vec2 a = uiPoint(card, {0.0f, 0.6f}), b = uiPoint(card, {0.5f, 0.84f});
+  const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+  const std::vector<int> lines = drawnLines([&](bool shown) { medal->setActive(shown); }, lo, hi);
+  ASSERT_FALSE(lines.empty()) << text;
+  EXPECT_LE(lines.size(), 2u) << text;
+  for (int h : lines) EXPECT_GE(h, 8) << "letters a player reads: " << text;
+  const std::vector<int> discRows = drawnLines([&](bool shown) { disc->setActive(shown); }, lo, hi);
+  ASSERT_EQ(discRows.size(), 1u);
+  EXPECT_GE(discRows[0], 30) << "the disc's height on screen";
 }
 
 }  // namespace
