@@ -122,10 +122,10 @@ void buildProgress(Object& gameplay, Hud& hud, const LevelSpec& level) {
   finish.raycastTarget = false;
   // The labels sit on dark backings, so they read on snow as on city lights.
   for (auto [name, z, text] : {std::tuple{"Turn", track::kDriftPointZ, "TURN"}, std::tuple{"Finish", track::kEndPointZ, "FINISH"}}) {
-    eng::Image& back = ui::image(bar, std::string(name) + "Backing", ui::Center, {at(z), -36}, {120, 34}, kBacking);
+    eng::Image& back = ui::image(bar, std::string(name) + "Backing", ui::Center, {at(z), -38}, {150, 44}, kBacking);
     back.cornerRadius = 10.0f;
     back.raycastTarget = false;
-    label(bar, std::string(name) + "Label", ui::Center, {at(z), -36}, {120, 30}, text, 22.0f);
+    label(bar, std::string(name) + "Label", ui::Center, {at(z), -38}, {150, 40}, text, kBarLabelSize);
   }
 
   Object& course = ui::element(bar, "Course", ui::Center, {shift, 0}, {length, 90});
@@ -146,12 +146,12 @@ void buildProgress(Object& gameplay, Hud& hud, const LevelSpec& level) {
   hud.opponentMarker = marker("OpponentMarker", -24.0f, glm::vec4(level.opponentColor, 1.0f), markerDisc(), 46.0f);
   hud.playerMarker = marker("PlayerMarker", 24.0f, kPlayerMarkerColor, markerArrow(), 60.0f);
   // Beside the arrow's tail, where it never leaves the screen.
-  Object& you = ui::element(*hud.playerMarker, "You", ui::Center, {-70, 0}, {74, 32});
+  Object& you = ui::element(*hud.playerMarker, "You", ui::Center, {-86, 0}, {100, 44});
   eng::Image& youBack = you.add<eng::Image>();
   youBack.color = kBacking;
   youBack.cornerRadius = 10.0f;
   youBack.raycastTarget = false;
-  label(you, "Text", ui::Center, {0, 0}, {74, 30}, "YOU", 22.0f, true, kPlayerMarkerColor);
+  label(you, "Text", ui::Center, {0, 0}, {100, 40}, "YOU", kBarLabelSize, true, kPlayerMarkerColor);
   hud.youLabel = &you;
 }
 

@@ -59,6 +59,10 @@ Remarks buildRemarks(eng::Object& gameplay, const std::string& prefix, glm::vec2
 eng::Object& buildPauseControl(eng::Object& gameplay, eng::Behaviour& manager);
 
 // The progress bar along the top and its dark track; the markers are the caller's.
+// The words on the progress bar (FINISH, TURN, YOU): a phone held sideways
+// draws the HUD at a third of its size, and this is the smallest size whose
+// capitals it still draws some 8 pixels tall.
+constexpr float kBarLabelSize = 32.0f;
 eng::Object& buildProgressTrack(eng::Object& gameplay);
 
 // The countdown: 3, 2, 1 with the beeps, GO with the start tone at the

@@ -119,7 +119,7 @@ void buildProgress(Object& gameplay, TwoPlayerHud& hud) {
   };
   eng::Image& finish = ui::image(bar, "FinishMark", ui::Center, {at(445.0f), 0}, {8, 34}, kWhite);
   finish.raycastTarget = false;
-  label(bar, "FinishLabel", ui::Center, {at(445.0f) - 40.0f, -34}, {140, 30}, "FINISH", 22.0f);
+  label(bar, "FinishLabel", ui::Center, {at(445.0f) - 50.0f, -36}, {160, 40}, "FINISH", kBarLabelSize);
   const glm::vec2 anchor{-track::progress::kBackwardStop / length, 0.5f};
   for (int side = 0; side < 2; ++side) {
     eng::Image& m = ui::image(bar, side == 0 ? "P1Marker" : "P2Marker", anchor, {0, 0}, {54, 54}, kPlayerColor[side],

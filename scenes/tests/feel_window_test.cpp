@@ -3,6 +3,7 @@
 // under artifacts/ and checked by its pixels: both cars at the launch, tyre
 // smoke in the turn, the booster's glow brighter than what is round it, and
 // the result card's figures drawn.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -65,8 +66,10 @@ class RaceLooks : public racewin::RaceWindow {
     return changed;
   }
   // The runs of rows in [lo, hi] where pixels change when `show(false)` hides
-  // something: the heights of the lines of a drawn text, top to bottom.
-  std::vector<int> drawnLines(const std::function<void(bool)>& show, glm::vec2 lo, glm::vec2 hi) {
+  // something: the heights of the lines of a drawn text, top to bottom. With
+  // `minLuma`, only pixels at least that light count: a light text's letters
+  // without its dark shadow.
+  std::vector<int> drawnLines(const std::function<void(bool)>& show, glm::vec2 lo, glm::vec2 hi, int minLuma = 0) {
     drawnFrame();
     const std::vector<uint8_t> with = pixels_;
     show(false);
@@ -79,7 +82,8 @@ class RaceLooks : public racewin::RaceWindow {
       for (int x = std::max(0, static_cast<int>(lo.x)); x <= std::min(width_ - 1, static_cast<int>(hi.x)) && !ink; ++x) {
         const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
         ink = std::abs(with[i] - pixels_[i]) + std::abs(with[i + 1] - pixels_[i + 1]) +
-                  std::abs(with[i + 2] - pixels_[i + 2]) > 90;
+                      std::abs(with[i + 2] - pixels_[i + 2]) > 90 &&
+              Pixel{with[i], with[i + 1], with[i + 2]}.luma() >= minLuma;
       }
       if (ink && !inLine) lines.push_back(0);
       if (ink) ++lines.back();
@@ -274,6 +278,28 @@ TEST_F(RaceLooks, OnAPhoneTheWonCardsMedalReadsAsLargeAsTheFiguresUnderIt) {
   const std::vector<int> discRows = drawnLines([&](bool shown) { disc->setActive(shown); }, lo, hi);
   ASSERT_EQ(discRows.size(), 1u);
   EXPECT_GE(discRows[0], 30) << "the disc's height on screen";
+}
+
+// The progress bar's words are read at a glance in the middle of a race: on
+// a phone held sideways their capitals still stand some 8 pixels tall.
+TEST_F(RaceLooks, OnAPhoneTheProgressBarsWordsReadAtAGlance) {
+  ASSERT_TRUE(raceUntil(1, [&] { return AutoRace::st; }));
+  frames(120);
+  openWindow(844, 390);
+  shoot("progress_phone.png");
+  const std::string bar = "Canvas/GamePlayUI/Progress/";
+  for (const char* name : {"FinishLabel", "TurnLabel", "Course/PlayerMarker/You/Text"}) {
+    SCOPED_TRACE(name);
+    eng::Object* o = engine().findPath(bar + name);
+    ASSERT_NE(o, nullptr);
+    const glm::vec2 a = uiPoint(bar + name, {0.0f, 0.0f}), b = uiPoint(bar + name, {1.0f, 1.0f});
+    const std::vector<int> lines =
+        drawnLines([&](bool shown) { o->setActive(shown); }, glm::min(a, b), glm::max(a, b), 150);
+    ASSERT_FALSE(lines.empty()) << o->get<eng::Text>()->text;
+    // One line of capitals: its tallest run of rows (a stray row of smoothing
+    // under a letter may stand apart).
+    EXPECT_GE(*std::max_element(lines.begin(), lines.end()), 8) << o->get<eng::Text>()->text;
+  }
 }
 
 }  // namespace
