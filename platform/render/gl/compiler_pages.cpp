@@ -79,7 +79,7 @@ size_t CompilerPages::release() {
 #endif
 }
 
-void CompilerPages::afterFrame() {
+void CompilerPages::handBackIfGrown() {
 #ifdef DRAGRACE_COMPILER_PAGES
   if (fileResident() < baseline_ + kBurst) return;
   release();

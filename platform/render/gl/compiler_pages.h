@@ -31,7 +31,7 @@ class CompilerPages {
   // Once a frame, after the present: when the process's file-backed
   // resident memory grew by kBurst since the last hand-back (a frame that
   // compiled), hands the pages back.
-  void afterFrame();
+  void handBackIfGrown();
   // Hands the pages back now; the bytes of the mappings let go (0 where
   // there is no such library or no /proc).
   static size_t release();
