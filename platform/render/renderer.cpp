@@ -181,6 +181,7 @@ struct Renderer::Impl {
   bool framePresented = false;  // a whole frame has been shown
   bool lastBlurred = false;
   bool blurPrepared = false;  // prepareMotionBlur has run for this context
+  bool copyFailed = false;    // the copy's program would not build (logged once)
   bool drawLater = false;     // this frame built a scene behind a loading screen
   bool sweepDue = false;      // a scene was loaded: the last one's copies can go
   glm::ivec2 frameSize{0};
@@ -208,6 +209,7 @@ struct Renderer::Impl {
   void draw2dList();
   void composeFrame(Camera* cam, glm::ivec2 size, float blur);
   void showBlurResult(glm::ivec2 size);
+  bool useCopyProgram();
 };
 
 // What the 2D overlays draw with (a loading frame needs no more): the 2D
@@ -283,8 +285,7 @@ bool Renderer::Impl::ensureScenePrograms() {
   }
   if (!skyProgram.build("sky", s::kSkyVertex, sky + s::kSkyFragment, error) ||
       !shadowProgram.build("shadow", s::kShadowVertex, s::kShadowFragment, error) ||
-      !blurProgram.build("blur", s::kBlurVertex, blurTaps() + s::kBlurFragment, error) ||
-      !copyProgram.build("copy", s::kBlurVertex, s::kCopyFragment, error) || !sprites.build(error)) {
+      !blurProgram.build("blur", s::kBlurVertex, blurTaps() + s::kBlurFragment, error) || !sprites.build(error)) {
     Log::error("Renderer: " + error);
     releaseGl();
     glFailed = true;
@@ -326,6 +327,7 @@ void Renderer::Impl::releaseGl() {
   glReady = false;
   sceneProgramsReady = false;
   blurPrepared = false;
+  copyFailed = false;
 }
 
 Camera* Renderer::Impl::findMainCamera() {
@@ -451,8 +453,8 @@ void Renderer::Impl::drawFacing(const DrawItem& it, bool culling) {
   uint32_t first = 0, count = 0;
   auto flush = [&] {
     if (count == 0) return;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), mesh.indexType,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * mesh.indexSize));
     ++stats.drawCalls;
     stats.triangles += count / 3;
     count = 0;
@@ -700,6 +702,23 @@ void Renderer::Impl::composeFrame(Camera* cam, glm::ivec2 size, float blur) {
   lastBlurred = true;
 }
 
+// The copy of the blurred frame is drawn only where a blit cannot take it
+// (a multisampled window, a browser's canvas) and for a screenshot of a
+// blurred frame, so its program is built on first use: a program costs
+// llvmpipe about 1 MB, used or not.
+bool Renderer::Impl::useCopyProgram() {
+  if (!copyProgram.id()) {
+    std::string error;
+    if (copyFailed || !copyProgram.build("copy", gl::shaders::kBlurVertex, gl::shaders::kCopyFragment, error)) {
+      if (!copyFailed) Log::error("Renderer: " + error);
+      copyFailed = true;
+      return false;
+    }
+  }
+  copyProgram.use();
+  return true;
+}
+
 // A drawn copy rather than a blit: a blit may not write into a multisampled
 // window.
 void Renderer::Impl::showBlurResult(glm::ivec2 size) {
@@ -708,7 +727,7 @@ void Renderer::Impl::showBlurResult(glm::ivec2 size) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  copyProgram.use();
+  if (!useCopyProgram()) return;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, blurTargets->resultTexture());
   glBindVertexArray(emptyVao);
@@ -881,7 +900,7 @@ void Renderer::endOfFrame() {
     m.framePresented = m.frameSize.x > 0 && m.frameSize.y > 0;
     m.frameOpen = false;
   }
-  m.compilerPages.afterFrame();
+  m.compilerPages.handBackIfGrown();
   if (m.sweepDue || m.engine.time.frameCount() % kSweepInterval == 0) {
     m.meshes->sweep();
     m.textures->sweep();
@@ -961,9 +980,10 @@ void Renderer::prepareMotionBlur() {
     glScissor(0, 0, 1, 1);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
-    m.copyProgram.use();
-    glBindTexture(GL_TEXTURE_2D, tex[1]);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (m.useCopyProgram()) {
+      glBindTexture(GL_TEXTURE_2D, tex[1]);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
