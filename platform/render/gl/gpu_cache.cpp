@@ -112,8 +112,18 @@ void MeshCache::upload(const MeshData& m, GpuMesh& g) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(PackedVertex)), verts.data(),
                GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
+  if (n <= 0x10000) {
+    const std::vector<uint16_t> shortIndices(indices.begin(), indices.end());
+    g.indexType = GL_UNSIGNED_SHORT;
+    g.indexSize = sizeof(uint16_t);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
+                 shortIndices.data(), GL_STATIC_DRAW);
+  } else {
+    g.indexType = GL_UNSIGNED_INT;
+    g.indexSize = sizeof(uint32_t);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+  }
   const GLsizei stride = sizeof(PackedVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));

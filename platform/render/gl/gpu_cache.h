@@ -21,6 +21,10 @@ struct GpuMesh {
   GLuint vbo = 0;
   GLuint ibo = 0;
   GLsizei indexCount = 0;
+  // Two-byte indices where every vertex number fits (most meshes: a
+  // roadside stretch, a car), else four; llvmpipe keeps a copy of each.
+  GLenum indexType = GL_UNSIGNED_INT;
+  uint32_t indexSize = 4;
   // Bounds of the uploaded vertices, for culling: measured here rather than
   // trusted, since a mesh whose writer forgot recomputeBounds() would
   // otherwise vanish whenever its origin left the screen.

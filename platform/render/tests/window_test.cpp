@@ -394,6 +394,35 @@ TEST_F(RenderWindowTest, EveryMeshFeatureSetBuilds) {
   programs.release();
 }
 
+// A mesh's indices go up in two bytes where its vertices allow, else in
+// four: a cube whose corners are numbered past 65,535 (behind as many unused
+// vertices) shows where a cube numbered from 0 does, with the same pixels.
+TEST_F(RenderWindowTest, AMeshWithMoreVerticesThanTwoBytesNumberDrawsItsFarCorners) {
+  buildScene();
+  frame();
+  grab();
+  const std::vector<uint8_t> small = pixels_;
+  ASSERT_GT(at(320, 180).r, 120) << "the red cube shows";
+
+  const std::shared_ptr<const MeshData> cube = cube_->get<MeshFilter>()->sharedMesh();
+  for (const size_t unused : {size_t{65536} - cube->positions.size(), size_t{70000}}) {
+    auto big = std::make_shared<MeshData>();
+    // Unused corners far to one side: a triangle that read them would show.
+    big->positions.assign(unused, glm::vec3(-40.0f, 0.0f, 6.0f));
+    big->normals.assign(unused, glm::vec3(0.0f, 1.0f, 0.0f));
+    big->colors.assign(unused, Rgba8{0, 255, 0, 255});
+    big->positions.insert(big->positions.end(), cube->positions.begin(), cube->positions.end());
+    big->normals.insert(big->normals.end(), cube->normals.begin(), cube->normals.end());
+    big->colors.insert(big->colors.end(), cube->colors.begin(), cube->colors.end());
+    for (uint32_t i : cube->indices) big->indices.push_back(i + static_cast<uint32_t>(unused));
+    big->recomputeBounds();
+    cube_->get<MeshFilter>()->setSharedMesh(big);
+    frame();
+    grab();
+    EXPECT_TRUE(pixels_ == small) << big->positions.size() << " vertices";
+  }
+}
+
 // The driver's compiler code goes back between compiles (its pages are
 // mapped again when it runs): a look first drawn after that is compiled and
 // drawn, and the frame drawn before comes back the same to the pixel.
