@@ -141,6 +141,11 @@ eng::Button& panelButton(Object& panel, const std::string& name, glm::vec2 at, c
                          glm::vec4 color, Key key, eng::Behaviour& manager, const std::string& op, float width) {
   eng::Button& b = ui::button(*panel.child("Card"), name, ui::Bottom, at, {width, 120}, text, color);
   b.key = key;
+  // A player on a gamepad answers the panels as the menus: A goes on, X
+  // races again, Y leaves for the menu (Start, the pad's back key, resumes).
+  if (key == Key::Return) b.padButton = eng::PadButton::A;
+  else if (key == Key::R) b.padButton = eng::PadButton::X;
+  else if (key == Key::M) b.padButton = eng::PadButton::Y;
   b.bind(manager, op);
   return b;
 }
