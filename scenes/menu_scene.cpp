@@ -167,7 +167,7 @@ void buildSettings(Object& canvas, MainMenuController& menu) {
               menu.MusicImage);
   menu.musicBar = &audioSlider(c, "MusicBar", -130, "MUSIC", "\u2193 \u2191 (D-pad)", menu, "MusicVolumeChanged", Key::Down, Key::Up,
                                PadButton::DpadDown, PadButton::DpadUp);
-  button(c, "Back", ui::Bottom, {0, 50}, {320, 110}, "BACK", kGrey, Key::None, menu, "back");
+  button(c, "Back", ui::Bottom, {0, 50}, {320, 120}, "BACK", kGrey, Key::None, menu, "back");
   label(c, "BackKey", ui::Bottom, {250, 70}, {160, 60}, "Esc", 32.0f, false);
   menu.Setting = &p;
 }

@@ -269,11 +269,12 @@ Showroom buildShowroom(eng::Engine& engine, eng::Behaviour& garage) {
   room.storeUI = &storeUI;
 
   label(storeUI, "Title", ui::Top, {0, -34}, {700, 90}, "GARAGE", 64.0f, true, kWhite);
-  eng::Button& back = ui::button(storeUI, "Back", ui::TopLeft, {30, -30}, {240, 110}, "\u25C0 BACK", kGrey);
+  // 120 reference pixels tall: a fingertip's 7 mm on a phone held sideways.
+  eng::Button& back = ui::button(storeUI, "Back", ui::TopLeft, {30, -30}, {240, 120}, "\u25C0 BACK", kGrey);
   back.bind(garage, "backLevel");
   // The back key goes through the garage's own check (it closes the dialog
   // first), so the button carries no key itself; its hint says which.
-  label(storeUI, "BackKey", ui::TopLeft, {30, -146}, {240, 36}, "Esc  (B)", 26.0f, false);
+  label(storeUI, "BackKey", ui::TopLeft, {30, -156}, {240, 36}, "Esc  (B)", 26.0f, false);
 
   eng::Image& cashPlate = ui::image(storeUI, "CashPlate", ui::TopRight, {-30, -30}, {420, 110}, kCardColor);
   cashPlate.cornerRadius = 55.0f;
