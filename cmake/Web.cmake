@@ -74,6 +74,21 @@ foreach(t dragrace dragrace_scripted)
                ${CMAKE_SOURCE_DIR}/web/page_library.js)
 endforeach()
 
+# Built for size: the scenes and their scripts (most of their code builds a
+# screen once, and what runs each frame is light), the store, input, the
+# adverts, the SDL glue, where every kilobyte is download time on a phone.
+# The frame's own work (engine core, the widgets, the frame loop, physics,
+# the car, drawing, animation, sound) and what makes a level's meshes,
+# pictures and sounds keep -O3 (the widgets and the loop built for size
+# made a frame's work a fifth longer in the browser, for 9 KB less).
+set(DRAGRACE_WEB_SMALL dragrace dragrace_scripted dragrace_scripts dragrace_scenes dragrace_tools
+  eng_prefs eng_input eng_sdl eng_ads eng_ads_ui eng_icon)
+foreach(t ${DRAGRACE_WEB_SMALL})
+  if(TARGET ${t})
+    target_compile_options(${t} PRIVATE -Os)
+  endif()
+endforeach()
+
 # The page: copied, stamped with the build's hash, compressed (web_page).
 file(GLOB web_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
 add_custom_target(web_page ALL
