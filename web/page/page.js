@@ -70,12 +70,20 @@
       fail('The download stopped: no data for ' + STALL_MS / 1000 + ' seconds. Check the connection and reload.');
   }, 1000);
 
+  // A file's answer: the one the page's head asked for already, or a new request.
+  const early = window.dragraceEarly || {};
+  function request(file) {
+    const asked = early[file];
+    delete early[file];
+    return asked || fetch(versioned(file));
+  }
+
   async function fetchWithProgress(file) {
     const size = build.sizes[file] || 0;
     progress[file] = [0, size];
     downloading++;
     try {
-      const response = await fetch(versioned(file));
+      const response = await request(file);
       if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
       if (!response.body) return new Uint8Array(await response.arrayBuffer());
       const reader = response.body.getReader();
@@ -110,7 +118,7 @@
     progress[file] = [0, size];
     downloading++;
     try {
-      const response = await fetch(versioned(file));
+      const response = await request(file);
       if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
       if (!response.body || !WebAssembly.compileStreaming) return WebAssembly.compile(await response.arrayBuffer());
       const [toCompile, toCount] = response.body.tee();
@@ -365,12 +373,15 @@
     });
     const wasm = compileWithProgress(game + '.wasm');
     const data = fetchWithProgress(game + '.data');
-    // The game's script downloads beside them; it runs once the data is in.
-    const preload = document.createElement('link');
-    preload.rel = 'preload';
-    preload.as = 'script';
-    preload.href = versioned(game + '.js');
-    document.head.appendChild(preload);
+    // The game's script downloads beside them (the page's head asks for it);
+    // it runs once the data is in.
+    if (!document.querySelector('link[rel=preload][as=script]')) {
+      const preload = document.createElement('link');
+      preload.rel = 'preload';
+      preload.as = 'script';
+      preload.href = versioned(game + '.js');
+      document.head.appendChild(preload);
+    }
     window.Module = {
       canvas: canvas,
       arguments: args,
