@@ -188,10 +188,11 @@ void buildModes(Object& canvas, MainMenuController& menu) {
     label(names, name + "Label", ui::Top, {x, -10}, {560, 60}, title, 44.0f);
     // Wide enough for a name of the widest letters at the limit, and the one
     // letter of grace a stored name gets as the menu opens.
-    eng::InputField& f = ui::inputField(names, name, ui::Top, {x, -80}, {600, 110}, kNameLimit, "name");
+    // As tall as a button: a fingertip opens it on a phone.
+    eng::InputField& f = ui::inputField(names, name, ui::Top, {x, -80}, {600, 120}, kNameLimit, "name");
     f.fontSize = 48.0f;
     f.key = key;
-    label(names, name + "Limit", ui::Top, {x, -196}, {560, 44}, "up to " + std::to_string(kNameLimit) + " letters",
+    label(names, name + "Limit", ui::Top, {x, -206}, {560, 44}, "up to " + std::to_string(kNameLimit) + " letters",
           30.0f, false, {0.75f, 0.77f, 0.82f, 1.0f});
     return f;
   };

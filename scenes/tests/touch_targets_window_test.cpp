@@ -1,4 +1,4 @@
-// The front end's buttons under a finger on a phone held sideways (844 x 390
+// The front end's buttons and name fields under a finger on a phone held sideways (844 x 390
 // CSS pixels, as the browser lays a phone out): each face drawn at least 43
 // pixels tall, the 7 mm a fingertip needs. Measured on the drawn frame: the
 // rows where the button's pixels change when it is hidden, in a strip down
@@ -70,6 +70,16 @@ TEST_F(TouchTargets, OnAPhoneEveryFrontEndButtonIsAFingertipTall) {
          e.findObjectOfType<MainMenuController>()->settings();
        },
        {"Canvas/Setting/Card/Back"}},
+      {"names",
+       [](eng::Engine& e) {
+         e.loadNow(scenes::kMenuIndex);
+         auto* menu = e.findObjectOfType<MainMenuController>();
+         menu->play();
+         menu->twoPlayerMode();
+       },
+       {"Canvas/ModeSelection/Card/OnePlayer", "Canvas/ModeSelection/Card/TwoPlayers",
+        "Canvas/ModeSelection/Card/RecordCollection/P1Input", "Canvas/ModeSelection/Card/RecordCollection/P2Input",
+        "Canvas/ModeSelection/Card/RecordCollection/Race"}},
       {"garage", [](eng::Engine& e) { e.loadNow(scenes::kStoreIndex); }, {"Canvas/StoreUI/Back"}},
       {"garage2", [](eng::Engine& e) { e.loadNow(scenes::kStoreMulIndex); }, {"Canvas/StoreUI/Back"}},
   };
