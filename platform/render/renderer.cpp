@@ -210,6 +210,7 @@ struct Renderer::Impl {
   void composeFrame(Camera* cam, glm::ivec2 size, float blur);
   void showBlurResult(glm::ivec2 size);
   bool useCopyProgram();
+  uint32_t sceneFeatureSets();
 };
 
 // What the 2D overlays draw with (a loading frame needs no more): the 2D
@@ -845,6 +846,36 @@ void Renderer::sceneUnloaded() {
 void Renderer::sceneLoaded() {
   impl_->drawLater = impl_->engine.scenes.dueLoadWasAsync();
   impl_->sweepDue = true;
+  // A scene of no meshes (the menus between a garage and a race) leaves
+  // them be: the next scene that has meshes says which it keeps. The usual
+  // one (lit and fogged), built up front, stays.
+  if (impl_->glReady)
+    if (const uint32_t sets = impl_->sceneFeatureSets())
+      impl_->meshPrograms.keepOnly(sets | 1u << (gl::kMeshLit | gl::kMeshFog));
+}
+
+// Every feature set a mesh of the scene may be drawn with, shown or not yet
+// (an object switched on later, a disabled renderer), under the main
+// camera's fog (both ways without a camera): the programs of the scene left
+// behind go with the load (a garage's unfogged car paint, in a fogged race),
+// and what the new scene draws later is already there.
+uint32_t Renderer::Impl::sceneFeatureSets() {
+  const Camera* cam = findMainCamera();
+  const bool fogged = cam && cam->fogEnd > cam->fogStart;
+  uint32_t sets = 0;
+  std::function<void(const Object&)> visit = [&](const Object& o) {
+    for (const auto& b : o.behaviours()) {
+      if (b->isDestroyed() || typeid(*b) != typeid(MeshRenderer)) continue;
+      const Material& m = static_cast<const MeshRenderer*>(b.get())->material;
+      sets |= 1u << gl::meshFeatures(m, fogged);
+      if (!cam) sets |= 1u << gl::meshFeatures(m, true);
+    }
+    for (const auto& c : o.children())
+      if (!c->isDestroyed()) visit(*c);
+  };
+  for (const auto& root : engine.allRoots())
+    if (!root->isDestroyed()) visit(*root);
+  return sets;
 }
 
 void Renderer::render() {
@@ -882,6 +913,7 @@ void Renderer::render() {
       blur = std::clamp(mb->amount, 0.0f, 1.0f);
   m.stats.motionBlur = blur >= kBlurThreshold;
   m.composeFrame(cam, size, blur);
+  m.stats.meshPrograms = m.meshPrograms.built();
 
   m.draw2d.begin(glm::vec2(size), cam ? cam->viewProjection(aspect) : glm::mat4(1.0f));
   for (size_t i = 0; i < m.overlays.size(); ++i) {

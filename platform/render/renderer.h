@@ -82,6 +82,7 @@ class Renderer : public Subsystem {
     int drawCalls = 0;
     long triangles = 0;  // of the 3D meshes drawn
     bool motionBlur = false;
+    int meshPrograms = 0;  // built and held, one a set of material features
   };
   const Stats& stats() const;
 

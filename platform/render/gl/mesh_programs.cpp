@@ -50,6 +50,20 @@ MeshProgram* MeshPrograms::get(unsigned features) {
   return programs_[features].get();
 }
 
+void MeshPrograms::keepOnly(uint32_t keep) {
+  for (unsigned f = 0; f < kMeshFeatureSets; ++f) {
+    if ((keep >> f & 1u) || !programs_[f]) continue;
+    programs_[f]->program.release();
+    programs_[f].reset();
+  }
+}
+
+int MeshPrograms::built() const {
+  int n = 0;
+  for (const auto& p : programs_) n += p != nullptr;
+  return n;
+}
+
 void MeshPrograms::release() {
   for (auto& p : programs_)
     if (p) p->program.release();

@@ -5,6 +5,7 @@
 // every pixel, so one shader with all features made the road pay for the car
 // paint's reflection; a GPU draws the same pixels either way.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@ enum MeshFeature : unsigned {
   kMeshFog = 1u << 4,
 };
 inline constexpr unsigned kMeshFeatureSets = 1u << 5;
+static_assert(kMeshFeatureSets <= 32, "a set of feature sets is a 32-bit mask");
 
 // What a material needs drawn; sceneFog is whether the camera has fog at all.
 unsigned meshFeatures(const Material& m, bool sceneFog);
@@ -44,6 +46,12 @@ class MeshPrograms {
   // The program for a set of features, built on first use; null (the error
   // logged once) when it does not build.
   MeshProgram* get(unsigned features);
+  // Deletes the programs of the feature sets not in keep (bit f for set f),
+  // with the driver's code for them: llvmpipe holds about 1 MB a program.
+  // A set asked for again is built again.
+  void keepOnly(uint32_t keep);
+  // How many are built.
+  int built() const;
   // Deletes them all; needs their context to be current.
   void release();
 

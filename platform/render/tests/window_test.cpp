@@ -515,6 +515,56 @@ TEST_F(RenderWindowTest, ALoadFreesTheOldScenesGpuCopiesBeforeTheNextIsBuilt) {
   EXPECT_GE(renderer_->gpuMeshCopies(), 1u) << "the new scene's cube went up";
 }
 
+// A load keeps the mesh programs of the feature sets the new scene's
+// materials use under its camera's fog, and the usual one; the rest go (a
+// garage's unfogged car paint in a fogged race). A scene without meshes
+// keeps them all, and a look first shown later is built then.
+TEST_F(RenderWindowTest, ALoadKeepsOnlyTheMeshProgramsTheNewScenesLooksUse) {
+  Object* grainy = nullptr;
+  auto shiny = [](Object& o) {
+    Material& m = o.get<MeshRenderer>()->material;
+    m.specular = 1.0f;
+    m.reflectivity = 0.6f;
+  };
+  engine().scenes.add(0, "garage", [&](Engine&) {
+    buildScene();
+    camera_->fogEnd = camera_->fogStart;  // no fog
+    shiny(*cube_);
+  });
+  engine().scenes.add(1, "menu", [&](Engine& e) { e.createObject("Canvas"); });
+  engine().scenes.add(2, "race", [&](Engine& e) {
+    buildScene();
+    content::MeshBuilder b;
+    b.setColor({0.2f, 0.3f, 0.9f});
+    b.box({0, 0, 0}, {1.5f, 1.5f, 1.5f});
+    grainy = &e.createObject("Grainy");
+    grainy->add<MeshFilter>(b.build());
+    grainy->add<MeshRenderer>().material.grain = 0.8f;
+    grainy->transform.setPosition({-3, 0, 7});
+    grainy->setActive(false);
+  });
+  engine().loadNow(0);
+  frame();
+  EXPECT_EQ(renderer_->stats().meshPrograms, 2) << "the usual one and the unfogged paint";
+  engine().loadNow(1);
+  frame();
+  EXPECT_EQ(renderer_->stats().meshPrograms, 2) << "the menu has no meshes: nothing goes";
+  engine().loadNow(2);
+  frame();
+  grab();
+  EXPECT_EQ(renderer_->stats().meshPrograms, 1) << "the race's plain fogged cube draws with the usual one";
+  EXPECT_GT(at(320, 180).r, 120) << "and shows";
+  ASSERT_NE(grainy, nullptr);
+  grainy->setActive(true);
+  frame();
+  grab();
+  EXPECT_EQ(renderer_->stats().meshPrograms, 2);
+  glm::vec2 p;
+  ASSERT_TRUE(camera_->worldToScreen({-3, 0, 7}, glm::vec2(640, 360), p));
+  const Pixel c = at(static_cast<int>(p.x), static_cast<int>(p.y));
+  EXPECT_GT(c.b, c.r + 40) << "the grainy cube switched on shows";
+}
+
 TEST_F(RenderWindowTest, AFreedMeshIsLeftOutByARendererThatNeverHadIt) {
   buildScene();
   content::MeshBuilder b;
