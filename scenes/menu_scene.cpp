@@ -73,11 +73,12 @@ Object& card(Object& panelObj) { return *panelObj.child("Card"); }
 
 // A round toggle with its "on" icon over the struck-out one.
 eng::Button& audioToggle(Object& parent, const std::string& name, glm::vec2 at, const eng::SpritePtr& on,
-                         const eng::SpritePtr& off, Key key, MainMenuController& menu, const std::string& op,
-                         eng::Ref<eng::Image>& icon) {
+                         const eng::SpritePtr& off, Key key, PadButton pad, MainMenuController& menu,
+                         const std::string& op, eng::Ref<eng::Image>& icon) {
   eng::Button& b = ui::button(parent, name, ui::Center, at, {150, 150}, "", kGrey);
   b.cornerRadius = 75.0f;
   b.key = key;
+  b.padButton = pad;
   b.bind(menu, op);
   eng::Image& offIcon = ui::image(b.object(), "Off", ui::Center, {0, 0}, {110, 110}, kWhite, off);
   offIcon.raycastTarget = false;
@@ -159,12 +160,14 @@ void buildMainPanel(Object& canvas, MainMenuController& menu) {
 void buildSettings(Object& canvas, MainMenuController& menu) {
   Object& p = panel(canvas, "Setting", "SETTINGS", {1300, 760}, kCalm);
   Object& c = card(p);
-  audioToggle(c, "SoundToggle", {-440, 110}, menuart::speakerOn(), menuart::speakerOff(), Key::S, menu, "SoundOnOFF",
-              menu.SoundImage);
+  // On a pad, X and Y turn the sound and the music off and on: the menu's
+  // own X and Y lie under the panel, which takes the input while it shows.
+  audioToggle(c, "SoundToggle", {-440, 110}, menuart::speakerOn(), menuart::speakerOff(), Key::S, PadButton::X, menu,
+              "SoundOnOFF", menu.SoundImage);
   menu.soundBar = &audioSlider(c, "SoundBar", 90, "SOUND", "\u2190 \u2192 (D-pad)", menu, "SoundVolumeChanged", Key::Left, Key::Right,
                                PadButton::DpadLeft, PadButton::DpadRight);
-  audioToggle(c, "MusicToggle", {-440, -110}, menuart::noteOn(), menuart::noteOff(), Key::M, menu, "MusicOnOFF",
-              menu.MusicImage);
+  audioToggle(c, "MusicToggle", {-440, -110}, menuart::noteOn(), menuart::noteOff(), Key::M, PadButton::Y, menu,
+              "MusicOnOFF", menu.MusicImage);
   menu.musicBar = &audioSlider(c, "MusicBar", -130, "MUSIC", "\u2193 \u2191 (D-pad)", menu, "MusicVolumeChanged", Key::Down, Key::Up,
                                PadButton::DpadDown, PadButton::DpadUp);
   button(c, "Back", ui::Bottom, {0, 50}, {320, 120}, "BACK", kGrey, Key::None, menu, "back");
