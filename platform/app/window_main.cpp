@@ -70,6 +70,16 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
                        if (Renderer* r = engine.findSubsystem<Renderer>()) r->prepareMotionBlur();
                      },
                      false, true});
+#ifdef __EMSCRIPTEN__
+  // After the blur's passes (which wait for the driver): the GPU process
+  // compiles the other mesh programs while the menu waits for the player.
+  // A driver in this process (the desktop) would hold the load, and their
+  // memory, for programs some scenes never use.
+  steps.add(LoadStep{"programs", [&engine] {
+                       if (Renderer* r = engine.findSubsystem<Renderer>()) r->beginShadersAhead();
+                     },
+                     false, true});
+#endif
   steps.startWorker();
   // So do the speakers; they are the engine's once it plays anything.
   Audio::setOutput(AudioOutput::Speakers);

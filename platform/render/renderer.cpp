@@ -606,6 +606,14 @@ void Renderer::Impl::drawScene(Camera* cam, glm::ivec2 size, bool askOcclusion) 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
+  // Programs begun ahead are collected before the frame's first draw: the
+  // driver answers a question only after every command before it, and the
+  // draws of a first frame (their pipelines made) are slow ones.
+  if (meshPrograms.anyBegun()) {
+    const bool sceneFog = cam->fogEnd > cam->fogStart;
+    for (const auto* items : {&opaque, &transparent})
+      for (const DrawItem& it : *items) meshPrograms.get(gl::meshFeatures(it.material(), sceneFog));
+  }
   const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   const glm::vec3 bg = cam->backgroundColor;
   glClearColor(bg.x, bg.y, bg.z, 1.0f);
@@ -849,9 +857,14 @@ void Renderer::sceneLoaded() {
   // A scene of no meshes (the menus between a garage and a race) leaves
   // them be: the next scene that has meshes says which it keeps. The usual
   // one (lit and fogged), built up front, stays.
+  // The browser keeps them all: they live in its GPU process, and every set
+  // was handed over ahead there, so that no scene's first frame waits for a
+  // compile (the race's car paint, fogged, is no set of the garage's).
+#ifndef __EMSCRIPTEN__
   if (impl_->glReady)
     if (const uint32_t sets = impl_->sceneFeatureSets())
       impl_->meshPrograms.keepOnly(sets | 1u << (gl::kMeshLit | gl::kMeshFog));
+#endif
 }
 
 // Every feature set a mesh of the scene may be drawn with, shown or not yet
@@ -891,6 +904,10 @@ void Renderer::render() {
     return;
   }
   const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+  // The programs begun ahead are collected one a frame, before its draws:
+  // collecting one waits for the driver (some 75 ms for the car paint's
+  // under SwiftShader), which the menu's light frames can spare.
+  if (m.sceneProgramsReady && m.meshPrograms.anyBegun()) m.meshPrograms.collectOne();
   if (m.drawLater) {
     // The meshes' GPU copies are made (gathering the scene uploads them),
     // nothing is drawn or presented; the 2D list is laid out at the
@@ -950,6 +967,10 @@ void Renderer::endOfFrame() {
 
 void Renderer::prepareShaders() {
   if (impl_->window) impl_->ensureScenePrograms();
+}
+
+void Renderer::beginShadersAhead() {
+  if (impl_->window && impl_->ensureScenePrograms()) impl_->meshPrograms.beginAhead();
 }
 
 void Renderer::prepareMotionBlur() {

@@ -64,6 +64,10 @@ class Renderer : public Subsystem {
   // otherwise): the window's loading steps call it once the loading frame,
   // which needs only the 2D program, is up.
   void prepareShaders();
+  // Hands the driver every mesh program a material could ask for, asking
+  // nothing back: where a GPU process compiles them on its own (the
+  // browser), the first frame that draws one only collects it.
+  void beginShadersAhead();
   // Draws the motion blur's passes once each into scratch targets (the blur
   // with and without its trail, and its copy onto the window, which the next
   // frame draws over whole), so that the driver has made its code for them

@@ -52,12 +52,25 @@ class MeshPrograms {
   void keepOnly(uint32_t keep);
   // How many are built.
   int built() const;
+  // Hands the driver every set a material can ask for that is not made yet,
+  // asking nothing back (Program::begin): a browser's GPU process compiles
+  // them meanwhile, and get() later only reads the result. A race's car paint
+  // cost its first frame some 190 ms of the page's thread under SwiftShader.
+  // Returns how many were begun.
+  int beginAhead();
+  // Some program begun ahead has not been collected yet.
+  bool anyBegun() const { return begun_ > 0; }
+  // Collects one program begun ahead, as get() would.
+  void collectOne();
   // Deletes them all; needs their context to be current.
   void release();
 
  private:
+  void begin(unsigned features);
+
   std::array<std::unique_ptr<MeshProgram>, kMeshFeatureSets> programs_;
   std::array<bool, kMeshFeatureSets> failed_{};
+  int begun_ = 0;  // begun, not yet collected by get()
 };
 
 }  // namespace eng::gl

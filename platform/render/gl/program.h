@@ -17,6 +17,13 @@ class Program {
 
   // Compiles and links; false with the compiler's message in error.
   bool build(const char* name, const std::string& vertex, const std::string& fragment, std::string& error);
+  // build() in two halves. begin() hands the driver the sources and asks
+  // nothing back, so a browser's GPU process compiles them while the game
+  // goes on; finish() reads how that went (false with the message, the
+  // program released), waiting only for what is not done yet.
+  void begin(const std::string& vertex, const std::string& fragment);
+  bool finish(const char* name, std::string& error);
+  bool begun() const { return vertex_ != 0; }
   GLuint id() const { return id_; }
   GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
   void use() const { glUseProgram(id_); }
@@ -25,6 +32,7 @@ class Program {
 
  private:
   GLuint id_ = 0;
+  GLuint vertex_ = 0, fragment_ = 0;  // between begin() and finish()
 };
 
 }  // namespace eng::gl

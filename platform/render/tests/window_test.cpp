@@ -423,6 +423,78 @@ TEST_F(RenderWindowTest, AMeshWithMoreVerticesThanTwoBytesNumberDrawsItsFarCorne
   }
 }
 
+// A program handed to the driver ahead (begin) and read back later
+// (finish) is the program build() makes; a shader the driver refuses is
+// reported by finish, by which half failed, and leaves no program.
+TEST_F(RenderWindowTest, AProgramBegunAheadIsFinishedLaterWithItsCompilersVerdict) {
+  const std::string vertex = "layout(location = 0) in vec3 aPos;\nvoid main() { gl_Position = vec4(aPos, 1.0); }\n";
+  const std::string fragment = "out vec4 fragColor;\nvoid main() { fragColor = vec4(1.0); }\n";
+  const struct {
+    const char* what;
+    std::string vertex, fragment;
+    const char* message;  // "" where it builds
+  } cases[] = {
+      {"sound", vertex, fragment, ""},
+      {"a vertex shader that does not compile", "void main() { gl_Position = nonsense; }\n", fragment, "test vertex shader"},
+      {"a fragment shader that does not compile", vertex, "out vec4 fragColor;\nvoid main() { fragColor = 1; }\n",
+       "test fragment shader"},
+  };
+  for (const auto& c : cases) {
+    gl::Program p;
+    p.begin(c.vertex, c.fragment);
+    EXPECT_TRUE(p.begun()) << c.what;
+    std::string error;
+    const bool ok = p.finish("test", error);
+    EXPECT_FALSE(p.begun()) << c.what;
+    if (*c.message == '\0') {
+      EXPECT_TRUE(ok) << c.what << ": " << error;
+      EXPECT_NE(p.id(), 0u) << c.what;
+      EXPECT_TRUE(p.finish("test", error)) << "finishing again reads the same";
+    } else {
+      EXPECT_FALSE(ok) << c.what;
+      EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.what << ": " << error;
+      EXPECT_EQ(p.id(), 0u) << c.what << " leaves no program";
+    }
+    p.release();
+  }
+}
+
+// Every mesh program begun ahead (as the browser does behind its loading
+// frame) draws the scene the same to the pixel as programs built on first
+// use, whether collected by a frame that needs it or one a frame before.
+TEST_F(RenderWindowTest, MeshProgramsBegunAheadDrawAsThoseBuiltOnFirstUse) {
+  buildScene();
+  Material& look = cube_->get<MeshRenderer>()->material;
+  look.specular = 1.0f;
+  look.reflectivity = 0.6f;
+  frame();
+  grab();
+  const std::vector<uint8_t> reference = pixels_;
+
+  gl::MeshPrograms ahead;
+  const int usable = ahead.beginAhead();
+  EXPECT_EQ(usable, 20) << "grain and fog with or without each of unlit, lit, lit with highlight, with reflection, with both";
+  EXPECT_EQ(ahead.beginAhead(), 0) << "begun once";
+  EXPECT_TRUE(ahead.anyBegun());
+  for (int i = 0; i < usable - 2; ++i) ahead.collectOne();
+  EXPECT_TRUE(ahead.anyBegun()) << "two left";
+  ahead.keepOnly(0);  // a scene's load lets go of the begun ones too
+  EXPECT_EQ(ahead.built(), 0);
+  EXPECT_FALSE(ahead.anyBegun());
+  ahead.release();
+
+  for (bool collectedFirst : {false, true}) {
+    renderer_->setWindow(nullptr);  // its programs go with the context's
+    renderer_->setWindow(window_.get());
+    renderer_->beginShadersAhead();
+    if (collectedFirst)
+      for (int i = 0; i < usable; ++i) frame();  // one collected a frame
+    frame();
+    grab();
+    EXPECT_TRUE(pixels_ == reference) << (collectedFirst ? "collected a frame at a time" : "collected as drawn");
+  }
+}
+
 // The driver's compiler code goes back between compiles (its pages are
 // mapped again when it runs): a look first drawn after that is compiled and
 // drawn, and the frame drawn before comes back the same to the pixel.
