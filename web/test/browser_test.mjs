@@ -533,37 +533,62 @@ const cases = {
 
   // The frame rate at a phone's three device pixels per CSS pixel: as the
   // page draws it now (at most two pixels per CSS pixel, no multisampling)
-  // against the way it drew before (all three, 4 samples), the same scene in
-  // the same run; and at one, for scale.
+  // against the way it drew before (all three, 4 samples), the same scene at
+  // the same moment of it; and at one, for scale. A shared machine's load
+  // comes and goes: the drawings take turns, three rounds, each counted from
+  // the page's own frame times over 4 s (not from the test's polls, which
+  // wait on a busy page), and the gain is the median of the rounds' ratios,
+  // each of two runs side by side in time.
   async frame_rate(browser, base) {
-    const runs = [['scale 1', 1, ''], ['scale 3', 3, ''], ['scale 3 as before', 3, '&scale=3&msaa=1']];
-    const fps = {};
-    for (const [name, scale, extra] of runs) {
-      const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: scale,
-        isMobile: true, hasTouch: true });
-      const page = await context.newPage();
-      await page.goto(`${base}/index.html?fullscreen=0&scene=level1${extra}`);
-      await firstFrame(page);
-      await until(page, 'scene', 'level1', 60000);
-      const size = await page.evaluate(() => [canvas.width, canvas.height]);
-      await page.waitForTimeout(1500);
-      const f0 = Number(await evaluate(page, 'frame')), t0 = Date.now();
-      await page.waitForTimeout(5000);
-      const f1 = Number(await evaluate(page, 'frame')), t1 = Date.now();
-      fps[name] = (f1 - f0) / ((t1 - t0) / 1000);
-      console.log(`${name}: canvas ${size[0]}x${size[1]}, ${fps[name].toFixed(1)} frames a second`);
-      if (name === 'scale 3') check(size[0] <= 2 * 844 && size[1] <= 2 * 390, `the canvas draws ${size} at scale 3`);
-      if (name === 'scale 3 as before') check(size[0] === 3 * 844, `the old drawing was not reproduced: ${size}`);
-      await context.close();
+    const kinds = [['scale 3', 3, ''], ['scale 3 as before', 3, '&scale=3&msaa=1'], ['scale 1', 1, '']];
+    const rounds = 3;
+    const gaps = Object.fromEntries(kinds.map(([name]) => [name, []]));
+    const gains = [];
+    for (let round = 0; round < rounds; round++) {
+      for (const [name, scale, extra] of kinds) {
+        const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: scale,
+          isMobile: true, hasTouch: true });
+        // Every game frame is one animation frame of the page: its start time is kept.
+        await context.addInitScript(() => {
+          const ask = window.requestAnimationFrame.bind(window);
+          window.frameTimes = [];
+          window.requestAnimationFrame = (callback) => ask((t) => {
+            window.frameTimes.push(t);
+            callback(t);
+          });
+        });
+        const page = await context.newPage();
+        await page.goto(`${base}/index.html?fullscreen=0&scene=level1${extra}`);
+        await firstFrame(page);
+        await until(page, 'scene', 'level1', 60000);
+        const drawn = await page.evaluate(() => {
+          const attributes = canvas.getContext('webgl2').getContextAttributes();
+          return { w: canvas.width, h: canvas.height, samples: attributes.antialias };
+        });
+        await page.waitForTimeout(1500);
+        await page.evaluate(() => (window.frameTimes = []));
+        await page.waitForTimeout(4000);
+        const times = await page.evaluate(() => window.frameTimes.slice());
+        check(times.length >= 8, `${name}: only ${times.length} frames in 4 s`);
+        const gap = (times[times.length - 1] - times[0]) / (times.length - 1);
+        gaps[name].push(gap);
+        console.log(`round ${round + 1}, ${name}: canvas ${drawn.w}x${drawn.h}${drawn.samples ? ', multisampled' : ''}, ` +
+          `${(1000 / gap).toFixed(1)} frames a second (${times.length} frames)`);
+        if (name === 'scale 3') check(drawn.w <= 2 * 844 && drawn.h <= 2 * 390 && !drawn.samples,
+          `the canvas draws ${drawn.w}x${drawn.h}${drawn.samples ? ', multisampled,' : ''} at scale 3`);
+        if (name === 'scale 3 as before') check(drawn.w === 3 * 844 && drawn.samples,
+          `the old drawing was not reproduced: ${drawn.w}x${drawn.h}${drawn.samples ? '' : ' without multisampling'}`);
+        await context.close();
+      }
+      gains.push(gaps['scale 3 as before'][round] / gaps['scale 3'][round]);
     }
-    const gain = fps['scale 3'] / fps['scale 3 as before'];
-    console.log(`at scale 3: ${gain.toFixed(2)} times the frame rate before; ${(fps['scale 3'] / fps['scale 1']).toFixed(2)} ` +
-      `of the rate at scale 1 (before: ${(fps['scale 3 as before'] / fps['scale 1']).toFixed(2)})`);
-    // The figure is printed for the notes (twice the old rate and more on a
-    // quiet machine); frame rates on a shared, busy machine swing, so the
-    // test fails only where the new drawing is plainly no faster. The
-    // canvas's size above is what holds the fill down.
-    check(gain >= 1.25, `at scale 3 the game runs at ${gain.toFixed(2)} times its frame rate before: no faster`);
+    const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+    const fps = Object.fromEntries(kinds.map(([name]) => [name, 1000 / median(gaps[name])]));
+    const gain = median(gains);
+    console.log(`at scale 3: ${gain.toFixed(2)} times the frame rate before (rounds: ${gains.map((g) => g.toFixed(2)).join(', ')}); ` +
+      `${fps['scale 3'].toFixed(1)} against ${fps['scale 3 as before'].toFixed(1)} frames a second, ` +
+      `${(fps['scale 3'] / fps['scale 1']).toFixed(2)} of the rate at scale 1 (before: ${(fps['scale 3 as before'] / fps['scale 1']).toFixed(2)})`);
+    check(gain >= 2, `at scale 3 the game runs at ${gain.toFixed(2)} times its frame rate before, not twice`);
   },
 
   // A first visit over slow 4G (1.6 Mbit/s, 150 ms round trips) to the menu,
