@@ -1,7 +1,9 @@
 // Cuts a TrueType font down to the characters the game draws, for the
 // browser build's download: the outlines of every other glyph are dropped,
 // the character map lists only the kept characters, and the glyph numbers
-// stay as they were, so the metrics and kerning tables need no rewriting.
+// stay as they were, so the metrics and kerning tables need no rewriting;
+// what stb_truetype never reads goes (names, hinting, a kern table beside
+// GPOS, the dropped glyphs' metrics).
 //   node web/tools/subset_font.mjs IN.ttf OUT.ttf [SOURCE_DIR...]
 // Kept: printable ASCII, Latin-1 and Latin Extended-A letters (names), the
 // replacement character, and every other character that the C++ sources
@@ -10,8 +12,10 @@ import { existsSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSy
 import { dirname, extname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-// Tables that stb_truetype never reads and that are large.
-const DROPPED = new Set(['FFTM', 'GSUB', 'MATH', 'post', 'loca', 'glyf', 'cmap']);
+// Tables that stb_truetype never reads (names, hinting programs, glyph
+// classes, substitutions), and those remade below.
+const DROPPED = new Set(['FFTM', 'GSUB', 'MATH', 'GDEF', 'name', 'cvt ', 'fpgm', 'prep', 'gasp', 'hdmx', 'LTSH', 'VDMX',
+  'post', 'loca', 'glyf', 'cmap', 'hmtx']);
 
 export function wantedCharacters(sourceDirs) {
   const want = new Set();
@@ -115,6 +119,32 @@ function components(glyph) {
   }
 }
 
+// A glyph without its hinting instructions, which stb_truetype never runs:
+// a simple glyph's instruction bytes go, a composite's flag asking for them
+// is cleared and the instructions after its last part go.
+function withoutInstructions(glyph) {
+  if (glyph.length < 10) return glyph;
+  const contours = glyph.readInt16BE(0);
+  if (contours >= 0) {
+    const lengthAt = 10 + 2 * contours;
+    const length = glyph.readUInt16BE(lengthAt);
+    const out = Buffer.concat([glyph.subarray(0, lengthAt + 2), glyph.subarray(lengthAt + 2 + length)]);
+    out.writeUInt16BE(0, lengthAt);
+    return out;
+  }
+  const out = Buffer.from(glyph);
+  let at = 10;
+  for (;;) {
+    const flags = out.readUInt16BE(at);
+    out.writeUInt16BE(flags & ~0x100, at);
+    at += 4 + (flags & 0x1 ? 4 : 2);
+    if (flags & 0x8) at += 2;
+    else if (flags & 0x40) at += 4;
+    else if (flags & 0x80) at += 8;
+    if (!(flags & 0x20)) return out.subarray(0, at);
+  }
+}
+
 function checksum(buf) {
   let sum = 0;
   for (let i = 0; i < buf.length; i += 4) {
@@ -155,7 +185,7 @@ export function subsetFont(font, characters) {
   for (let g = 0; g < glyphCount; g++) {
     newLoca.writeUInt32BE(size, 4 * g);
     if (!glyphs.has(g)) continue;
-    const bytes = pad4(Buffer.from(glyphBytes(g)));
+    const bytes = pad4(withoutInstructions(Buffer.from(glyphBytes(g))));
     parts.push(bytes);
     size += bytes.length;
   }
@@ -189,8 +219,21 @@ export function subsetFont(font, characters) {
   const post = Buffer.from(t.get('post').subarray(0, 32));
   post.writeUInt32BE(0x00030000, 0);
 
+  // The metrics of the dropped glyphs are zero (they compress to nothing);
+  // the glyph numbers stay, so the kerning needs no rewriting.
+  const hmtx = Buffer.from(t.get('hmtx'));
+  const longMetrics = t.get('hhea').readUInt16BE(34);
+  for (let g = 0; g < glyphCount; g++) {
+    if (glyphs.has(g)) continue;
+    if (g < longMetrics) hmtx.writeUInt32BE(0, 4 * g);
+    else hmtx.writeUInt16BE(0, 4 * longMetrics + 2 * (g - longMetrics));
+  }
+
   const out = new Map();
   for (const [tag, data] of t) if (!DROPPED.has(tag)) out.set(tag, Buffer.from(data));
+  // stb_truetype kerns from GPOS where a font has one, and never reads kern then.
+  if (out.has('GPOS')) out.delete('kern');
+  out.set('hmtx', hmtx);
   out.set('head', head);
   out.set('loca', newLoca);
   out.set('glyf', Buffer.concat(parts));
