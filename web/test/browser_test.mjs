@@ -592,10 +592,11 @@ const cases = {
   },
 
   // A first visit over slow 4G (1.6 Mbit/s, 150 ms round trips) to the menu,
-  // then by touch on to a race. Prints the time to the menu (a figure of this
-  // machine, not checked here) and the page's longest tasks on the way, and
-  // fails where one held the page's thread over 200 ms: the page, its loading
-  // bar and the player's taps would stand still that long.
+  // then by touch on to a race (the network no longer slowed). Prints the
+  // time to the menu and to the race's start (figures of this machine, not
+  // checked here) and the page's longest tasks on the way, and fails where
+  // one held the page's thread over 200 ms: the page, its loading bar and
+  // the player's taps would stand still that long.
   async slow_4g(browser, base) {
     const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true,
       hasTouch: true });
@@ -636,9 +637,10 @@ const cases = {
       }
       await page.waitForTimeout(500);
     }
+    const toRace = (Date.now() - t0) / 1000;
     const all = await page.evaluate(() => window.longTasks.slice());
     const longest = (list) => list.reduce((m, [, d]) => Math.max(m, d), 0);
-    console.log(`slow 4G: the menu after ${toMenu.toFixed(1)} s; longest task ${longest(atMenu)} ms on the way there, ` +
+    console.log(`slow 4G: the menu after ${toMenu.toFixed(1)} s, the race's start after ${toRace.toFixed(1)} s; longest task ${longest(atMenu)} ms on the way there, ` +
       `${longest(all)} ms on the way on to the race; tasks over 200 ms: ${JSON.stringify(all.filter(([, d]) => d > 200))}`);
     check(await page.evaluate(() => PerformanceObserver.supportedEntryTypes.includes('longtask')),
       'this browser reports no long tasks: the check below would hold nothing');
