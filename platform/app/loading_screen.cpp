@@ -50,10 +50,17 @@ LoadingScreen::~LoadingScreen() {
 void LoadingScreen::show() {
   renderer_.render();
   renderer_.endOfFrame();
+  shown_ = true;
   shownAt_ = std::chrono::steady_clock::now();
 }
 
 bool LoadingScreen::advance() {
+  // Not shown yet (the browser's page shows it in a turn of its own): this
+  // turn draws it and does no work.
+  if (!shown_) {
+    show();
+    return !steps_.finished();
+  }
   while (steps_.runNext()) {
     if (steps_.finished()) return false;
     if (std::chrono::steady_clock::now() - shownAt_ < kRedraw) continue;

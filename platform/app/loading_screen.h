@@ -37,6 +37,7 @@ class LoadingScreen {
   void show();
   // Runs steps for about kRedraw, then shows the frame again; true while
   // steps remain. Once the last is done it shows nothing and returns false.
+  // Before the first show() it only shows the frame.
   bool advance();
   bool finished() const { return steps_.finished(); }
   const LoadSteps& steps() const { return steps_; }
@@ -47,6 +48,7 @@ class LoadingScreen {
   bool vsync_;
   int overlay_ = 0;
   std::chrono::steady_clock::time_point shownAt_{};
+  bool shown_ = false;
 };
 
 }  // namespace eng

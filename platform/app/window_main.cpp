@@ -115,7 +115,13 @@ int runWindowed(Engine& engine, const RunOptions& opts) {
   // The first frame on screen: the loading frame. The rest of the first
   // scene is made behind it, one stretch of work between its redraws.
   session->loading = std::make_unique<LoadingScreen>(renderer, std::move(steps), wo.vsync);
+#ifdef __EMSCRIPTEN__
+  // The page's first frame draws it, in a task of its own after this one
+  // (the window's opening); a script's screenshot may want it at once.
+  if (!opts.script.empty()) session->loading->show();
+#else
   session->loading->show();
+#endif
 
   if (!opts.script.empty()) {
     yieldToPage();
