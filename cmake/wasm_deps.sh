@@ -28,7 +28,7 @@ if [ -f "$prefix/.done" ]; then
   echo "$prefix"
   exit 0
 fi
-mkdir -p "$root"
+mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
 if [ -f "$prefix/.done" ]; then  # built by the other while this one waited
