@@ -130,13 +130,15 @@ TEST_F(FirstSceneSteps, TheSceneIsBuiltAtItsOwnStepAfterItsPiecesAndBeforeWhatNe
 }
 
 // The window's own start (the store, the speakers) comes before the scene's
-// pieces, with no scene active yet, and in the order given.
+// pieces, with no scene active yet, and in the order given. The pieces made on
+// the worker may run beside the window's start, but are done before the build.
 TEST_F(FirstSceneSteps, TheWindowsOwnStartRunsFirstInItsOrder) {
-  std::vector<std::string> log;
-  engine().scenes.add(0, "menu", [&](eng::Engine&) { log.push_back("build"); });
+  std::vector<std::string> log;  // the frames' thread only
+  std::atomic<bool> soundsMade{false};
+  engine().scenes.add(0, "menu", [&](eng::Engine&) { log.push_back(soundsMade ? "build after sounds" : "build"); });
   eng::addScenePreparation("menu", [&](eng::Engine&) {
     eng::ScenePreparation p;
-    p.before.push_back(LoadStep{"sounds", [&] { log.push_back("sounds"); }, true});
+    p.before.push_back(LoadStep{"sounds", [&] { soundsMade = true; }, true});
     return p;
   });
   std::vector<LoadStep> start;
@@ -146,9 +148,13 @@ TEST_F(FirstSceneSteps, TheWindowsOwnStartRunsFirstInItsOrder) {
   ASSERT_EQ(steps.total(), 4);
   EXPECT_EQ(steps.nextName(), "store");
   steps.startWorker();
-  while (steps.runNext()) {
+  std::vector<std::string> names;
+  while (!steps.finished()) {
+    names.push_back(steps.nextName());
+    steps.runNext();
   }
-  EXPECT_EQ(log, (std::vector<std::string>{"store:", "speakers:", "sounds", "build"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"store", "speakers", "sounds", "scene"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"store:", "speakers:", "build after sounds"}));
 }
 
 }  // namespace
