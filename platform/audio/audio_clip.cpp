@@ -143,37 +143,40 @@ void AudioClip::makeSome(std::chrono::microseconds budget) {
 AudioClip::AudioClip(std::string name, int frames, int channels, std::shared_ptr<Later> later)
     : name_(std::move(name)), later_(std::move(later)), frames_(frames), channels_(channels), id_(gNextClipId++) {}
 
-std::shared_ptr<AudioClip> AudioClip::later(std::string name, int frames, int channels,
-                                            std::function<std::vector<int16_t>()> make, Making when) {
-  if ((channels != 1 && channels != 2) || frames < 0 || !make) {
-    Log::error("audio clip '" + name + "': " + std::to_string(frames) + " frames of " + std::to_string(channels) +
-               " channels cannot be played; it stays silent");
-    return std::make_shared<AudioClip>(std::move(name), std::vector<int16_t>{});
-  }
-  auto state = std::make_shared<Later>();
+std::shared_ptr<AudioClip> AudioClip::madeLater(std::string name, int frames, int channels,
+                                                std::shared_ptr<Later> state, Making when) {
   state->name = name;
   state->want = static_cast<size_t>(frames) * static_cast<size_t>(channels);
-  state->make = std::move(make);
   if (when == Making::AtOnce) state->begin(state);
   return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), frames, channels, std::move(state)));
+}
+
+bool AudioClip::playableLater(const std::string& name, int frames, int channels) {
+  if ((channels == 1 || channels == 2) && frames >= 0) return true;
+  Log::error("audio clip '" + name + "': " + std::to_string(frames) + " frames of " + std::to_string(channels) +
+             " channels cannot be played; it stays silent");
+  return false;
+}
+
+std::shared_ptr<AudioClip> AudioClip::later(std::string name, int frames, int channels,
+                                            std::function<std::vector<int16_t>()> make, Making when) {
+  if (!make || !playableLater(name, frames, channels))
+    return std::make_shared<AudioClip>(std::move(name), std::vector<int16_t>{});
+  auto state = std::make_shared<Later>();
+  state->make = std::move(make);
+  return madeLater(std::move(name), frames, channels, std::move(state), when);
 }
 
 std::shared_ptr<AudioClip> AudioClip::laterInSteps(std::string name, int frames, int channels,
                                                    std::function<std::unique_ptr<Steps>()> start, Making when,
                                                    Where where) {
-  if ((channels != 1 && channels != 2) || frames < 0 || !start) {
-    Log::error("audio clip '" + name + "': " + std::to_string(frames) + " frames of " + std::to_string(channels) +
-               " channels cannot be played; it stays silent");
+  if (!start || !playableLater(name, frames, channels))
     return std::make_shared<AudioClip>(std::move(name), std::vector<int16_t>{});
-  }
   auto state = std::make_shared<Later>();
-  state->name = name;
-  state->want = static_cast<size_t>(frames) * static_cast<size_t>(channels);
   state->start = std::move(start);
   state->stepped = true;
   state->where = where;
-  if (when == Making::AtOnce) state->begin(state);
-  return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), frames, channels, std::move(state)));
+  return madeLater(std::move(name), frames, channels, std::move(state), when);
 }
 
 void AudioClip::prepare() const {

@@ -98,6 +98,10 @@ class AudioClip {
   struct FrameMaking;
   static FrameMaking& frameMaking();
   AudioClip(std::string name, int frames, int channels, std::shared_ptr<Later> later);
+  // The shape a clip made later is to have, checked (and logged) before any work.
+  static bool playableLater(const std::string& name, int frames, int channels);
+  static std::shared_ptr<AudioClip> madeLater(std::string name, int frames, int channels,
+                                              std::shared_ptr<Later> state, Making when);
 
   std::string name_;
   std::vector<int16_t> samples_;
