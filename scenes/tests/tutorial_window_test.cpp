@@ -15,16 +15,22 @@ namespace {
 class TutorialWindow : public screentest::ScreenWindow {
  protected:
   TutorialWindow() { tutorial::registerTutorial(engine()); }
+
+  // The tutorial with its intro skipped, run on until the first shift
+  // lesson shows its hand (at most 30 s of play); null without the hand.
+  eng::Object* firstLessonHand() {
+    engine().loadNow(scenes::kLevelTutorialIndex);
+    frames(1);
+    engine().findObjectOfType<GameMnger>()->skiped();
+    eng::Object* hand = engine_->findPath("Canvas/Coach/ShiftingHand");
+    for (int i = 0; hand && i < 60 * 30 && !hand->activeSelf(); ++i) frames(1);
+    return hand;
+  }
 };
 
 TEST_F(TutorialWindow, TheFirstLessonShowsAHandAtTheGearUpControl) {
-  engine().loadNow(scenes::kLevelTutorialIndex);
-  frames(1);
-  engine().findObjectOfType<GameMnger>()->skiped();
-  eng::Object* hand = engine_->findPath("Canvas/Coach/ShiftingHand");
-  ASSERT_NE(hand, nullptr);
-  for (int i = 0; i < 60 * 30 && !hand->activeSelf(); ++i) frames(1);
-  ASSERT_TRUE(hand->activeSelf()) << "the first shift lesson";
+  eng::Object* hand = firstLessonHand();
+  ASSERT_TRUE(hand && hand->activeSelf()) << "the first shift lesson";
   ASSERT_EQ(engine().time.timeScale(), 0.0f);
   openWindow();
   drawnFrame();
@@ -53,13 +59,8 @@ TEST_F(TutorialWindow, TheFirstLessonShowsAHandAtTheGearUpControl) {
 // under the panel's dimmed backdrop, and the panel's own text is not
 // covered by the tip.
 TEST_F(TutorialWindow, APauseDuringALessonDrawsItsPanelOverTheHand) {
-  engine().loadNow(scenes::kLevelTutorialIndex);
-  frames(1);
-  engine().findObjectOfType<GameMnger>()->skiped();
-  eng::Object* hand = engine_->findPath("Canvas/Coach/ShiftingHand");
-  ASSERT_NE(hand, nullptr);
-  for (int i = 0; i < 60 * 30 && !hand->activeSelf(); ++i) frames(1);
-  ASSERT_TRUE(hand->activeSelf()) << "the first shift lesson";
+  eng::Object* hand = firstLessonHand();
+  ASSERT_TRUE(hand && hand->activeSelf()) << "the first shift lesson";
   openWindow();
   drawnFrame();
   const screentest::Pixel before = at(uiPoint("Canvas/Coach/ShiftingHand/Hand", {0.6f, 0.65f}));

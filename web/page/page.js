@@ -78,27 +78,39 @@
     return asked || fetch(versioned(file));
   }
 
+  // Opens a download the loading bar counts, against its size in the build.
+  async function openCounted(file) {
+    progress[file] = [0, build.sizes[file] || 0];
+    const response = await request(file);
+    if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
+    return response;
+  }
+
+  // Reads a download's stream to its end, counted on the loading bar (the
+  // parts kept when given a list); one cut short of its size is an error.
+  async function countStream(file, stream, parts) {
+    const size = progress[file][1];
+    const reader = stream.getReader();
+    let received = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (parts) parts.push(value);
+      received += value.length;
+      progress[file][0] = received;
+      drawProgress();
+    }
+    if (size && received !== size) throw new Error(file + ' arrived with ' + received + ' of its ' + size + ' bytes');
+    return received;
+  }
+
   async function fetchWithProgress(file) {
-    const size = build.sizes[file] || 0;
-    progress[file] = [0, size];
     downloading++;
     try {
-      const response = await request(file);
-      if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
+      const response = await openCounted(file);
       if (!response.body) return new Uint8Array(await response.arrayBuffer());
-      const reader = response.body.getReader();
       const parts = [];
-      let received = 0;
-      for (;;) {
-        const { done, value } = await reader.read();
-        if (done) break;
-        parts.push(value);
-        received += value.length;
-        progress[file][0] = received;
-        drawProgress();
-      }
-      if (size && received !== size) throw new Error(file + ' arrived with ' + received + ' of its ' + size + ' bytes');
-      const bytes = new Uint8Array(received);
+      const bytes = new Uint8Array(await countStream(file, response.body, parts));
       let at = 0;
       for (const p of parts) {
         bytes.set(p, at);
@@ -114,26 +126,14 @@
   // on its own threads: the page never waits for it in one piece), counted on
   // a second branch of the same stream.
   async function compileWithProgress(file) {
-    const size = build.sizes[file] || 0;
-    progress[file] = [0, size];
     downloading++;
     try {
-      const response = await request(file);
-      if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
+      const response = await openCounted(file);
       if (!response.body || !WebAssembly.compileStreaming) return WebAssembly.compile(await response.arrayBuffer());
       const [toCompile, toCount] = response.body.tee();
       const compiled = WebAssembly.compileStreaming(new Response(toCompile, { headers: { 'Content-Type': 'application/wasm' } }));
       compiled.catch(() => {});  // a cut download is reported by the count below
-      const reader = toCount.getReader();
-      let received = 0;
-      for (;;) {
-        const { done, value } = await reader.read();
-        if (done) break;
-        received += value.length;
-        progress[file][0] = received;
-        drawProgress();
-      }
-      if (size && received !== size) throw new Error(file + ' arrived with ' + received + ' of its ' + size + ' bytes');
+      await countStream(file, toCount, null);
       return await compiled;
     } finally {
       downloading--;
